@@ -1,0 +1,1 @@
+game_bench(engine_frame DEPS engine_core)

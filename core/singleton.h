@@ -39,7 +39,7 @@ T* FindActive(int& count) {
 
 template <class T>
 class Singleton : public engine::Component {
-public:
+  public:
     static T* Instance() {
         // Re-entrant, like the lock it stands for: a manager's Awake may read Instance.
         std::lock_guard<std::recursive_mutex> hold(lock_);
@@ -55,7 +55,7 @@ public:
         return instance_.get();
     }
 
-private:
+  private:
     static inline std::recursive_mutex lock_;
     static inline engine::Ref<T> instance_;
 };

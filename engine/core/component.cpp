@@ -17,7 +17,9 @@ Component::~Component() {
     Invalidate();
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && owner_ && owner_->activeInHierarchy();
@@ -27,8 +29,10 @@ void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (!owner_ || !owner_->activeInHierarchy()) return;
-    if (on) detail::ComponentGoesLive(this);
-    else detail::ComponentGoesDark(this, false);
+    if (on)
+        detail::ComponentGoesLive(this);
+    else
+        detail::ComponentGoesDark(this, false);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
@@ -37,9 +41,17 @@ RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
     return Routines::Start(this, std::move(routine), std::move(name));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { Routines::Stop(handle); }
-void Component::StopRoutine(std::string_view name) { Routines::StopNamed(this, std::string(name)); }
-void Component::StopAllRoutines() { Routines::StopAllOf(this); }
-bool Component::IsRunning(RoutineHandle handle) const { return Routines::IsRunning(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    Routines::Stop(handle);
+}
+void Component::StopRoutine(std::string_view name) {
+    Routines::StopNamed(this, std::string(name));
+}
+void Component::StopAllRoutines() {
+    Routines::StopAllOf(this);
+}
+bool Component::IsRunning(RoutineHandle handle) const {
+    return Routines::IsRunning(handle);
+}
 
 }  // namespace engine

@@ -15,7 +15,7 @@ class Transform;
 class Collider;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     Component(const Component& o);
     ~Component() override;
@@ -54,13 +54,13 @@ public:
         bool enabledCalled = false;  // OnEnable ran without a matching OnDisable
         bool destroyed = false;      // OnDestroy ran (or is running)
         bool startQueued = false;
-        int updateIndex = -1;        // slot in the update list, -1 when absent
+        int updateIndex = -1;  // slot in the update list, -1 when absent
     };
     LifeState& life() { return life_; }
     void AttachTo(GameObject* owner) { owner_ = owner; }
     std::vector<RoutineState*>& routines() { return routines_; }
 
-private:
+  private:
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     LifeState life_;

@@ -48,7 +48,8 @@ void ForEachComponent(F&& f) {
             stack.pop_back();
             if (!o->activeInHierarchy()) continue;
             for (auto& c : o->components()) all.emplace_back(c.get());
-            for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
+            for (auto it = o->children().rbegin(); it != o->children().rend(); ++it)
+                stack.push_back(*it);
         }
     }
     for (auto& r : all)
@@ -78,7 +79,9 @@ void Engine::RunFrame(double realDelta) {
     RunPhase(Phase::Render);
 }
 
-bool Engine::inFrame() { return St().inFrame; }
+bool Engine::inFrame() {
+    return St().inFrame;
+}
 
 int Engine::AddSystem(Phase phase, std::function<void()> fn) {
     auto& st = St();
@@ -88,7 +91,8 @@ int Engine::AddSystem(Phase phase, std::function<void()> fn) {
 
 void Engine::RemoveSystem(int id) {
     auto& v = St().systems;
-    v.erase(std::remove_if(v.begin(), v.end(), [id](const System& s) { return s.id == id; }), v.end());
+    v.erase(std::remove_if(v.begin(), v.end(), [id](const System& s) { return s.id == id; }),
+            v.end());
 }
 
 void Engine::SetPaused(bool paused) {
@@ -97,7 +101,9 @@ void Engine::SetPaused(bool paused) {
     ForEachComponent([paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
-bool Engine::paused() { return St().paused; }
+bool Engine::paused() {
+    return St().paused;
+}
 
 void Engine::Quit() {
     if (St().quit) return;
@@ -105,7 +111,9 @@ void Engine::Quit() {
     ForEachComponent([](Component* c) { c->OnApplicationQuit(); });
 }
 
-bool Engine::quitRequested() { return St().quit; }
+bool Engine::quitRequested() {
+    return St().quit;
+}
 
 void Engine::Shutdown() {
     auto& st = St();

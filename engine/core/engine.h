@@ -9,7 +9,7 @@ namespace engine {
 enum class Phase { Deliver, Input, Tweens, Physics, Late, Render };
 
 class Engine {
-public:
+  public:
     static void RunFrame(double realDelta);
     static bool inFrame();
 

@@ -42,9 +42,12 @@ struct FieldCodec<F, std::enable_if_t<std::is_arithmetic_v<F> && !std::is_same_v
 template <>
 struct FieldCodec<bool> {
     static void Read(const Json& j, bool& v, FieldContext&) {
-        if (j.is_boolean()) v = j.get<bool>();
-        else if (j.is_number_integer()) v = j.get<int>() != 0;
-        else throw FieldError("expected true or false, got " + j.dump());
+        if (j.is_boolean())
+            v = j.get<bool>();
+        else if (j.is_number_integer())
+            v = j.get<int>() != 0;
+        else
+            throw FieldError("expected true or false, got " + j.dump());
     }
     static Json Write(const bool& v) { return v; }
     static void VisitRefs(bool&, const std::function<void(RefBase&)>&) {}
@@ -96,7 +99,8 @@ struct FieldCodec<Color> {
         }
         if (!j.is_array() || (j.size() != 3 && j.size() != 4))
             throw FieldError("expected a colour, got " + j.dump());
-        v = {JsonFloat(j[0]), JsonFloat(j[1]), JsonFloat(j[2]), j.size() == 4 ? JsonFloat(j[3]) : 1.f};
+        v = {JsonFloat(j[0]), JsonFloat(j[1]), JsonFloat(j[2]),
+             j.size() == 4 ? JsonFloat(j[3]) : 1.f};
     }
     static Json Write(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
     static void VisitRefs(Color&, const std::function<void(RefBase&)>&) {}
@@ -128,8 +132,10 @@ struct FieldCodec<Ref<T>> {
     static Json Write(const Ref<T>& v) {
         T* p = v.get();
         if (!p) return nullptr;
-        if constexpr (std::is_same_v<T, GameObject>) return Json{{"ref", p->Path()}};
-        else return Json{{"ref", p->gameObject()->Path()}};
+        if constexpr (std::is_same_v<T, GameObject>)
+            return Json{{"ref", p->Path()}};
+        else
+            return Json{{"ref", p->gameObject()->Path()}};
     }
     static void VisitRefs(Ref<T>& v, const std::function<void(RefBase&)>& fn) { fn(v); }
 };
@@ -157,7 +163,8 @@ struct FieldCodec<OrderedMap<std::string, V>> {
     static void Read(const Json& j, OrderedMap<std::string, V>& v, FieldContext& ctx) {
         if (!j.is_object()) throw FieldError("expected an object, got " + j.dump());
         v.clear();
-        for (auto it = j.begin(); it != j.end(); ++it) FieldCodec<V>::Read(it.value(), v[it.key()], ctx);
+        for (auto it = j.begin(); it != j.end(); ++it)
+            FieldCodec<V>::Read(it.value(), v[it.key()], ctx);
     }
     static Json Write(const OrderedMap<std::string, V>& v) {
         Json o = Json::object();

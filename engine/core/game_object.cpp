@@ -58,8 +58,10 @@ void GameObject::RefreshActive() {
     for (auto& r : comps) {
         Component* c = r.get();
         if (!c || activeInHierarchy_ != now) continue;
-        if (now) detail::ComponentGoesLive(c);
-        else detail::ComponentGoesDark(c, true);
+        if (now)
+            detail::ComponentGoesLive(c);
+        else
+            detail::ComponentGoesDark(c, true);
     }
     if (!self) return;
     std::vector<Ref<GameObject>> kids(children_.begin(), children_.end());
@@ -139,8 +141,12 @@ void GameObject::SetSiblingIndex(int index) {
     list->insert(list->begin() + index, this);
 }
 
-void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
+void GameObject::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void GameObject::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 GameObject* GameObject::Find(std::string_view path) const {
     const GameObject* cur = this;
@@ -241,14 +247,18 @@ void Destroy(GameObject* obj, float seconds) {
         detail::QueueTimedDestroy(obj, Time::time() + seconds);
         return;
     }
-    if (Engine::inFrame()) detail::QueueDestroy(obj);
-    else detail::DestroyNow(obj);
+    if (Engine::inFrame())
+        detail::QueueDestroy(obj);
+    else
+        detail::DestroyNow(obj);
 }
 
 void Destroy(Component* c) {
     if (!c) return;
-    if (Engine::inFrame()) detail::QueueDestroy(c);
-    else detail::DestroyNow(c);
+    if (Engine::inFrame())
+        detail::QueueDestroy(c);
+    else
+        detail::DestroyNow(c);
 }
 
 void DestroyImmediate(GameObject* obj) {
@@ -272,7 +282,8 @@ void DontDestroyOnLoad(GameObject* obj) {
 GameObject* Find(std::string_view path) {
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
-    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (Scene* s : SceneManager::LoadedScenes())
         for (auto* root : s->roots)
             if (root->name == first) {

@@ -18,7 +18,7 @@ namespace engine {
 class Scene;
 
 class GameObject : public Object {
-public:
+  public:
     // A new active object under parent, or a root of the active scene.
     static GameObject* Create(std::string name = "GameObject", GameObject* parent = nullptr);
     ~GameObject() override;
@@ -102,7 +102,7 @@ public:
     void SetParentRaw(GameObject* p) { parent_ = p; }
     void SetActiveRaw(bool a) { activeSelf_ = a; }
 
-private:
+  private:
     explicit GameObject(std::string name);
     friend class ObjectFactory;
     template <class T>
@@ -125,7 +125,7 @@ private:
 
 // Makes objects without a parent; used by the scene loader and Instantiate.
 class ObjectFactory {
-public:
+  public:
     static GameObject* NewDetached(std::string name) { return new GameObject(std::move(name)); }
 };
 
@@ -136,9 +136,8 @@ GameObject* Instantiate(const GameObject* original, GameObject* parent = nullptr
 GameObject* Instantiate(const GameObject* original, Vec3 position, Quat rotation,
                         GameObject* parent = nullptr);
 template <class T>
-T* Instantiate(const T* original, GameObject* parent = nullptr)
-    requires std::is_base_of_v<Component, T>
-{
+T* Instantiate(const T* original,
+               GameObject* parent = nullptr) requires std::is_base_of_v<Component, T> {
     GameObject* copy = Instantiate(original->gameObject(), parent);
     return copy ? copy->GetComponent<T>() : nullptr;
 }

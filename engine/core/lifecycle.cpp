@@ -215,7 +215,9 @@ void DestroyNow(Component* c) {
     owned.reset();
 }
 
-void ForgetComponent(Component* c) { RemoveFromUpdates(c); }
+void ForgetComponent(Component* c) {
+    RemoveFromUpdates(c);
+}
 
 void ClearLifecycle() {
     auto& l = L();

@@ -38,7 +38,9 @@ Object::Object() {
 
 Object::Object(const Object&) : Object() {}
 
-Object::~Object() { Invalidate(); }
+Object::~Object() {
+    Invalidate();
+}
 
 void Object::Invalidate() {
     if (slot_ == 0) return;

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Object {
-public:
+  public:
     Object();
     // A copy is a new object with an identity of its own.
     Object(const Object&);
@@ -22,7 +22,7 @@ public:
     // Ends the object's identity early: refs read null from here on (engine internals).
     void Invalidate();
 
-private:
+  private:
     uint32_t slot_ = 0;
     uint32_t gen_ = 0;
 };
@@ -33,7 +33,7 @@ Object* ResolveSlot(uint32_t slot, uint32_t gen);
 
 // Untyped handle, so that remapping code can treat every Ref alike.
 class RefBase {
-public:
+  public:
     Object* object() const { return detail::ResolveSlot(slot_, gen_); }
     void Reset(const Object* o) {
         slot_ = o ? o->slot() : 0;
@@ -41,14 +41,14 @@ public:
     }
     bool operator==(const RefBase& o) const { return slot_ == o.slot_ && gen_ == o.gen_; }
 
-protected:
+  protected:
     uint32_t slot_ = 0;
     uint32_t gen_ = 0;
 };
 
 template <class T>
 class Ref : public RefBase {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) { Reset(p); }

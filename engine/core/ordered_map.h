@@ -10,7 +10,7 @@ namespace engine {
 
 template <class K, class V, class Hash = std::hash<K>>
 class OrderedMap {
-public:
+  public:
     using value_type = std::pair<K, V>;
     using iterator = typename std::vector<value_type>::iterator;
     using const_iterator = typename std::vector<value_type>::const_iterator;
@@ -77,7 +77,7 @@ public:
     }
     bool operator==(const OrderedMap& o) const { return entries_ == o.entries_; }
 
-private:
+  private:
     std::vector<value_type> entries_;
     std::unordered_map<K, size_t, Hash> index_;
 };

@@ -8,7 +8,9 @@ uint64_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void RandomStream::Seed(uint64_t seed) {
@@ -33,7 +35,9 @@ float RandomStream::Value() {
     return static_cast<float>(Next() >> 40) / 16777215.0f;
 }
 
-float RandomStream::Range(float a, float b) { return a + (b - a) * Value(); }
+float RandomStream::Range(float a, float b) {
+    return a + (b - a) * Value();
+}
 
 int RandomStream::Range(int a, int b) {
     if (b <= a) return a;

@@ -7,7 +7,7 @@
 namespace engine {
 
 class RandomStream {
-public:
+  public:
     explicit RandomStream(uint64_t seed = 1) { Seed(seed); }
     void Seed(uint64_t seed);
     uint64_t Next();
@@ -18,12 +18,12 @@ public:
     // Uniform in [a, b): b is excluded; gives a when b <= a.
     int Range(int a, int b);
 
-private:
+  private:
     uint64_t s_[4];
 };
 
 class Random {
-public:
+  public:
     static RandomStream& Logic();
     static RandomStream& Cosmetic();
     // Seeds both streams (the cosmetic one from a derived seed).

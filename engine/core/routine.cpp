@@ -194,11 +194,21 @@ void Routines::Step() {
         if (st->finished || st->stopped || frame < st->notBeforeFrame) continue;
         bool ready = false;
         switch (st->wait) {
-            case WaitKind::NextFrame: ready = true; break;
-            case WaitKind::GameSeconds: ready = now >= st->until; break;
-            case WaitKind::RealSeconds: ready = realNow >= st->until; break;
-            case WaitKind::Until: ready = !st->predicate || st->predicate(); break;
-            case WaitKind::None: ready = true; break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
+            case WaitKind::GameSeconds:
+                ready = now >= st->until;
+                break;
+            case WaitKind::RealSeconds:
+                ready = realNow >= st->until;
+                break;
+            case WaitKind::Until:
+                ready = !st->predicate || st->predicate();
+                break;
+            case WaitKind::None:
+                ready = true;
+                break;
         }
         if (st->stopped || st->finished) continue;  // the predicate may stop it
         if (!ready) continue;
@@ -209,7 +219,9 @@ void Routines::Step() {
     Compact();
 }
 
-size_t Routines::Count() { return S().byId.size(); }
+size_t Routines::Count() {
+    return S().byId.size();
+}
 
 void Routines::Clear() {
     auto& s = S();

@@ -40,7 +40,7 @@ struct RoutineState {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineState* state = nullptr;
         std::coroutine_handle<> continuation;
@@ -78,12 +78,14 @@ public:
     std::coroutine_handle<> await_suspend(Handle parent) noexcept;
     void await_resume() const noexcept {}
 
-private:
+  private:
     Handle h_;
 };
 
 namespace detail {
-inline RoutineState* StateOf(Routine::Handle h) { return h.promise().state; }
+inline RoutineState* StateOf(Routine::Handle h) {
+    return h.promise().state;
+}
 }  // namespace detail
 
 struct NextFrame {
@@ -115,7 +117,7 @@ struct WaitUntil {
 
 // The scheduler: one per engine.
 class Routines {
-public:
+  public:
     static RoutineHandle Start(Component* owner, Routine routine, std::string name);
     static void Stop(RoutineHandle handle);
     static void StopAllOf(Component* owner);

@@ -92,9 +92,15 @@ bool LoadNow(const std::string& name, LoadMode mode) {
 
 }  // namespace
 
-void SceneManager::SetSceneFolder(std::string folder) { St().folder = std::move(folder); }
-const std::string& SceneManager::SceneFolder() { return St().folder; }
-const std::string& SceneManager::lastError() { return St().lastError; }
+void SceneManager::SetSceneFolder(std::string folder) {
+    St().folder = std::move(folder);
+}
+const std::string& SceneManager::SceneFolder() {
+    return St().folder;
+}
+const std::string& SceneManager::lastError() {
+    return St().lastError;
+}
 
 bool SceneManager::LoadScene(const std::string& name, LoadMode mode) {
     if (Engine::inFrame()) {
@@ -180,7 +186,9 @@ Scene* SceneManager::ActiveScene() {
     return St().active;
 }
 
-void SceneManager::SetActiveScene(Scene* scene) { St().active = scene; }
+void SceneManager::SetActiveScene(Scene* scene) {
+    St().active = scene;
+}
 
 Scene* SceneManager::Find(const std::string& name) {
     for (auto& s : St().scenes)

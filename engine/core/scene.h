@@ -9,7 +9,7 @@
 namespace engine {
 
 class Scene {
-public:
+  public:
     std::string name;
     std::string file;
     std::vector<GameObject*> roots;
@@ -33,7 +33,7 @@ struct AsyncLoad {
 };
 
 class SceneManager {
-public:
+  public:
     // Folder of scene files; "Name" is read from "<folder>/Name.json".
     static void SetSceneFolder(std::string folder);
     static const std::string& SceneFolder();
@@ -59,8 +59,8 @@ public:
     // Engine internals.
     static void AddRoot(Scene* scene, GameObject* obj);
     static void RemoveRoot(GameObject* obj);
-    static void Step();           // advances asynchronous loads
-    static void ApplyPending();   // loads requested during the frame
+    static void Step();          // advances asynchronous loads
+    static void ApplyPending();  // loads requested during the frame
     static void Clear();
 };
 

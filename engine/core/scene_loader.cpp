@@ -129,7 +129,8 @@ struct Builder {
                         t.SetLocalPosition(p);
                     }
                 } else if (key == "rot") {
-                    t.SetLocalEulerAngles(v.is_number() ? Vec3{0, 0, v.get<float>()} : Vec3Of(v, 0));
+                    t.SetLocalEulerAngles(v.is_number() ? Vec3{0, 0, v.get<float>()}
+                                                        : Vec3Of(v, 0));
                 } else if (key == "scale") {
                     t.SetLocalScale(Vec3Of(v, 1));
                 } else if (key == "size") {
@@ -178,7 +179,8 @@ struct Builder {
         FieldContext ctx;
         ctx.self = obj;
         std::string where = path + ": " + type;
-        ctx.deferRef = [this, obj, where](const std::string& p, std::function<bool(GameObject*)> assign) {
+        ctx.deferRef = [this, obj, where](const std::string& p,
+                                          std::function<bool(GameObject*)> assign) {
             refs.push_back({p, std::move(assign), obj, where});
         };
         for (auto it = cj.begin(); it != cj.end(); ++it) {
@@ -212,7 +214,8 @@ struct Builder {
         if (base) return p.empty() ? base : base->Find(p);
         size_t slash = p.find('/');
         std::string_view first = p.substr(0, slash);
-        std::string_view rest = slash == std::string_view::npos ? std::string_view{} : p.substr(slash + 1);
+        std::string_view rest =
+            slash == std::string_view::npos ? std::string_view{} : p.substr(slash + 1);
         for (auto* root : *roots)
             if (root->name == first)
                 if (GameObject* hit = root->Find(rest)) return hit;

@@ -15,7 +15,7 @@
 namespace engine {
 
 class SceneLoader {
-public:
+  public:
     // Reads "<folder>/<file>" and builds every root node with its references resolved.
     // The objects are detached; the caller adds them to a scene (which wakes them),
     // or deletes them on error.

@@ -5,7 +5,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     static float timeScale() { return timeScale_; }
     static void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
     static float deltaTime() { return deltaTime_; }
@@ -20,7 +20,7 @@ public:
     static void Advance(double realDelta);
     static void Reset();
 
-private:
+  private:
     static inline float timeScale_ = 1;
     static inline float deltaTime_ = 0;
     static inline float unscaledDeltaTime_ = 0;

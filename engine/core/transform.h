@@ -9,7 +9,7 @@ namespace engine {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
 
     GameObject* gameObject() const { return owner_; }
@@ -60,7 +60,7 @@ public:
 
     void CopyFrom(const Transform& o);
 
-private:
+  private:
     // Offset of the anchor reference point from the parent's pivot, in the parent's space.
     Vec2 AnchorOffset() const;
 

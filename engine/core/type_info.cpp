@@ -17,7 +17,9 @@ std::unordered_map<std::type_index, const TypeInfo*>& ByType() {
 }
 }  // namespace
 
-void Components::RegisterInfo(const TypeInfo* info) { ByName()[info->name] = info; }
+void Components::RegisterInfo(const TypeInfo* info) {
+    ByName()[info->name] = info;
+}
 
 const TypeInfo* Components::Find(std::string_view name) {
     auto it = ByName().find(name);
@@ -29,6 +31,8 @@ const TypeInfo* Components::Of(const Component& c) {
     return it == ByType().end() ? nullptr : it->second;
 }
 
-void Components::Remember(std::type_index type, const TypeInfo* info) { ByType()[type] = info; }
+void Components::Remember(std::type_index type, const TypeInfo* info) {
+    ByType()[type] = info;
+}
 
 }  // namespace engine

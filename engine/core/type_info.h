@@ -44,21 +44,23 @@ struct TypeInfo {
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
     // Defined in engine/core/fields.h.
     template <class F>
     TypeBuilder& Field(const char* name, F T::*member);
 
-private:
+  private:
     TypeInfo& info_;
 };
 
 template <class T>
-concept Describable = requires(TypeBuilder<T>& b) { T::Describe(b); };
+concept Describable = requires(TypeBuilder<T>& b) {
+    T::Describe(b);
+};
 
 class Components {
-public:
+  public:
     template <class T>
     static void Register();
     static void RegisterInfo(const TypeInfo* info);

@@ -1,16 +1,75 @@
-// The game's executable. For now it boots the engine headless, runs one second of
-// frames and reports the frame count.
+// The game's executable: a desktop window, or with --headless the script driver.
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
 
-#include "engine/core/engine.h"
-#include "engine/core/scene.h"
-#include "engine/core/time.h"
+#include "app/driver/driver.h"
+#include "app/game_app.h"
+#include "engine/core/log.h"
 
-int main() {
-    engine::SceneManager::CreateScene("Boot");
-    for (int i = 0; i < 60; ++i) engine::Engine::RunFrame(1.0 / 60);
-    std::printf("engine booted: %lld frames\n", static_cast<long long>(engine::Time::frameCount()));
-    engine::Engine::Quit();
-    engine::Engine::Shutdown();
-    return 0;
+namespace {
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: game [--screenshot FILE]\n"
+                 "       game --headless --script FILE|- [--fail-fast]\n");
+    return 2;
+}
+
+int RunHeadless(const std::string& scriptPath, bool failFast) {
+    std::string text;
+    if (scriptPath == "-") {
+        std::ostringstream ss;
+        ss << std::cin.rdbuf();
+        text = ss.str();
+    } else {
+        std::ifstream in(scriptPath, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "game: cannot read %s\n", scriptPath.c_str());
+            return 2;
+        }
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        text = ss.str();
+    }
+    std::vector<std::string> errors;
+    auto lines = driver::ParseScript(text, errors);
+    if (!errors.empty()) {
+        for (auto& e : errors) std::cout << "ERROR " << e << "\n";
+        std::cout << "0 passed, 0 failed\n";
+        return 2;
+    }
+    driver::RegisterCoreCommands();
+    driver::Driver d(std::cout);
+    d.SetFailFast(failFast);
+    d.SetHooks({app::Boot, app::Shutdown, nullptr});
+    int status = d.Run(lines);
+    app::Shutdown();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool headless = false, failFast = false;
+    std::string script, screenshot;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--headless") headless = true;
+        else if (a == "--fail-fast") failFast = true;
+        else if (a == "--script" && i + 1 < argc) script = argv[++i];
+        else if (a == "--screenshot" && i + 1 < argc) screenshot = argv[++i];
+        else return Usage();
+    }
+    if (headless) {
+        if (script.empty()) return Usage();
+        return RunHeadless(script, failFast);
+    }
+    std::fprintf(stderr,
+                 "game: the desktop window is not built yet; run a script headless:\n"
+                 "  game --headless --script FILE\n");
+    return 1;
 }

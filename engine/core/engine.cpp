@@ -20,6 +20,7 @@ struct System {
 
 struct State {
     std::vector<System> systems;
+    std::vector<std::function<void()>> shutdownHooks;
     int nextId = 1;
     bool inFrame = false;
     bool paused = false;
@@ -124,6 +125,9 @@ void Engine::Shutdown() {
     Time::Reset();
     st.paused = false;
     st.quit = false;
+    for (auto& hook : st.shutdownHooks) hook();
 }
+
+void Engine::AddShutdownHook(std::function<void()> fn) { St().shutdownHooks.push_back(std::move(fn)); }
 
 }  // namespace engine

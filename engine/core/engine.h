@@ -25,6 +25,9 @@ class Engine {
 
     // Destroys every scene and routine and resets the clock: a clean engine for the next test.
     static void Shutdown();
+    // Runs at the end of every Shutdown, so that a module can drop its own state
+    // (running tweens, pools, pointer state). Hooks stay installed across shutdowns.
+    static void AddShutdownHook(std::function<void()> fn);
 };
 
 }  // namespace engine

@@ -1,0 +1,150 @@
+#include "engine/io/clock.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/io/settings.h"
+
+namespace engine {
+namespace {
+
+int64_t SecondsToTicks(double seconds) {
+    return static_cast<int64_t>(std::llround(seconds * DateTime::kTicksPerSecond));
+}
+
+class SystemClockSource final : public ClockSource {
+  public:
+    int64_t DeviceUtcTicks() override {
+        auto since = std::chrono::system_clock::now().time_since_epoch();
+        return DateTime::kUnixEpochTicks +
+               std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() / 100;
+    }
+    int64_t MonotonicTicks() override {
+        auto since = std::chrono::steady_clock::now().time_since_epoch();
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() / 100;
+    }
+};
+
+// Moves by the real time of each frame, from the frame loop's own count.
+class SteppedClockSource final : public ClockSource {
+  public:
+    explicit SteppedClockSource(int64_t startUtcTicks)
+        : start_(startUtcTicks), lastTime_(Time::unscaledTime()), lastFrame_(Time::frameCount()) {
+        system_ = Engine::AddSystem(Phase::Deliver, [this] { OnFrame(); });
+    }
+    ~SteppedClockSource() override { Engine::RemoveSystem(system_); }
+    int64_t DeviceUtcTicks() override { return start_ + MonotonicTicks(); }
+    int64_t MonotonicTicks() override { return SecondsToTicks(elapsed_); }
+
+  private:
+    void OnFrame() {
+        double now = Time::unscaledTime();
+        int64_t frame = Time::frameCount();
+        // After an engine reset the frame time starts again from zero.
+        bool restarted = frame < lastFrame_ || now < lastTime_;
+        elapsed_ += restarted ? now : now - lastTime_;
+        lastTime_ = now;
+        lastFrame_ = frame;
+    }
+
+    int64_t start_;
+    double elapsed_ = 0;
+    double lastTime_;
+    int64_t lastFrame_;
+    int system_ = 0;
+};
+
+struct ClockState {
+    std::unique_ptr<ClockSource> source;
+    int64_t deviceShift = 0;
+    int64_t unbiasedAnchor = 0;  // unmovable time = anchor + monotonic count
+
+    void Install(std::unique_ptr<ClockSource> s) {
+        source = std::move(s);
+        deviceShift = 0;
+        unbiasedAnchor = source->DeviceUtcTicks() - source->MonotonicTicks();
+    }
+    int64_t Device() { return source->DeviceUtcTicks() + deviceShift; }
+    int64_t Unbiased() { return unbiasedAnchor + source->MonotonicTicks(); }
+};
+
+// Never destroyed: the stepped source unregisters from the frame loop, which
+// must still exist when it does.
+ClockState& St() {
+    static ClockState* state = [] {
+        auto* s = new ClockState;
+        s->Install(std::make_unique<SystemClockSource>());
+        return s;
+    }();
+    return *state;
+}
+
+}  // namespace
+
+DateTime Clock::UtcNow() {
+    return DateTime(St().Device(), DateKind::Utc);
+}
+DateTime Clock::Now() {
+    return UtcNow().ToLocal();
+}
+DateTime Clock::UnbiasedUtcNow() {
+    return DateTime(St().Unbiased(), DateKind::Utc);
+}
+DateTime Clock::UnbiasedNow() {
+    return UnbiasedUtcNow().ToLocal();
+}
+
+void Clock::UseSteppedClock(DateTime instant) {
+    St().source.reset();  // the old stepped source leaves the frame loop first
+    St().Install(std::make_unique<SteppedClockSource>(instant.ToUniversal().ticks()));
+}
+
+void Clock::UseSystemClock() {
+    SetSource(std::make_unique<SystemClockSource>());
+}
+
+void Clock::SetSource(std::unique_ptr<ClockSource> source) {
+    St().source.reset();
+    St().Install(source ? std::move(source) : std::make_unique<SystemClockSource>());
+}
+
+void Clock::Set(DateTime instant) {
+    auto& st = St();
+    int64_t target = instant.ToUniversal().ticks();
+    st.deviceShift = target - st.source->DeviceUtcTicks();
+    st.unbiasedAnchor = target - st.source->MonotonicTicks();
+}
+
+void Clock::Move(double seconds) {
+    MoveDevice(seconds);
+    MoveUnbiased(seconds);
+}
+
+void Clock::MoveDevice(double seconds) {
+    St().deviceShift += SecondsToTicks(seconds);
+}
+void Clock::MoveUnbiased(double seconds) {
+    St().unbiasedAnchor += SecondsToTicks(seconds);
+}
+
+void Clock::UseTimeZoneSetting() {
+    std::string text = Settings::String("time_zone");
+    if (text.empty()) text = "system";
+    auto zone = TimeZone::Parse(text);
+    if (!zone) {
+        Log::Warning("clock: " + zone.error() + "; the system's time zone is used");
+        TimeZone::SetLocal(TimeZone::System());
+        return;
+    }
+    TimeZone::SetLocal(*zone);
+}
+
+void Clock::Reset() {
+    UseSystemClock();
+    TimeZone::SetLocal(TimeZone::System());
+}
+
+}  // namespace engine

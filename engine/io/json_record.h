@@ -1,0 +1,359 @@
+#pragma once
+// Records read from and written to JSON through one field list per type, which
+// drives reading, writing and the defaults (a record's defaults are those of its
+// default constructor):
+//
+//   struct Reply {
+//       int code = 0;
+//       std::string msg;
+//       std::optional<std::vector<std::string>> names;  // null while absent
+//       static void Fields(engine::RecordFields<Reply>& f) {
+//           f("code", &Reply::code)("msg", &Reply::msg)("names", &Reply::names);
+//       }
+//   };
+//   engine::Result<Reply> r = engine::ReadRecord<Reply>(text);
+//   std::string text = engine::WriteRecord(reply);
+//
+// Reading starts from a default record: keys that the text lacks keep their
+// defaults and unknown keys are ignored. Keys are written in the order of the
+// field list. Field types: bool, integers, float, double, std::string, enums,
+// DateTime (ISO 8601 with offset), nested records, std::vector, OrderedMap with
+// text or integer keys (integer keys are written as text), std::optional (null),
+// and OrderedJson for free-form parts. As the game's platform does, a number or
+// a truth value read into a text field becomes its text, a text holding a number
+// may fill a number field, and a null leaves a text, list, map or record at its
+// default. Non-finite floats are written as the texts "NaN", "Infinity" and
+// "-Infinity" and read back. A malformed text, or a value of the wrong type, is
+// an error that names the field; nothing is thrown to the caller.
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/ordered_map.h"
+#include "engine/io/date_time.h"
+#include "engine/io/result.h"
+
+namespace engine {
+
+using OrderedJson = nlohmann::ordered_json;
+
+// Thrown inside the reader only; ReadRecord turns it into an error result.
+struct RecordError : std::runtime_error {
+    RecordError(std::string path, const std::string& what)
+        : std::runtime_error(what), path(std::move(path)) {}
+    std::string path;
+};
+
+namespace json_detail {
+// A short description of a value for error messages (never a whole large value).
+std::string Describe(const OrderedJson& j);
+[[noreturn]] void Expected(const char* what, const OrderedJson& j);
+double ReadNumber(const OrderedJson& j);  // a number, a numeric text, or "NaN"/"Infinity"
+bool ReadInteger(const OrderedJson& j, int64_t lo, uint64_t hi, int64_t& out);
+OrderedJson WriteFloat(float v);
+OrderedJson WriteDouble(double v);
+bool ParseIntegerKey(std::string_view key, int64_t lo, int64_t hi, int64_t& out);
+std::string Dump(const OrderedJson& j, int indent);
+void Prefix(RecordError& e, std::string_view segment);
+}  // namespace json_detail
+
+template <class T>
+class RecordFields {
+  public:
+    struct Field {
+        std::string key;
+        std::function<void(T&, const OrderedJson&)> read;
+        std::function<OrderedJson(const T&)> write;
+    };
+    template <class F>
+    RecordFields& operator()(const char* key, F T::*member);
+    const std::vector<Field>& fields() const { return fields_; }
+
+  private:
+    std::vector<Field> fields_;
+};
+
+template <class T>
+concept Record = std::is_default_constructible_v<T> && requires(RecordFields<T>& f) {
+    T::Fields(f);
+};
+
+template <class T>
+const RecordFields<T>& RecordFieldsOf() {
+    static const RecordFields<T> fields = [] {
+        RecordFields<T> f;
+        T::Fields(f);
+        return f;
+    }();
+    return fields;
+}
+
+// Read(j, v) fills v or throws RecordError; Write(v) gives the JSON value.
+template <class F, class = void>
+struct JsonCodec;
+
+template <>
+struct JsonCodec<bool> {
+    static void Read(const OrderedJson& j, bool& v) {
+        if (j.is_boolean())
+            v = j.get<bool>();
+        else if (j.is_number_integer())
+            v = j.get<int64_t>() != 0;
+        else
+            json_detail::Expected("true or false", j);
+    }
+    static OrderedJson Write(bool v) { return v; }
+};
+
+template <class F>
+struct JsonCodec<F, std::enable_if_t<std::is_integral_v<F> && !std::is_same_v<F, bool>>> {
+    static void Read(const OrderedJson& j, F& v) {
+        int64_t out = 0;
+        if (!json_detail::ReadInteger(j, std::numeric_limits<F>::min(),
+                                      std::numeric_limits<F>::max(), out))
+            json_detail::Expected(std::is_signed_v<F> && sizeof(F) == 4   ? "a 32-bit whole number"
+                                  : std::is_signed_v<F> && sizeof(F) == 8 ? "a 64-bit whole number"
+                                                                          : "a whole number",
+                                  j);
+        v = static_cast<F>(out);
+    }
+    static OrderedJson Write(F v) { return v; }
+};
+
+template <>
+struct JsonCodec<float> {
+    static void Read(const OrderedJson& j, float& v) {
+        double d = json_detail::ReadNumber(j);
+        if (std::isfinite(d) && std::abs(d) > std::numeric_limits<float>::max())
+            json_detail::Expected("a number in the range of a 32-bit float", j);
+        v = static_cast<float>(d);
+    }
+    static OrderedJson Write(float v) { return json_detail::WriteFloat(v); }
+};
+
+template <>
+struct JsonCodec<double> {
+    static void Read(const OrderedJson& j, double& v) { v = json_detail::ReadNumber(j); }
+    static OrderedJson Write(double v) { return json_detail::WriteDouble(v); }
+};
+
+template <>
+struct JsonCodec<std::string> {
+    static void Read(const OrderedJson& j, std::string& v) {
+        if (j.is_string())
+            v = j.get<std::string>();
+        else if (j.is_boolean())
+            v = j.get<bool>() ? "True" : "False";
+        else if (j.is_number())
+            v = j.dump();
+        else if (!j.is_null())
+            json_detail::Expected("a text", j);
+    }
+    static OrderedJson Write(const std::string& v) { return v; }
+};
+
+template <class F>
+struct JsonCodec<F, std::enable_if_t<std::is_enum_v<F>>> {
+    using U = std::underlying_type_t<F>;
+    static void Read(const OrderedJson& j, F& v) {
+        U u{};
+        JsonCodec<U>::Read(j, u);
+        v = static_cast<F>(u);
+    }
+    static OrderedJson Write(F v) { return static_cast<U>(v); }
+};
+
+template <>
+struct JsonCodec<DateTime> {
+    static void Read(const OrderedJson& j, DateTime& v) {
+        if (!j.is_string()) json_detail::Expected("an ISO 8601 date text", j);
+        auto parsed = DateTime::ParseIso8601(j.get_ref<const std::string&>());
+        if (!parsed) throw RecordError("", parsed.error());
+        v = *parsed;
+    }
+    static OrderedJson Write(const DateTime& v) { return v.ToIso8601(); }
+};
+
+template <>
+struct JsonCodec<OrderedJson> {
+    static void Read(const OrderedJson& j, OrderedJson& v) { v = j; }
+    static OrderedJson Write(const OrderedJson& v) { return v; }
+};
+
+template <class F>
+struct JsonCodec<std::optional<F>> {
+    static void Read(const OrderedJson& j, std::optional<F>& v) {
+        if (j.is_null()) {
+            v.reset();
+            return;
+        }
+        F value{};
+        JsonCodec<F>::Read(j, value);
+        v = std::move(value);
+    }
+    static OrderedJson Write(const std::optional<F>& v) {
+        return v ? JsonCodec<F>::Write(*v) : OrderedJson(nullptr);
+    }
+};
+
+template <class E>
+struct JsonCodec<std::vector<E>> {
+    static void Read(const OrderedJson& j, std::vector<E>& v) {
+        if (j.is_null()) return;
+        if (!j.is_array()) json_detail::Expected("a list", j);
+        std::vector<E> out;
+        out.reserve(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            E e{};
+            try {
+                JsonCodec<E>::Read(j[i], e);
+            } catch (RecordError& err) {
+                json_detail::Prefix(err, "[" + std::to_string(i) + "]");
+                throw;
+            }
+            out.push_back(std::move(e));
+        }
+        v = std::move(out);
+    }
+    static OrderedJson Write(const std::vector<E>& v) {
+        OrderedJson a = OrderedJson::array();
+        for (const auto& e : v) a.push_back(JsonCodec<E>::Write(e));
+        return a;
+    }
+};
+
+template <class K, class V>
+struct JsonCodec<OrderedMap<K, V>> {
+    static_assert(std::is_same_v<K, std::string> ||
+                      (std::is_integral_v<K> && !std::is_same_v<K, bool>),
+                  "map keys are texts or whole numbers");
+    static void Read(const OrderedJson& j, OrderedMap<K, V>& v) {
+        if (j.is_null()) return;
+        if (!j.is_object()) json_detail::Expected("an object", j);
+        OrderedMap<K, V> out;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            V value{};
+            try {
+                JsonCodec<V>::Read(it.value(), value);
+            } catch (RecordError& err) {
+                json_detail::Prefix(err, it.key());
+                throw;
+            }
+            out[Key(it.key())] = std::move(value);
+        }
+        v = std::move(out);
+    }
+    static OrderedJson Write(const OrderedMap<K, V>& v) {
+        OrderedJson o = OrderedJson::object();
+        for (const auto& [k, e] : v) {
+            if constexpr (std::is_same_v<K, std::string>)
+                o[k] = JsonCodec<V>::Write(e);
+            else
+                o[std::to_string(k)] = JsonCodec<V>::Write(e);
+        }
+        return o;
+    }
+
+  private:
+    static K Key(const std::string& key) {
+        if constexpr (std::is_same_v<K, std::string>) {
+            return key;
+        } else {
+            int64_t out = 0;
+            if (!json_detail::ParseIntegerKey(key, std::numeric_limits<K>::min(),
+                                              std::numeric_limits<K>::max(), out))
+                throw RecordError(key, "expected a whole-number key");
+            return static_cast<K>(out);
+        }
+    }
+};
+
+template <Record R>
+struct JsonCodec<R> {
+    static void Read(const OrderedJson& j, R& v) {
+        if (j.is_null()) return;
+        if (!j.is_object()) json_detail::Expected("an object", j);
+        for (const auto& field : RecordFieldsOf<R>().fields()) {
+            auto it = j.find(field.key);
+            if (it == j.end()) continue;
+            try {
+                field.read(v, *it);
+            } catch (RecordError& err) {
+                json_detail::Prefix(err, field.key);
+                throw;
+            }
+        }
+    }
+    static OrderedJson Write(const R& v) {
+        OrderedJson o = OrderedJson::object();
+        for (const auto& field : RecordFieldsOf<R>().fields()) o[field.key] = field.write(v);
+        return o;
+    }
+};
+
+template <class T>
+template <class F>
+RecordFields<T>& RecordFields<T>::operator()(const char* key, F T::*member) {
+    fields_.push_back({key,
+                       [member](T& r, const OrderedJson& j) { JsonCodec<F>::Read(j, r.*member); },
+                       [member](const T& r) { return JsonCodec<F>::Write(r.*member); }});
+    return *this;
+}
+
+// Parsing without exceptions; the error says where the text went wrong.
+Result<OrderedJson> ParseJson(std::string_view text);
+// True for a blank text or the JSON literal null: no record, and no error either.
+bool IsEmptyJson(std::string_view text);
+
+// GCC 12 warns falsely about the strings of a moved-from default record here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+template <Record T>
+Result<T> RecordFromJson(const OrderedJson& j) {
+    if (!j.is_object())
+        return Result<T>::Fail("expected an object, got " + json_detail::Describe(j));
+    Result<T> out{T{}};
+    try {
+        JsonCodec<T>::Read(j, *out);
+    } catch (const RecordError& e) {
+        return Result<T>::Fail(e.path.empty() ? e.what() : e.path + ": " + e.what());
+    } catch (const std::exception& e) {
+        return Result<T>::Fail(e.what());
+    }
+    return out;
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+template <Record T>
+Result<T> ReadRecord(std::string_view text) {
+    auto j = ParseJson(text);
+    if (!j) return Result<T>::Fail(j.error());
+    return RecordFromJson<T>(*j);
+}
+
+template <Record T>
+OrderedJson RecordToJson(const T& record) {
+    return JsonCodec<T>::Write(record);
+}
+
+// Compact by default; indent > 0 for a readable text. Invalid UTF-8 in a text
+// field is written as U+FFFD rather than failing.
+template <Record T>
+std::string WriteRecord(const T& record, int indent = -1) {
+    return json_detail::Dump(RecordToJson(record), indent);
+}
+
+}  // namespace engine

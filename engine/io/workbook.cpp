@@ -1,0 +1,167 @@
+#include "engine/io/workbook.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "engine/io/number_text.h"
+
+namespace engine {
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string_view::npos) return {};
+    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+// A decimal number in the text, with an optional sign and surrounding blanks.
+template <class N>
+bool ParseNumber(std::string_view text, N& out) {
+    std::string_view s = Trim(text);
+    if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+    if (s.empty() || s[0] == '+') return false;
+    std::from_chars_result r;
+    if constexpr (std::is_floating_point_v<N>)
+        r = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
+    else
+        r = std::from_chars(s.data(), s.data() + s.size(), out);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
+    if constexpr (std::is_floating_point_v<N>) return std::isfinite(out);
+    return true;
+}
+
+std::string Quoted(std::string_view s) {
+    std::string out = "\"";
+    out.append(s.substr(0, 40));
+    out.append(s.size() > 40 ? "...\"" : "\"");
+    return out;
+}
+
+}  // namespace
+
+std::string CellReference(size_t row, size_t column) {
+    char letters[16];
+    size_t n = sizeof letters;
+    for (size_t c = column + 1; c > 0 && n > 0; c = (c - 1) / 26)
+        letters[--n] = static_cast<char>('A' + (c - 1) % 26);
+    return std::string(letters + n, sizeof letters - n) + std::to_string(row + 1);
+}
+
+const WorkbookSheet::StoredCell* WorkbookSheet::Find(size_t row, size_t column) const {
+    auto r = std::lower_bound(rows_.begin(), rows_.end(), row,
+                              [](const StoredRow& x, size_t i) { return x.index < i; });
+    if (r == rows_.end() || r->index != row) return nullptr;
+    auto c = std::lower_bound(r->cells.begin(), r->cells.end(), column,
+                              [](const StoredCell& x, size_t i) { return x.column < i; });
+    if (c == r->cells.end() || c->column != column) return nullptr;
+    return &*c;
+}
+
+const std::string& WorkbookSheet::TextOf(const StoredCell& cell) const {
+    return cell.sharedText ? (*shared_)[cell.text] : texts_[cell.text];
+}
+
+bool WorkbookRow::exists() const {
+    return sheet_->rowCount() > row_;
+}
+size_t WorkbookRow::cellCount() const {
+    return exists() ? sheet_->columnCount() : 0;
+}
+
+bool WorkbookCell::exists() const {
+    return row_ < sheet_->rowCount() && column_ < sheet_->columnCount();
+}
+
+CellKind WorkbookCell::kind() const {
+    const auto* c = sheet_->Find(row_, column_);
+    return c ? c->kind : CellKind::Empty;
+}
+
+std::string WorkbookCell::Where() const {
+    return "sheet \"" + sheet_->name() + "\" row " + std::to_string(row_) + " column " +
+           std::to_string(column_) + " (" + CellReference(row_, column_) + ")";
+}
+
+Result<std::string> WorkbookCell::Text() const {
+    if (!exists())
+        return Result<std::string>::Fail(Where() + ": outside the sheet (" +
+                                         std::to_string(sheet_->rowCount()) + " rows, " +
+                                         std::to_string(sheet_->columnCount()) + " columns)");
+    const auto* c = sheet_->Find(row_, column_);
+    if (!c) return std::string();
+    switch (c->kind) {
+        case CellKind::Empty:
+            return std::string();
+        case CellKind::Number:
+            return ShortestDecimal(c->number);
+        case CellKind::Bool:
+            return std::string(c->number != 0 ? "TRUE" : "FALSE");
+        case CellKind::Text:
+        case CellKind::Error:
+            return sheet_->TextOf(*c);
+    }
+    return std::string();
+}
+
+Result<int32_t> WorkbookCell::Int() const {
+    using R = Result<int32_t>;
+    auto text = Text();
+    if (!text) return R::Fail(text.error());
+    const auto* c = sheet_->Find(row_, column_);
+    CellKind k = c ? c->kind : CellKind::Empty;
+    if (k == CellKind::Empty) return R::Fail(Where() + ": empty, expected a whole number");
+    if (k == CellKind::Error) return R::Fail(Where() + ": holds the error " + *text);
+    if (k == CellKind::Number || k == CellKind::Bool) {
+        double d = c->number;
+        if (std::trunc(d) != d || d < std::numeric_limits<int32_t>::min() ||
+            d > std::numeric_limits<int32_t>::max())
+            return R::Fail(Where() + ": " + *text + " is not a 32-bit whole number");
+        return static_cast<int32_t>(d);
+    }
+    int32_t out = 0;
+    if (!ParseNumber(*text, out))
+        return R::Fail(Where() + ": " + Quoted(*text) + " is not a 32-bit whole number");
+    return out;
+}
+
+Result<float> WorkbookCell::Float() const {
+    using R = Result<float>;
+    auto text = Text();
+    if (!text) return R::Fail(text.error());
+    const auto* c = sheet_->Find(row_, column_);
+    CellKind k = c ? c->kind : CellKind::Empty;
+    if (k == CellKind::Empty) return R::Fail(Where() + ": empty, expected a number");
+    if (k == CellKind::Error) return R::Fail(Where() + ": holds the error " + *text);
+    float out = 0;
+    if (k == CellKind::Number || k == CellKind::Bool) {
+        out = static_cast<float>(c->number);
+        if (!std::isfinite(out))
+            return R::Fail(Where() + ": " + *text + " is beyond the range of a 32-bit float");
+        return out;
+    }
+    if (!ParseNumber(*text, out))
+        return R::Fail(Where() + ": " + Quoted(*text) + " is not a number");
+    return out;
+}
+
+const WorkbookSheet* Workbook::Sheet(std::string_view name) const {
+    for (auto& s : sheets_)
+        if (s->name() == name) return s.get();
+    return nullptr;
+}
+
+Result<const WorkbookSheet*> Workbook::FindSheet(std::string_view name) const {
+    if (const auto* s = Sheet(name)) return s;
+    return Result<const WorkbookSheet*>::Fail("workbook: no sheet named \"" + std::string(name) +
+                                              "\"");
+}
+
+std::vector<std::string> Workbook::SheetNames() const {
+    std::vector<std::string> names;
+    for (auto& s : sheets_) names.push_back(s->name());
+    return names;
+}
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#pragma once
+// Reader of .xlsx workbooks: sheets by name, rows and cells by 0-based index.
+// A sheet's used range is its stored dimension, or else its last row and its
+// widest row (grown to take in any stored cell beyond the dimension). Every row
+// and cell inside the range exists, stored or not, so gaps keep their place: an
+// unstored cell reads as empty text and fails the number conversions. Only a
+// cell outside the range is missing. Errors name the sheet, row and column.
+//   auto book = engine::Workbook::Open(bytes);          // Result<Workbook>
+//   const engine::WorkbookSheet* s = book->Sheet("装备");
+//   engine::Result<int32_t> n = s->Int(0, 1);
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/io/result.h"
+
+namespace engine {
+
+enum class CellKind : uint8_t { Empty, Number, Text, Bool, Error };
+
+class WorkbookSheet;
+
+class WorkbookCell {
+  public:
+    WorkbookCell(const WorkbookSheet* sheet, size_t row, size_t column)
+        : sheet_(sheet), row_(row), column_(column) {}
+    bool exists() const;  // inside the used range
+    CellKind kind() const;
+    // A number as its shortest round-trip decimal ("5", "0.1"); a truth value as
+    // TRUE or FALSE; an error value as its code (#N/A); an empty cell as "".
+    Result<std::string> Text() const;
+    // A whole number in range, a text holding one, or a truth value (1 or 0).
+    Result<int32_t> Int() const;
+    Result<float> Float() const;
+    // sheet "name" row 3 column 5 (F4)
+    std::string Where() const;
+
+  private:
+    const WorkbookSheet* sheet_;
+    size_t row_, column_;
+};
+
+class WorkbookRow {
+  public:
+    WorkbookRow(const WorkbookSheet* sheet, size_t row) : sheet_(sheet), row_(row) {}
+    bool exists() const;
+    size_t index() const { return row_; }
+    size_t cellCount() const;  // the sheet's column count, or 0 when missing
+    WorkbookCell Cell(size_t column) const { return {sheet_, row_, column}; }
+
+  private:
+    const WorkbookSheet* sheet_;
+    size_t row_;
+};
+
+class WorkbookSheet {
+  public:
+    struct StoredCell {
+        uint32_t column;
+        CellKind kind;
+        bool sharedText;
+        uint32_t text;  // index of the text (shared strings or this sheet's own)
+        double number;
+    };
+    struct StoredRow {
+        uint32_t index;
+        std::vector<StoredCell> cells;  // by column, ascending
+    };
+
+    const std::string& name() const { return name_; }
+    size_t rowCount() const { return rowCount_; }
+    size_t columnCount() const { return columnCount_; }
+    WorkbookRow Row(size_t row) const { return {this, row}; }
+    WorkbookCell Cell(size_t row, size_t column) const { return {this, row, column}; }
+    Result<std::string> Text(size_t row, size_t column) const { return Cell(row, column).Text(); }
+    Result<int32_t> Int(size_t row, size_t column) const { return Cell(row, column).Int(); }
+    Result<float> Float(size_t row, size_t column) const { return Cell(row, column).Float(); }
+
+    // The stored cell, or null (reader internals).
+    const StoredCell* Find(size_t row, size_t column) const;
+    const std::string& TextOf(const StoredCell& cell) const;
+
+  private:
+    friend class WorkbookParser;
+    std::string name_;
+    size_t rowCount_ = 0;
+    size_t columnCount_ = 0;
+    std::vector<StoredRow> rows_;  // by index, ascending
+    std::vector<std::string> texts_;
+    std::shared_ptr<const std::vector<std::string>> shared_;
+};
+
+class Workbook {
+  public:
+    static Result<Workbook> Open(std::string_view bytes);
+    static Result<Workbook> OpenFile(const std::string& path);
+
+    // Null when the workbook has no sheet of that name.
+    const WorkbookSheet* Sheet(std::string_view name) const;
+    // As Sheet, with an error that names the missing sheet.
+    Result<const WorkbookSheet*> FindSheet(std::string_view name) const;
+    std::vector<std::string> SheetNames() const;
+
+  private:
+    friend class WorkbookParser;
+    std::vector<std::unique_ptr<WorkbookSheet>> sheets_;
+};
+
+// "F4" for row 3, column 5.
+std::string CellReference(size_t row, size_t column);
+
+}  // namespace engine

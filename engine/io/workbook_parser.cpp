@@ -1,0 +1,356 @@
+// Reading the parts of an .xlsx file: the package relations, the workbook's sheet
+// list, the shared strings and each worksheet's cells.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <pugixml.hpp>
+#include <sstream>
+
+#include "engine/io/workbook.h"
+#include "engine/io/zip_archive.h"
+
+namespace engine {
+namespace {
+
+// One part of the package may not inflate beyond this: a damaged or hostile
+// file cannot exhaust memory (a real sheet is a few megabytes at most).
+constexpr size_t kMaxPartSize = size_t{128} << 20;
+constexpr uint32_t kMaxRows = 1'048'576;
+constexpr uint32_t kMaxColumns = 16'384;
+constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
+// Element and attribute names compared without their namespace prefix.
+bool Is(const char* name, const char* local) {
+    const char* colon = std::strchr(name, ':');
+    return std::strcmp(colon ? colon + 1 : name, local) == 0;
+}
+
+pugi::xml_node Child(pugi::xml_node node, const char* local) {
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && Is(c.name(), local)) return c;
+    return {};
+}
+
+const char* Attr(pugi::xml_node node, const char* local) {
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+        if (Is(a.name(), local)) return a.value();
+    return nullptr;
+}
+
+// "_x000D_" stands for the character U+000D in the file's texts.
+void DecodeEscapes(std::string& s) {
+    if (s.find("_x") == std::string::npos) return;
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        unsigned code = 0;
+        if (s[i] == '_' && i + 6 < s.size() && s[i + 1] == 'x' && s[i + 6] == '_') {
+            auto [end, ec] = std::from_chars(s.data() + i + 2, s.data() + i + 6, code, 16);
+            if (ec == std::errc() && end == s.data() + i + 6) {
+                if (code < 0x80) {
+                    out.push_back(static_cast<char>(code));
+                } else if (code < 0x800) {
+                    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+                    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+                } else {
+                    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+                    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+                    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+                }
+                i += 6;
+                continue;
+            }
+        }
+        out.push_back(s[i]);
+    }
+    s = std::move(out);
+}
+
+// The text of an <si> or <is>: its <t>, or the <t> of each rich-text run.
+std::string RichText(pugi::xml_node node) {
+    std::string text;
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element) continue;
+        if (Is(c.name(), "t"))
+            text += c.child_value();
+        else if (Is(c.name(), "r"))
+            text += Child(c, "t").child_value();
+    }
+    DecodeEscapes(text);
+    return text;
+}
+
+// "AB12" as 0-based row and column.
+bool ParseReference(std::string_view ref, uint32_t& row, uint32_t& column) {
+    size_t i = 0;
+    uint32_t col = 0;
+    while (i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z' && i < 3)
+        col = col * 26 + (ref[i++] - 'A' + 1);
+    if (col == 0 || col > kMaxColumns) return false;
+    uint32_t r = 0;
+    auto [end, ec] = std::from_chars(ref.data() + i, ref.data() + ref.size(), r);
+    if (ec != std::errc() || end != ref.data() + ref.size() || r == 0 || r > kMaxRows) return false;
+    row = r - 1;
+    column = col - 1;
+    return true;
+}
+
+std::string Directory(const std::string& part) {
+    size_t slash = part.rfind('/');
+    return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
+}
+
+// A relation's target, relative to the part's folder unless it starts with "/".
+std::string Resolve(const std::string& folder, std::string_view target) {
+    std::string path = target.size() && target[0] == '/' ? std::string(target.substr(1))
+                                                         : folder + std::string(target);
+    // Fold "a/../" away.
+    std::vector<std::string> parts;
+    std::stringstream in(path);
+    for (std::string piece; std::getline(in, piece, '/');) {
+        if (piece == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!piece.empty() && piece != ".") {
+            parts.push_back(piece);
+        }
+    }
+    std::string out;
+    for (auto& p : parts) out += (out.empty() ? "" : "/") + p;
+    return out;
+}
+
+struct Relation {
+    std::string id, type, target;
+};
+
+}  // namespace
+
+class WorkbookParser {
+  public:
+    explicit WorkbookParser(const ZipArchive& zip) : zip_(zip) {}
+
+    Result<Workbook> Run() {
+        std::string bookPart = "xl/workbook.xml";
+        if (zip_.Contains("_rels/.rels")) {
+            auto rels = Relations("_rels/.rels", "");
+            if (!rels) return Fail(rels.error());
+            for (auto& r : *rels)
+                if (EndsWith(r.type, "/officeDocument")) bookPart = r.target;
+        }
+        auto bookText = zip_.Read(bookPart, kMaxPartSize);
+        if (!bookText) return Fail(bookText.error());
+        pugi::xml_document book;
+        if (!book.load_buffer_inplace(bookText->data(), bookText->size(), kParseFlags))
+            return Fail(bookPart + " is not XML");
+        std::string folder = Directory(bookPart);
+        std::string relsPart = folder + "_rels/" + bookPart.substr(folder.size()) + ".rels";
+        auto rels = Relations(relsPart, folder);
+        if (!rels) return Fail(rels.error());
+
+        auto shared = std::make_shared<std::vector<std::string>>();
+        for (auto& r : *rels) {
+            if (!EndsWith(r.type, "/sharedStrings")) continue;
+            if (auto error = ReadSharedStrings(r.target, *shared); !error.empty())
+                return Fail(error);
+        }
+
+        Workbook out;
+        pugi::xml_node sheets = Child(Child(book, "workbook"), "sheets");
+        for (pugi::xml_node s = sheets.first_child(); s; s = s.next_sibling()) {
+            if (s.type() != pugi::node_element || !Is(s.name(), "sheet")) continue;
+            const char* name = Attr(s, "name");
+            const char* id = Attr(s, "id");
+            if (!name || !id) return Fail(bookPart + " lists a sheet without a name or relation");
+            const Relation* rel = nullptr;
+            for (auto& r : *rels)
+                if (r.id == id) rel = &r;
+            if (!rel) return Fail("sheet \"" + std::string(name) + "\" has no part");
+            auto sheet = std::make_unique<WorkbookSheet>();
+            sheet->name_ = name;
+            sheet->shared_ = shared;
+            if (auto error = ReadSheet(rel->target, *sheet); !error.empty()) return Fail(error);
+            out.sheets_.push_back(std::move(sheet));
+        }
+        return out;
+    }
+
+  private:
+    static bool EndsWith(std::string_view s, std::string_view tail) {
+        return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+    }
+    static Result<Workbook> Fail(const std::string& why) {
+        return Result<Workbook>::Fail("workbook: " + why);
+    }
+
+    Result<std::vector<Relation>> Relations(const std::string& part, const std::string& folder) {
+        using R = Result<std::vector<Relation>>;
+        auto text = zip_.Read(part, kMaxPartSize);
+        if (!text) return R::Fail(text.error());
+        pugi::xml_document doc;
+        if (!doc.load_buffer_inplace(text->data(), text->size(), kParseFlags))
+            return R::Fail(part + " is not XML");
+        std::vector<Relation> out;
+        pugi::xml_node root = Child(doc, "Relationships");
+        for (pugi::xml_node r = root.first_child(); r; r = r.next_sibling()) {
+            if (r.type() != pugi::node_element || !Is(r.name(), "Relationship")) continue;
+            const char* id = Attr(r, "Id");
+            const char* type = Attr(r, "Type");
+            const char* target = Attr(r, "Target");
+            if (!id || !type || !target) continue;
+            out.push_back({id, type, Resolve(folder, target)});
+        }
+        return out;
+    }
+
+    std::string ReadSharedStrings(const std::string& part, std::vector<std::string>& out) {
+        auto text = zip_.Read(part, kMaxPartSize);
+        if (!text) return text.error();
+        pugi::xml_document doc;
+        if (!doc.load_buffer_inplace(text->data(), text->size(), kParseFlags))
+            return part + " is not XML";
+        pugi::xml_node sst = Child(doc, "sst");
+        for (pugi::xml_node si = sst.first_child(); si; si = si.next_sibling())
+            if (si.type() == pugi::node_element && Is(si.name(), "si")) out.push_back(RichText(si));
+        return {};
+    }
+
+    std::string ReadSheet(const std::string& part, WorkbookSheet& sheet) {
+        auto text = zip_.Read(part, kMaxPartSize);
+        if (!text) return text.error();
+        std::string where = part + " (sheet \"" + sheet.name_ + "\")";
+        pugi::xml_document doc;
+        if (!doc.load_buffer_inplace(text->data(), text->size(), kParseFlags))
+            return where + " is not XML";
+        pugi::xml_node root = Child(doc, "worksheet");
+
+        size_t rowCount = 0, columnCount = 0;
+        // The stored dimension; a malformed one is ignored in favour of the cells.
+        if (const char* ref = Attr(Child(root, "dimension"), "ref")) {
+            std::string_view r = ref;
+            if (size_t colon = r.find(':'); colon != std::string_view::npos)
+                r = r.substr(colon + 1);
+            uint32_t lastRow = 0, lastColumn = 0;
+            if (ParseReference(r, lastRow, lastColumn)) {
+                rowCount = lastRow + size_t{1};
+                columnCount = lastColumn + size_t{1};
+            }
+        }
+
+        const auto& shared = *sheet.shared_;
+        uint32_t nextRow = 0;
+        for (pugi::xml_node row = Child(root, "sheetData").first_child(); row;
+             row = row.next_sibling()) {
+            if (row.type() != pugi::node_element || !Is(row.name(), "row")) continue;
+            uint32_t rowIndex = nextRow;
+            if (const char* r = Attr(row, "r")) {
+                uint32_t n = 0;
+                auto [end, ec] = std::from_chars(r, r + std::strlen(r), n);
+                if (ec != std::errc() || *end || n == 0 || n > kMaxRows)
+                    return where + ": bad row number \"" + r + "\"";
+                rowIndex = n - 1;
+            }
+            if (rowIndex >= kMaxRows) return where + ": too many rows";
+            if (!sheet.rows_.empty() && rowIndex <= sheet.rows_.back().index)
+                return where + ": row " + std::to_string(rowIndex + 1) + " is out of order";
+            nextRow = rowIndex + 1;
+            rowCount = std::max<size_t>(rowCount, nextRow);
+
+            WorkbookSheet::StoredRow stored{rowIndex, {}};
+            uint32_t nextColumn = 0;
+            for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
+                if (c.type() != pugi::node_element || !Is(c.name(), "c")) continue;
+                uint32_t column = nextColumn;
+                if (const char* r = Attr(c, "r")) {
+                    uint32_t refRow = 0;
+                    if (!ParseReference(r, refRow, column) || refRow != rowIndex)
+                        return where + ": bad cell reference \"" + r + "\" in row " +
+                               std::to_string(rowIndex + 1);
+                }
+                if (column >= kMaxColumns) return where + ": too many columns";
+                if (!stored.cells.empty() && column <= stored.cells.back().column)
+                    return where + ": cell " + CellReference(rowIndex, column) + " is out of order";
+                nextColumn = column + 1;
+                columnCount = std::max<size_t>(columnCount, nextColumn);
+
+                WorkbookSheet::StoredCell cell{column, CellKind::Empty, false, 0, 0};
+                if (auto error = ReadCell(c, shared, sheet, cell); !error.empty())
+                    return where + ": cell " + CellReference(rowIndex, column) + ": " + error;
+                stored.cells.push_back(cell);
+            }
+            if (!stored.cells.empty()) sheet.rows_.push_back(std::move(stored));
+        }
+        sheet.rowCount_ = rowCount;
+        sheet.columnCount_ = columnCount;
+        return {};
+    }
+
+    static std::string ReadCell(pugi::xml_node c, const std::vector<std::string>& shared,
+                                WorkbookSheet& sheet, WorkbookSheet::StoredCell& cell) {
+        const char* type = Attr(c, "t");
+        std::string_view t = type ? type : "n";
+        auto ownText = [&](std::string text, CellKind kind) {
+            cell.kind = kind;
+            cell.text = static_cast<uint32_t>(sheet.texts_.size());
+            sheet.texts_.push_back(std::move(text));
+        };
+        if (t == "inlineStr") {
+            ownText(RichText(Child(c, "is")), CellKind::Text);
+            return {};
+        }
+        pugi::xml_node v = Child(c, "v");
+        if (!v) return {};  // a formatted cell without a value
+        std::string_view value = v.child_value();
+        if (t == "s") {
+            uint32_t index = 0;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), index);
+            if (ec != std::errc() || end != value.data() + value.size() || index >= shared.size())
+                return "no shared string \"" + std::string(value) + "\"";
+            cell.kind = CellKind::Text;
+            cell.sharedText = true;
+            cell.text = index;
+        } else if (t == "str" || t == "d") {
+            std::string text(value);
+            DecodeEscapes(text);
+            ownText(std::move(text), CellKind::Text);
+        } else if (t == "e") {
+            ownText(std::string(value), CellKind::Error);
+        } else if (t == "b") {
+            if (value != "0" && value != "1")
+                return "bad truth value \"" + std::string(value) + "\"";
+            cell.kind = CellKind::Bool;
+            cell.number = value == "1" ? 1 : 0;
+        } else if (t == "n") {
+            double number = 0;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+            if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(number))
+                return "bad number \"" + std::string(value.substr(0, 40)) + "\"";
+            cell.kind = CellKind::Number;
+            cell.number = number;
+        } else {
+            return "unknown cell type \"" + std::string(t) + "\"";
+        }
+        return {};
+    }
+
+    const ZipArchive& zip_;
+};
+
+Result<Workbook> Workbook::Open(std::string_view bytes) {
+    auto zip = ZipArchive::Open(bytes);
+    if (!zip) return Result<Workbook>::Fail("workbook: " + zip.error());
+    return WorkbookParser(*zip).Run();
+}
+
+Result<Workbook> Workbook::OpenFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Result<Workbook>::Fail("workbook: cannot read " + path);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    auto book = Open(bytes.str());
+    if (!book) return Result<Workbook>::Fail(book.error() + " (" + path + ")");
+    return book;
+}
+
+}  // namespace engine

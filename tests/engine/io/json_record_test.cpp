@@ -1,0 +1,227 @@
+#include "engine/io/json_record.h"
+
+#include <gtest/gtest.h>
+
+#include "io_test_support.h"
+
+namespace {
+
+using engine::OrderedJson;
+using engine::OrderedMap;
+
+struct Ban {
+    std::string appid;
+    int64_t unblocking_time = 0;
+    static void Fields(engine::RecordFields<Ban>& f) {
+        f("appid", &Ban::appid)("unblocking_time", &Ban::unblocking_time);
+    }
+};
+
+enum class Mode { Normal = 0, Daily = 2 };
+
+// A slice of the save record: every kind of field it holds.
+struct Sample {
+    float goldCount = 0;
+    int tiliCount = 30;
+    int64_t registrationTime = -1;
+    bool hasFreeDcCount = true;
+    std::string userName = "行脚老客";
+    std::vector<std::string> equipUnlockList;
+    std::optional<std::vector<std::string>> inSpaceEquipList;
+    std::vector<bool> claimDcRewardState = {false, false, false, false};
+    std::vector<int> saveData_bag;
+    OrderedMap<std::string, int> equipLevelDic;
+    OrderedMap<int, std::string> nationBagBuffDic;
+    OrderedMap<std::string, float> battle_dmgStateDic;
+    Ban res;
+    Mode mode = Mode::Normal;
+    engine::DateTime nationEnterBattleTime =
+        engine::DateTime::Of(2026, 1, 5, 10, 0, 0, engine::DateKind::Local);
+
+    static void Fields(engine::RecordFields<Sample>& f) {
+        f("goldCount", &Sample::goldCount)("tiliCount", &Sample::tiliCount)(
+            "registrationTime", &Sample::registrationTime)(
+            "hasFreeDcCount", &Sample::hasFreeDcCount)("userName", &Sample::userName)(
+            "equipUnlockList", &Sample::equipUnlockList)(
+            "inSpaceEquipList", &Sample::inSpaceEquipList)("claimDcRewardState",
+                                                           &Sample::claimDcRewardState)(
+            "saveData_bag", &Sample::saveData_bag)("equipLevelDic", &Sample::equipLevelDic)(
+            "nationBagBuffDic", &Sample::nationBagBuffDic)(
+            "battle_dmgStateDic", &Sample::battle_dmgStateDic)("res", &Sample::res)(
+            "mode", &Sample::mode)("nationEnterBattleTime", &Sample::nationEnterBattleTime);
+    }
+};
+
+bool SameRecord(const Sample& a, const Sample& b) {
+    return engine::WriteRecord(a) == engine::WriteRecord(b) && a.goldCount == b.goldCount &&
+           a.inSpaceEquipList == b.inSpaceEquipList && a.nationBagBuffDic == b.nationBagBuffDic &&
+           a.nationEnterBattleTime == b.nationEnterBattleTime;
+}
+
+struct JsonRecordTest : iotest::IoTest {
+    void SetUp() override {
+        IoTest::SetUp();
+        engine::TimeZone::SetLocal(engine::TimeZone::Fixed(8 * 60));
+    }
+};
+
+TEST_F(JsonRecordTest, DefaultRecordRoundTripsWithKeysInDeclarationOrder) {
+    Sample fresh;
+    std::string text = engine::WriteRecord(fresh);
+    auto back = engine::ReadRecord<Sample>(text);
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_TRUE(SameRecord(fresh, *back));
+    EXPECT_FALSE(back->inSpaceEquipList.has_value());
+    EXPECT_EQ(back->claimDcRewardState, std::vector<bool>(4, false));
+
+    auto json = OrderedJson::parse(text);
+    std::vector<std::string> keys;
+    for (auto it = json.begin(); it != json.end(); ++it) keys.push_back(it.key());
+    std::vector<std::string> declared;
+    for (auto& field : engine::RecordFieldsOf<Sample>().fields()) declared.push_back(field.key);
+    EXPECT_EQ(keys, declared);
+    EXPECT_TRUE(json["inSpaceEquipList"].is_null());
+    EXPECT_EQ(json["nationEnterBattleTime"], "2026-01-05T10:00:00+08:00");
+}
+
+TEST_F(JsonRecordTest, FilledRecordRoundTrips) {
+    Sample s;
+    s.goldCount = 0.1f;
+    s.registrationTime = 1767578400123;
+    s.hasFreeDcCount = false;
+    s.userName = "";
+    s.equipUnlockList = {"木剑", "盾"};
+    s.inSpaceEquipList = std::vector<std::string>{};
+    s.claimDcRewardState = {true, false, true, false};
+    s.saveData_bag = {3, -1, 7};
+    s.equipLevelDic["木剑"] = 4;
+    s.equipLevelDic["盾"] = 1;
+    s.nationBagBuffDic[3] = "a";
+    s.nationBagBuffDic[-2] = "b";
+    s.battle_dmgStateDic["火"] = 12.5f;
+    s.res = {"app", 1767578400000};
+    s.mode = Mode::Daily;
+    s.nationEnterBattleTime = s.nationEnterBattleTime.AddSeconds(0.25);
+    auto text = engine::WriteRecord(s);
+    auto back = engine::ReadRecord<Sample>(text);
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_TRUE(SameRecord(s, *back)) << text;
+    ASSERT_TRUE(back->inSpaceEquipList.has_value());
+    EXPECT_TRUE(back->inSpaceEquipList->empty());
+    EXPECT_EQ(back->mode, Mode::Daily);
+    // Integer keys travel as text; floats as their shortest form.
+    auto json = OrderedJson::parse(text);
+    EXPECT_EQ(json["nationBagBuffDic"].dump(), R"({"3":"a","-2":"b"})");
+    EXPECT_NE(text.find("\"goldCount\":0.1,"), std::string::npos) << text;
+}
+
+TEST_F(JsonRecordTest, MissingKeysKeepDefaultsAndUnknownKeysAreIgnored) {
+    auto r = engine::ReadRecord<Sample>(
+        R"({"goldCount": 5, "later": {"deep": [[[[1]]]]}, "res": {"unblocking_time": 9, "extra": 1}})");
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->goldCount, 5);
+    EXPECT_EQ(r->tiliCount, 30);
+    EXPECT_EQ(r->userName, "行脚老客");
+    EXPECT_EQ(r->res.unblocking_time, 9);
+    EXPECT_EQ(r->res.appid, "");
+    EXPECT_EQ(r->claimDcRewardState.size(), 4u);
+}
+
+TEST_F(JsonRecordTest, NullsClearOptionalsAndLeaveOtherReferenceFieldsAtDefault) {
+    auto r = engine::ReadRecord<Sample>(
+        R"({"inSpaceEquipList": null, "userName": null, "equipLevelDic": null, "res": null})");
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_FALSE(r->inSpaceEquipList.has_value());
+    EXPECT_EQ(r->userName, "行脚老客");
+    EXPECT_TRUE(r->equipLevelDic.empty());
+
+    auto listed = engine::ReadRecord<Sample>(R"({"inSpaceEquipList": ["a", "b"]})");
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(*listed->inSpaceEquipList, (std::vector<std::string>{"a", "b"}));
+    // A null number is not a number.
+    EXPECT_FALSE(engine::ReadRecord<Sample>(R"({"tiliCount": null})"));
+}
+
+TEST_F(JsonRecordTest, LenientConversionsOfThePlatform) {
+    auto r = engine::ReadRecord<Sample>(
+        R"({"tiliCount": "12", "goldCount": "2.5", "userName": 42, "hasFreeDcCount": 0,
+            "saveData_bag": [1.0, 2], "registrationTime": 1767578400000})");
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->tiliCount, 12);
+    EXPECT_FLOAT_EQ(r->goldCount, 2.5f);
+    EXPECT_EQ(r->userName, "42");
+    EXPECT_FALSE(r->hasFreeDcCount);
+    EXPECT_EQ(r->saveData_bag, (std::vector<int>{1, 2}));
+    EXPECT_EQ(r->registrationTime, 1767578400000);
+}
+
+TEST_F(JsonRecordTest, NonFiniteFloatsSurviveARoundTrip) {
+    Sample s;
+    s.goldCount = std::numeric_limits<float>::quiet_NaN();
+    s.battle_dmgStateDic["x"] = -std::numeric_limits<float>::infinity();
+    auto text = engine::WriteRecord(s);
+    EXPECT_NE(text.find(R"("goldCount":"NaN")"), std::string::npos);
+    auto back = engine::ReadRecord<Sample>(text);
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_TRUE(std::isnan(back->goldCount));
+    EXPECT_EQ(back->battle_dmgStateDic.at("x"), -std::numeric_limits<float>::infinity());
+}
+
+TEST_F(JsonRecordTest, BadTextIsAClearErrorNamingTheField) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"", "malformed JSON"},
+        {"{\"goldCount\": 5", "malformed JSON"},
+        {"{\"goldCount\": 5}}", "malformed JSON"},
+        {"\xff\xfe", "malformed JSON"},
+        {"[1, 2]", "expected an object, got a list"},
+        {"null", "expected an object"},
+        {R"({"goldCount": "abc"})", "goldCount: expected a number, got \"abc\""},
+        {R"({"tiliCount": 2147483648})", "tiliCount: expected a 32-bit whole number"},
+        {R"({"tiliCount": 1.5})", "tiliCount: expected a 32-bit whole number"},
+        {R"({"goldCount": 1e39})", "goldCount: expected a number in the range of a 32-bit float"},
+        {R"({"saveData_bag": [1, "x"]})", "saveData_bag[1]: expected a 32-bit whole number"},
+        {R"({"res": {"unblocking_time": []}})",
+         "res.unblocking_time: expected a 64-bit whole number, got a list"},
+        {R"({"nationBagBuffDic": {"x": "a"}})", "nationBagBuffDic.x: expected a whole-number key"},
+        {R"({"equipLevelDic": {"a": 1, "b": {}}})",
+         "equipLevelDic.b: expected a 32-bit whole number, got an object"},
+        {R"({"claimDcRewardState": {}})", "claimDcRewardState: expected a list"},
+        {R"({"nationEnterBattleTime": "yesterday"})", "nationEnterBattleTime: date \"yesterday\""},
+        {R"({"userName": ["x"]})", "userName: expected a text"},
+    };
+    for (auto& c : cases) {
+        auto r = engine::ReadRecord<Sample>(c.text);
+        ASSERT_FALSE(r) << c.text;
+        EXPECT_NE(r.error().find(c.error), std::string::npos) << c.text << " gave " << r.error();
+    }
+}
+
+TEST_F(JsonRecordTest, DateFieldsReadAnyOffsetAsTheSameInstant) {
+    auto r =
+        engine::ReadRecord<Sample>(R"({"nationEnterBattleTime": "2026-01-04T21:00:00-05:00"})");
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->nationEnterBattleTime.kind(), engine::DateKind::Local);
+    EXPECT_EQ(r->nationEnterBattleTime.ToIso8601(), "2026-01-05T10:00:00+08:00");
+}
+
+TEST_F(JsonRecordTest, EmptyTextsAreToldApartFromMalformedOnes) {
+    EXPECT_TRUE(engine::IsEmptyJson(""));
+    EXPECT_TRUE(engine::IsEmptyJson("  null\n"));
+    EXPECT_FALSE(engine::IsEmptyJson("{}"));
+    EXPECT_FALSE(engine::IsEmptyJson("nul"));
+}
+
+TEST_F(JsonRecordTest, InvalidUtf8InATextFieldIsWrittenReplacedNotThrown) {
+    Sample s;
+    s.userName = "ab\xff";
+    std::string text;
+    ASSERT_NO_THROW(text = engine::WriteRecord(s));
+    auto back = engine::ReadRecord<Sample>(text);
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(back->userName, "ab\xEF\xBF\xBD");
+}
+
+}  // namespace

@@ -25,6 +25,7 @@ Vec3 Transform::localPosition() const {
 void Transform::SetLocalPosition(Vec3 p) {
     Vec2 off = AnchorOffset();
     position_ = {p.x - off.x, p.y - off.y, p.z};
+    NoteChange();
 }
 
 Vec2 Transform::rectSize() const {
@@ -37,9 +38,10 @@ void Transform::SetRectSize(Vec2 size) {
     Transform* p = parent();
     if (anchorMin == anchorMax || !p || !p->isRect) {
         sizeDelta = size;
-        return;
+    } else {
+        sizeDelta = size - (anchorMax - anchorMin) * p->rectSize();
     }
-    sizeDelta = size - (anchorMax - anchorMin) * p->rectSize();
+    NoteChange();
 }
 
 Mat4 Transform::localToWorld() const {
@@ -66,6 +68,7 @@ Quat Transform::rotation() const {
 void Transform::SetRotation(Quat world) {
     Transform* p = parent();
     rotation_ = p ? p->rotation().Inverse() * world : world;
+    NoteChange();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -82,6 +85,7 @@ void Transform::CopyFrom(const Transform& o) {
     position_ = o.position_;
     rotation_ = o.rotation_;
     scale_ = o.scale_;
+    NoteChange();
 }
 
 }  // namespace engine

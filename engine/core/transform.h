@@ -19,11 +19,17 @@ class Transform {
     Vec3 localPosition() const;
     void SetLocalPosition(Vec3 p);
     Quat localRotation() const { return rotation_; }
-    void SetLocalRotation(Quat q) { rotation_ = q; }
+    void SetLocalRotation(Quat q) {
+        rotation_ = q;
+        NoteChange();
+    }
     Vec3 localEulerAngles() const { return rotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 deg) { rotation_ = Quat::Euler(deg); }
+    void SetLocalEulerAngles(Vec3 deg) { SetLocalRotation(Quat::Euler(deg)); }
     Vec3 localScale() const { return scale_; }
-    void SetLocalScale(Vec3 s) { scale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        scale_ = s;
+        NoteChange();
+    }
 
     // World space.
     Mat4 localToWorld() const;
@@ -50,8 +56,12 @@ class Transform {
     void SetAnchoredPosition(Vec2 p) {
         position_.x = p.x;
         position_.y = p.y;
+        NoteChange();
     }
-    void SetAnchoredPosition3D(Vec3 p) { position_ = p; }
+    void SetAnchoredPosition3D(Vec3 p) {
+        position_ = p;
+        NoteChange();
+    }
     float anchoredZ() const { return position_.z; }
     // The rect's size: the anchors' span on the parent's rect plus the size delta.
     Vec2 rectSize() const;
@@ -59,6 +69,12 @@ class Transform {
     void SetRectSize(Vec2 size);
 
     void CopyFrom(const Transform& o);
+
+    // Counts the changes made through the setters above (and re-parenting), so that
+    // caches of world-space data (the physics shapes) know when to refresh. Direct
+    // writes to the public rect fields are not counted.
+    static uint64_t changeCount() { return changeCount_; }
+    static void NoteChange() { ++changeCount_; }
 
   private:
     // Offset of the anchor reference point from the parent's pivot, in the parent's space.
@@ -68,6 +84,7 @@ class Transform {
     Vec3 position_{};  // anchored position for rects, local position otherwise
     Quat rotation_{};
     Vec3 scale_{1, 1, 1};
+    static inline uint64_t changeCount_ = 0;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@ namespace {
 
 struct SaveTest : ::testing::Test {
     void SetUp() override {
+        engine::TimeZone::SetLocal(engine::TimeZone::Fixed(8 * 60));
         engine::Clock::UseSteppedClock(engine::DateTime::Of(2026, 1, 5, 10, 0, 0, engine::DateKind::Local));
     }
     void TearDown() override { engine::Clock::Reset(); }

@@ -1,0 +1,5 @@
+#pragma once
+// Makes audio sources creatable from scene files.
+namespace engine {
+void RegisterAudioComponents();
+}

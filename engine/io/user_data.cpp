@@ -1,0 +1,49 @@
+#include "engine/io/user_data.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace engine {
+namespace {
+
+std::string& Explicit() {
+    static std::string folder;
+    return folder;
+}
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+}  // namespace
+
+std::string UserData::Folder() {
+    if (!Explicit().empty()) return Explicit();
+    if (std::string v = Env("GAME_USER_DATA"); !v.empty()) return v;
+    if (std::string xdg = Env("XDG_DATA_HOME"); !xdg.empty() && xdg[0] == '/')
+        return xdg + "/bagbattle";
+    if (std::string home = Env("HOME"); !home.empty()) return home + "/.local/share/bagbattle";
+    return "bagbattle-user-data";
+}
+
+bool UserData::EnsureFolder(std::string& error) {
+    std::error_code ec;
+    std::string folder = Folder();
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        error = "cannot create the user data folder " + folder + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+void UserData::SetFolder(std::string folder) {
+    Explicit() = std::move(folder);
+}
+
+void UserData::ClearFolder() {
+    Explicit().clear();
+}
+
+}  // namespace engine

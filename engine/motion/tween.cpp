@@ -1,0 +1,593 @@
+// The tween system: storage, handles, stepping, loops and sequences.
+#include "engine/motion/tween.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <limits>
+
+#include "engine/core/engine.h"
+#include "engine/core/time.h"
+#include "engine/motion/tween_state.h"
+
+namespace engine {
+namespace detail {
+namespace {
+
+struct Store {
+    std::deque<TweenState> states;  // a deque: states stay put while callbacks add tweens
+    std::vector<uint32_t> active;   // every live tween, in creation order
+    std::vector<uint32_t> free;
+    bool compactDue = false;
+    uint32_t genSeed = 0;  // never reset, so no handle from before a Clear matches a new tween
+};
+
+Store& S() {
+    static Store s;
+    return s;
+}
+
+void Install() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    Engine::AddSystem(Phase::Tweens,
+                      [] { Tween::Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
+    Engine::AddShutdownHook([] { Tween::Clear(); });
+}
+
+double FullDuration(const TweenState& t) {
+    if (t.loops < 0) return std::numeric_limits<double>::infinity();
+    return static_cast<double>(t.duration) * std::max(1, t.loops);
+}
+
+void Release(TweenState& t);
+
+// Ends a tween without calling anything; the sequence's children go with it.
+void Drop(TweenState& t) {
+    if (!t.alive) return;
+    t.alive = false;
+    ++t.gen;
+    S().compactDue = true;
+    for (auto& item : t.items)
+        if (!item.isCallback)
+            if (TweenState* c = Resolve(item.tween, item.gen)) Drop(*c);
+}
+
+void Release(TweenState& t) {
+    uint32_t gen = t.gen;
+    t = TweenState{};
+    t.gen = gen + 1;
+    S().genSeed = std::max(S().genSeed, t.gen);
+}
+
+bool Startup(TweenState& t) {
+    t.started = true;
+    if (t.isSequence || t.prop == TweenProp::None) return true;
+    float cur[4] = {};
+    if (!ReadValue(t, cur)) return false;
+    SetEnds(t, cur);
+    return true;
+}
+
+void ApplyAt(TweenState& t, double pos);
+void AdvanceSequence(TweenState& s, double prev, double now);
+
+// Moves a child of a sequence to a time of its own.
+void ApplyChild(TweenState& c, double local) {
+    if (c.isSequence)
+        AdvanceSequence(c, c.position, local);
+    else
+        ApplyAt(c, local);
+    c.position = local;
+}
+
+void ApplyAt(TweenState& t, double pos) {
+    float d = t.duration;
+    int loops = std::max(1, t.loops);
+    int loop = 0;
+    float norm = 1;
+    if (d > 0) {
+        if (t.loops >= 0 && pos >= static_cast<double>(d) * loops) {
+            loop = loops - 1;
+        } else {
+            loop = static_cast<int>(std::floor(pos / d));
+            norm = static_cast<float>((pos - static_cast<double>(loop) * d) / d);
+        }
+    } else {
+        loop = t.loops >= 0 ? loops - 1 : 0;
+    }
+    if (t.loopType == LoopType::Yoyo && (loop & 1)) norm = 1 - norm;
+    float v[4] = {};
+    ValueAt(t, norm, v);
+    if (!WriteValue(t, v)) Drop(t);
+}
+
+template <class F>
+void CallCopy(const std::function<F>& fn) {
+    if (!fn) return;
+    auto copy = fn;
+    copy();
+}
+
+float EasedTime(const TweenState& s, float t) {
+    if (s.ease == Ease::Linear || s.duration <= 0) return t;
+    return EvaluateEase(s.ease, t / s.duration, s.overshoot) * s.duration;
+}
+
+// Plays a sequence's timeline from one time to another inside one loop.
+void GotoSequence(TweenState& s, float from, float to, uint32_t gen) {
+    auto alive = [&] { return s.alive && s.gen == gen; };
+    if (to >= from) {
+        for (size_t i = 0; i < s.items.size() && alive(); ++i) {
+            SequenceItem& it = s.items[i];
+            if (it.isCallback) {
+                if (!it.started && it.start <= to) {
+                    it.started = true;
+                    auto fn = it.callback;
+                    if (fn) fn();
+                }
+                continue;
+            }
+            TweenState* c = Resolve(it.tween, it.gen);
+            if (!c || to < it.start || (it.completed && from >= it.end)) continue;
+            if (c->hasTarget && !c->target.object()) continue;
+            if (!c->started && !Startup(*c)) continue;
+            it.started = true;
+            ApplyChild(*c, std::min(to, it.end) - it.start);
+            if (!alive()) return;
+            CallCopy(c->onUpdate);
+            if (to >= it.end && !s.items[i].completed) {
+                s.items[i].completed = true;
+                CallCopy(c->onComplete);
+            }
+        }
+    } else {
+        for (size_t i = s.items.size(); i-- > 0 && alive();) {
+            SequenceItem& it = s.items[i];
+            if (it.isCallback || !it.started || from < it.start) continue;
+            TweenState* c = Resolve(it.tween, it.gen);
+            if (!c || (c->hasTarget && !c->target.object())) continue;
+            ApplyChild(*c, std::max(to, it.start) - it.start);
+            if (to < it.end) s.items[i].completed = false;
+            CallCopy(c->onUpdate);
+        }
+    }
+}
+
+// Back to the start for the next loop, the latest items first.
+void Rewind(TweenState& s) {
+    for (size_t i = s.items.size(); i-- > 0;) {
+        SequenceItem& it = s.items[i];
+        if (!it.isCallback && it.started)
+            if (TweenState* c = Resolve(it.tween, it.gen);
+                c && !(c->hasTarget && !c->target.object()))
+                ApplyChild(*c, 0);
+        it.completed = false;
+        if (it.isCallback) it.started = false;
+    }
+}
+
+void AdvanceSequence(TweenState& s, double prev, double now) {
+    uint32_t gen = s.gen;
+    double d = s.duration;
+    if (d <= 0) {
+        GotoSequence(s, 0, 0, gen);
+        return;
+    }
+    auto loopOf = [&](double p) {
+        if (s.loops >= 0 && p >= d * std::max(1, s.loops)) return std::max(1, s.loops) - 1;
+        return static_cast<int>(std::floor(p / d));
+    };
+    int first = loopOf(prev), last = loopOf(now);
+    if (last - first > 2) first = last - 2;  // a huge step: the last loops suffice
+    bool yoyo = s.loopType == LoopType::Yoyo;
+    for (int k = first; k <= last && s.alive && s.gen == gen; ++k) {
+        bool back = yoyo && (k & 1);
+        double a = k == first ? std::max(0.0, prev - k * d) : 0;
+        double b = k == last ? now - k * d : d;
+        if (k != first) {
+            if (!yoyo)
+                Rewind(s);
+            else if (!back)
+                for (auto& it : s.items)
+                    if (it.isCallback) it.started = false;
+        }
+        float ta = static_cast<float>(back ? d - a : a), tb = static_cast<float>(back ? d - b : b);
+        GotoSequence(s, EasedTime(s, ta), EasedTime(s, tb), gen);
+    }
+}
+
+void Finish(TweenState& t) {
+    auto done = std::move(t.onComplete);
+    Drop(t);
+    if (done) done();
+}
+
+// One frame of a top-level tween.
+void Step(uint32_t index, float dtGame, float dtReal) {
+    TweenState& t = S().states[index];
+    if (!t.alive || t.sequenced || !t.playing) return;
+    uint32_t gen = t.gen;
+    auto alive = [&] { return t.alive && t.gen == gen; };
+    if (t.hasTarget && !t.target.object()) {
+        Drop(t);
+        return;
+    }
+    float dt = t.realTime ? dtReal : dtGame;
+    if (!t.delayDone) {
+        t.elapsedDelay += dt;
+        if (t.elapsedDelay < t.delay) return;
+        dt = t.elapsedDelay - t.delay;
+        t.delayDone = true;
+    }
+    if (!t.started && !Startup(t)) {
+        Drop(t);
+        return;
+    }
+    double prev = t.position, full = FullDuration(t);
+    t.position += dt;
+    bool done = t.position >= full;
+    if (done) t.position = full;
+    if (t.isSequence)
+        AdvanceSequence(t, prev, t.position);
+    else
+        ApplyAt(t, t.position);
+    if (!alive()) return;
+    if (t.onStepComplete && t.duration > 0 &&
+        std::floor(t.position / t.duration) > std::floor(prev / t.duration))
+        CallCopy(t.onStepComplete);
+    if (!alive()) return;
+    CallCopy(t.onUpdate);
+    if (done && alive()) Finish(t);
+}
+
+void Compact() {
+    auto& s = S();
+    if (!s.compactDue) return;
+    s.compactDue = false;
+    size_t w = 0;
+    for (uint32_t idx : s.active) {
+        if (s.states[idx].alive)
+            s.active[w++] = idx;
+        else {
+            Release(s.states[idx]);
+            s.free.push_back(idx);
+        }
+    }
+    s.active.resize(w);
+}
+
+}  // namespace
+
+TweenState* Resolve(uint32_t index, uint32_t gen) {
+    auto& s = S();
+    if (index >= s.states.size()) return nullptr;
+    TweenState& t = s.states[index];
+    return t.alive && t.gen == gen ? &t : nullptr;
+}
+
+TweenHandle NewTween(TweenProp prop, const Object* target, float duration, TweenState*& out) {
+    Install();
+    auto& s = S();
+    uint32_t index;
+    if (!s.free.empty()) {
+        index = s.free.back();
+        s.free.pop_back();
+    } else {
+        index = static_cast<uint32_t>(s.states.size());
+        s.states.emplace_back();
+        s.states.back().gen = ++s.genSeed;
+    }
+    TweenState& t = s.states[index];
+    t.alive = true;
+    t.prop = prop;
+    t.duration = duration > 0 ? duration : 0;
+    if (target) {
+        t.hasTarget = true;
+        t.target.Reset(target);
+    }
+    s.active.push_back(index);
+    out = &t;
+    return {index, t.gen};
+}
+
+}  // namespace detail
+
+using detail::Resolve;
+using detail::TweenState;
+
+// Handle settings.
+
+bool TweenHandle::IsActive() const {
+    return Resolve(index_, gen_) != nullptr;
+}
+
+bool TweenHandle::IsPlaying() const {
+    TweenState* t = Resolve(index_, gen_);
+    return t && t->playing;
+}
+
+TweenHandle& TweenHandle::SetEase(Ease ease, float overshoot) {
+    if (TweenState* t = Resolve(index_, gen_)) {
+        t->ease = ease;
+        t->overshoot = overshoot;
+    }
+    return *this;
+}
+
+TweenHandle& TweenHandle::SetDelay(float seconds) {
+    if (TweenState* t = Resolve(index_, gen_); t && !t->sequenced)
+        t->delay = seconds > 0 ? seconds : 0;
+    return *this;
+}
+
+TweenHandle& TweenHandle::SetLoops(int loops, LoopType type) {
+    if (TweenState* t = Resolve(index_, gen_)) {
+        t->loops = loops < 0 ? (t->sequenced ? 1 : -1) : std::max(1, loops);
+        t->loopType = type;
+    }
+    return *this;
+}
+
+TweenHandle& TweenHandle::SetUpdate(bool realTime) {
+    if (TweenState* t = Resolve(index_, gen_)) t->realTime = realTime;
+    return *this;
+}
+
+TweenHandle& TweenHandle::SetRelative(bool relative) {
+    if (TweenState* t = Resolve(index_, gen_); t && !t->started) t->relative = relative;
+    return *this;
+}
+
+TweenHandle& TweenHandle::From() {
+    TweenState* t = Resolve(index_, gen_);
+    if (!t || t->started || t->isSequence || t->path == detail::TweenPath::Waypoints) return *this;
+    float cur[4] = {};
+    if (!detail::ReadValue(*t, cur)) return *this;
+    float start[4];
+    for (int i = 0; i < 4; ++i) start[i] = t->relative ? cur[i] + t->to[i] : t->to[i];
+    for (int i = 0; i < 4; ++i) t->to[i] = cur[i];
+    t->relative = false;
+    detail::SetEnds(*t, start);
+    t->started = true;
+    float v[4];
+    detail::ValueAt(*t, 0, v);
+    if (t->prop == detail::TweenProp::TextVisible) v[0] = start[0];
+    detail::WriteValue(*t, v);
+    return *this;
+}
+
+TweenHandle& TweenHandle::SetTarget(const Object* target) {
+    if (TweenState* t = Resolve(index_, gen_); t && t->prop == detail::TweenProp::Custom) {
+        t->hasTarget = target != nullptr;
+        t->target.Reset(target);
+    } else if (t && t->prop == detail::TweenProp::None) {
+        t->hasTarget = target != nullptr;
+        t->target.Reset(target);
+    }
+    return *this;
+}
+
+TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) {
+    if (TweenState* t = Resolve(index_, gen_)) t->onComplete = std::move(fn);
+    return *this;
+}
+
+TweenHandle& TweenHandle::OnUpdate(std::function<void()> fn) {
+    if (TweenState* t = Resolve(index_, gen_)) t->onUpdate = std::move(fn);
+    return *this;
+}
+
+TweenHandle& TweenHandle::OnStepComplete(std::function<void()> fn) {
+    if (TweenState* t = Resolve(index_, gen_)) t->onStepComplete = std::move(fn);
+    return *this;
+}
+
+TweenHandle& TweenHandle::Pause() {
+    if (TweenState* t = Resolve(index_, gen_)) t->playing = false;
+    return *this;
+}
+
+TweenHandle& TweenHandle::Play() {
+    if (TweenState* t = Resolve(index_, gen_)) t->playing = true;
+    return *this;
+}
+
+void TweenHandle::Kill(bool complete) {
+    TweenState* t = Resolve(index_, gen_);
+    if (!t || t->sequenced) return;
+    if (!complete) {
+        detail::Drop(*t);
+        return;
+    }
+    if (t->hasTarget && !t->target.object()) {
+        detail::Drop(*t);
+        return;
+    }
+    if (!t->started && !detail::Startup(*t)) {
+        detail::Drop(*t);
+        return;
+    }
+    double prev = t->position;
+    double end = t->loops < 0 ? static_cast<double>(t->duration) *
+                                    (std::floor(prev / std::max(t->duration, 1e-6f)) + 1)
+                              : detail::FullDuration(*t);
+    t->position = end;
+    if (t->isSequence)
+        detail::AdvanceSequence(*t, prev, end);
+    else
+        detail::ApplyAt(*t, end);
+    if (t->alive && t->gen == gen_) detail::Finish(*t);
+}
+
+float TweenHandle::Duration(bool includeLoops) const {
+    TweenState* t = Resolve(index_, gen_);
+    if (!t) return 0;
+    return includeLoops ? static_cast<float>(detail::FullDuration(*t)) : t->duration;
+}
+
+float TweenHandle::Elapsed(bool includeLoops) const {
+    TweenState* t = Resolve(index_, gen_);
+    if (!t) return 0;
+    if (includeLoops || t->duration <= 0) return static_cast<float>(t->position);
+    return static_cast<float>(std::fmod(t->position, static_cast<double>(t->duration)));
+}
+
+// Sequences.
+
+namespace {
+
+TweenState* SequenceOf(const Sequence& s) {
+    TweenState* t = Resolve(s.index(), s.generation());
+    return t && t->isSequence && !t->started ? t : nullptr;
+}
+
+}  // namespace
+
+Sequence& Sequence::Insert(float at, TweenHandle h) {
+    TweenState* s = SequenceOf(*this);
+    TweenState* c = Resolve(h.index(), h.generation());
+    if (!s || !c || c == s || c->sequenced) return *this;
+    at += c->delay;
+    c->delay = c->elapsedDelay = 0;
+    c->delayDone = true;
+    c->sequenced = true;
+    if (c->loops < 0) c->loops = 1;
+    float end = at + static_cast<float>(detail::FullDuration(*c));
+    detail::SequenceItem item;
+    item.tween = h.index();
+    item.gen = h.generation();
+    item.start = at;
+    item.end = end;
+    s->items.push_back(std::move(item));
+    s->duration = std::max(s->duration, end);
+    s->lastInsert = at;
+    return *this;
+}
+
+Sequence& Sequence::Append(TweenHandle t) {
+    TweenState* s = SequenceOf(*this);
+    return s ? Insert(s->duration, t) : *this;
+}
+
+Sequence& Sequence::Join(TweenHandle t) {
+    TweenState* s = SequenceOf(*this);
+    return s ? Insert(s->lastInsert, t) : *this;
+}
+
+Sequence& Sequence::Prepend(TweenHandle h) {
+    TweenState* s = SequenceOf(*this);
+    TweenState* c = Resolve(h.index(), h.generation());
+    if (!s || !c || c == s || c->sequenced) return *this;
+    float shift = c->delay + static_cast<float>(detail::FullDuration(*c));
+    PrependInterval(shift);
+    float keep = s->lastInsert;
+    Insert(0, h);
+    s->lastInsert = keep;
+    return *this;
+}
+
+Sequence& Sequence::AppendInterval(float seconds) {
+    if (TweenState* s = SequenceOf(*this)) s->duration += std::max(0.f, seconds);
+    return *this;
+}
+
+Sequence& Sequence::PrependInterval(float seconds) {
+    TweenState* s = SequenceOf(*this);
+    if (!s || seconds <= 0) return *this;
+    for (auto& it : s->items) {
+        it.start += seconds;
+        it.end += seconds;
+    }
+    s->duration += seconds;
+    s->lastInsert += seconds;
+    return *this;
+}
+
+Sequence& Sequence::AppendCallback(std::function<void()> fn) {
+    TweenState* s = SequenceOf(*this);
+    return s ? InsertCallback(s->duration, std::move(fn)) : *this;
+}
+
+Sequence& Sequence::InsertCallback(float at, std::function<void()> fn) {
+    TweenState* s = SequenceOf(*this);
+    if (!s) return *this;
+    detail::SequenceItem item;
+    item.isCallback = true;
+    item.callback = std::move(fn);
+    item.start = item.end = std::max(0.f, at);
+    s->items.push_back(std::move(item));
+    s->duration = std::max(s->duration, item.start);
+    return *this;
+}
+
+Sequence Tween::NewSequence() {
+    TweenState* t = nullptr;
+    TweenHandle h = detail::NewTween(detail::TweenProp::None, nullptr, 0, t);
+    t->isSequence = true;
+    t->ease = Ease::Linear;
+    return Sequence(h);
+}
+
+// The system.
+
+int Tween::Kill(const Object* target, bool complete) {
+    if (!target) return 0;
+    RefBase ref;
+    ref.Reset(target);
+    auto& s = detail::S();
+    std::vector<TweenHandle> hit;
+    for (uint32_t idx : s.active) {
+        TweenState& t = s.states[idx];
+        if (t.alive && !t.sequenced && t.hasTarget && t.target == ref) hit.emplace_back(idx, t.gen);
+    }
+    for (auto& h : hit) h.Kill(complete);
+    return static_cast<int>(hit.size());
+}
+
+void Tween::KillAll(bool complete) {
+    auto& s = detail::S();
+    std::vector<TweenHandle> all;
+    for (uint32_t idx : s.active)
+        if (s.states[idx].alive && !s.states[idx].sequenced)
+            all.emplace_back(idx, s.states[idx].gen);
+    for (auto& h : all) h.Kill(complete);
+}
+
+bool Tween::IsTweening(const Object* target) {
+    if (!target) return false;
+    RefBase ref;
+    ref.Reset(target);
+    auto& s = detail::S();
+    for (uint32_t idx : s.active) {
+        const TweenState& t = s.states[idx];
+        if (t.alive && !t.sequenced && t.hasTarget && t.target == ref) return true;
+    }
+    return false;
+}
+
+int Tween::ActiveCount() {
+    int n = 0;
+    auto& s = detail::S();
+    for (uint32_t idx : s.active)
+        if (s.states[idx].alive && !s.states[idx].sequenced) ++n;
+    return n;
+}
+
+void Tween::Update(float deltaTime, float unscaledDeltaTime) {
+    auto& s = detail::S();
+    size_t n = s.active.size();  // tweens made during the step start next frame
+    for (size_t i = 0; i < n; ++i) detail::Step(s.active[i], deltaTime, unscaledDeltaTime);
+    detail::Compact();
+}
+
+void Tween::Clear() {
+    auto& s = detail::S();
+    s.states.clear();
+    s.active.clear();
+    s.free.clear();
+    s.compactDue = false;
+}
+
+}  // namespace engine

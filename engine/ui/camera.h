@@ -1,0 +1,39 @@
+#pragma once
+// An orthographic camera: what the world-space parts of a scene are seen through,
+// and how screen points become world points and rays.
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+struct Ray {
+    Vec3 origin;
+    Vec3 direction;  // unit length
+};
+
+class Camera : public Component {
+  public:
+    // Half the view's height in world units.
+    float orthographicSize = 5;
+    // The main camera (the first enabled one marked main, in scene order).
+    bool isMain = true;
+    float depth = 0;
+
+    static void Describe(TypeBuilder<Camera>& b);
+    static Camera* main();
+
+    float aspect() const;
+    // Screen pixels (z: distance along the view) to world, and back.
+    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+    Vec3 WorldToScreenPoint(Vec3 world) const;
+    Ray ScreenPointToRay(Vec2 screen) const;
+    Vec3 forward() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    float UnitsPerPixel() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#include "economy/zhangjie_manager.h"
+
+#include <algorithm>
+
+#include "economy/dungeon_manager.h"
+#include "economy/newcomer_manager.h"
+#include "engine/core/fields.h"
+#include "engine/core/log.h"
+#include "menu/center_manager.h"
+#include "menu/main_manager.h"
+#include "online/nation_match_manager.h"
+#include "progression/equip_manager.h"
+#include "progression/role_manager.h"
+#include "progression/table_access.h"
+
+namespace game {
+
+void ZhangjieManager::Init() {
+    canvas = MainManager::Instance()->Canvas();
+    zhangjieTab = CenterManager::Instance()->zhangjieTab;
+    curSelectZhangjie = curZhangjieLevel;
+    UpdateMainTab();
+}
+
+int32_t ZhangjieManager::GetMaxWave(int32_t zhangjieLv) const {
+    return TableAt(zhangjieWaveList, std::min(zhangjieLv, ChapterCount()) - 1, "zhangjieWaveList");
+}
+
+void ZhangjieManager::PassCurWave(int32_t wave) {
+    curZhangjieWave = wave;
+    UpdateMainTab();
+}
+
+void ZhangjieManager::PassCurZhangjie() {
+    int32_t n = ChapterCount();
+    if (n == 0) {
+        engine::Log::Error("关卡表为空，无法通关章节");
+        return;
+    }
+    if (curZhangjieLevel < n) {
+        curZhangjieLevel += 1;
+        curZhangjieWave = 0;
+        EquipManager::Instance()->InitEquipUnlockState();
+        NewcomerManager::Instance()->UpdateZhangJieLevel();
+    } else {
+        curZhangjieLevel = n;  // never beyond the last chapter
+        curZhangjieWave = GetMaxWave(n);
+    }
+    curSelectZhangjie = curZhangjieLevel;
+    UpdateMainTab();
+    DungeonManager::Instance()->UpdateTip();
+    RoleManager::Instance()->UpdateEnter(false);
+    NationMatchManager::Instance()->UpdateEnter();
+    // The analytics properties (the chapter among them) are republished by the
+    // analytics wrapper once it exists.
+}
+
+bool ZhangjieManager::CheckIsPassAllZhangjie() const {
+    int32_t n = ChapterCount();
+    return n > 0 && curZhangjieLevel >= n && curZhangjieWave >= GetMaxWave(n);
+}
+
+void ZhangjieManager::UpdateMainTab() {
+    engine::Log::Warning("ZhangjieManager.UpdateMainTab: not built yet");
+}
+
+void ZhangjieManager::UpdateTip() {
+    engine::Log::Warning("ZhangjieManager.UpdateTip: not built yet");
+}
+
+void ZhangjieManager::Describe(engine::TypeBuilder<ZhangjieManager>& b) {
+    b.Field("zhangjieMapArr", &ZhangjieManager::zhangjieMapArr);
+}
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#pragma once
+// The main campaign: chapter progress (the value that gates most other systems),
+// the chapter tables the battle reads, and daily sweeps.
+#include <string>
+#include <vector>
+
+#include "core/singleton.h"
+#include "engine/core/ordered_map.h"
+#include "engine/core/shared.h"
+
+namespace game {
+
+class ZhangjieManager : public Singleton<ZhangjieManager> {
+  public:
+    using WaveList = std::vector<std::vector<std::string>>;  // per wave, its group strings
+
+    engine::Ref<engine::GameObject> canvas, zhangjieTab;
+    // Saved.
+    int32_t curZhangjieLevel = 1;  // the highest unlocked chapter, from 1
+    int32_t curZhangjieWave = 0;   // the best wave finished in it
+    engine::Shared<std::vector<std::string>> zhangjieRewardClaimedList;  // "chapter-wave"
+    int32_t curRaidCount = 0;                                            // sweeps used today
+
+    int32_t maxRaidCount = 0;
+    int32_t curSelectZhangjie = 1;
+    // Sheet "关卡", indexed by chapter - 1.
+    std::vector<std::string> zhangjieNameList;
+    std::vector<int32_t> zhangjieWaveList;
+    std::vector<std::vector<int32_t>> zhangjieRewardLevelList;
+    std::vector<std::vector<engine::OrderedMap<std::string, int32_t>>> zhangjieRewardList;
+    std::vector<std::vector<float>> battleEquipShopTypeWeightList;  // pieces, bags, bag pieces
+    std::vector<int32_t> zhangjieMapIndexList, zhangjieEnterMapIndexList;  // 1-based
+    std::vector<WaveList> zhangjieEnemyInfoList;
+    std::vector<std::string> zhangjieMapArr;  // battle backgrounds (scene-set)
+    bool inCheckHaha = false;
+    int32_t haha1Count = 0, haha2Count = 0;
+
+    void Init();
+    // The wave count of a chapter; numbers beyond the list count as the last chapter.
+    int32_t GetMaxWave(int32_t zhangjieLv) const;
+    void PassCurWave(int32_t wave);
+    // Unlocks the next chapter, or at the last one sets its wave to the maximum.
+    void PassCurZhangjie();
+    bool CheckIsPassAllZhangjie() const;
+    void UpdateMainTab();
+    void UpdateTip();
+
+    static void Describe(engine::TypeBuilder<ZhangjieManager>& b);
+
+  private:
+    int32_t ChapterCount() const { return static_cast<int32_t>(zhangjieWaveList.size()); }
+};
+
+}  // namespace game

@@ -1,0 +1,75 @@
+#include "menu/guide_manager.h"
+
+#include "economy/zhangjie_manager.h"
+#include "engine/core/log.h"
+#include "menu/main_manager.h"
+
+namespace game {
+
+void GuideManager::Init() {
+    MainManager* main = MainManager::Instance();
+    guideMask = main->FindOnCanvas("Guide/mask");
+    fangParent = main->FindOnCanvas("Guide/fangTrans");
+    finger = main->FindOnCanvas("Guide/finger");
+    newPop = main->FindOnCanvas("Pop/newPop");
+}
+
+void GuideManager::AddCanvas(engine::GameObject* /*parent*/, int32_t /*order*/) {
+    engine::Log::Warning("GuideManager.AddCanvas: not built yet");
+}
+
+void GuideManager::RemoveCanvas(engine::GameObject* /*parent*/) {
+    // Nothing is ever lifted until AddCanvas can lift, so there is nothing to remove.
+}
+
+bool GuideManager::CheckCouldDoubleGuide() const {
+    return guideStep <= 5 && !tryDoulbeGuideFinish &&
+           ZhangjieManager::Instance()->curZhangjieLevel < 2;
+}
+
+bool GuideManager::TryDoubleGuide() {
+    if (!CheckCouldDoubleGuide()) return false;
+    // The trial needs the guide chat, the mask and its pop-up; until then it does not
+    // start, so the flags stay as they are.
+    engine::Log::Warning("GuideManager.TryDoubleGuide: not built yet");
+    return false;
+}
+
+engine::GameObject* GuideManager::GetFangTrans(const std::string& type) const {
+    engine::GameObject* area = fangParent.get();
+    if (area && type == "合成区域") return area->Find("mergeTrans");
+    return area;
+}
+
+void GuideManager::HideFinger() {
+    if (finger) finger->SetActive(false);
+}
+
+void GuideManager::HideMask() {
+    if (!guideMask) return;
+    for (engine::GameObject* child : guideMask->children()) child->SetActive(false);
+}
+
+void GuideManager::ShowDragFinger(engine::Vec3 /*startPos*/, engine::Vec3 /*endPos*/) {
+    engine::Log::Warning("GuideManager.ShowDragFinger: not built yet");
+}
+
+void GuideManager::ShowMask(int32_t /*maskType*/, engine::GameObject* /*btn*/,
+                            std::function<void()> /*action*/, engine::GameObject* /*fangTarget*/) {
+    engine::Log::Warning("GuideManager.ShowMask: not built yet");
+}
+
+void GuideManager::ReturnNewTip() {
+    engine::Log::Warning("GuideManager.ReturnNewTip: not built yet");
+}
+
+void GuideManager::SilverRefreshGuide() {
+    engine::Log::Warning("GuideManager.SilverRefreshGuide: not built yet");
+}
+
+void GuideManager::UpgradeEquipGuide() {
+    if (guideStep != 6 || smallStep != 1) return;
+    engine::Log::Warning("GuideManager.UpgradeEquipGuide: not built yet");
+}
+
+}  // namespace game

@@ -1,0 +1,70 @@
+#include "menu/npc_manager.h"
+
+#include "engine/core/log.h"
+#include "menu/main_manager.h"
+
+namespace game {
+
+namespace {
+
+engine::Routine RecordArrowRest(NPCManager* npc) {
+    co_await engine::WaitSeconds{0.1f};
+    if (npc->arrow) npc->arrowInitPos = npc->arrow->transform().localPosition();
+}
+
+}  // namespace
+
+void NPCManager::Init() {
+    MainManager* main = MainManager::Instance();
+    npcTrans = main->FindOnCanvas("Guide/chat");
+    arrow = main->FindOnCanvas("Guide/chat/content/arrow");
+    skipBtn = main->FindOnCanvas("Guide/chat/skipBtn");
+    quickBtn = main->FindOnCanvas("Guide/chat/quickBtn");
+    FillChatTable();
+    StartRoutine(RecordArrowRest(this));
+}
+
+void NPCManager::ShowChat(const std::string& /*type*/, engine::Vec3 /*pos*/) {
+    engine::Log::Warning("NPCManager.ShowChat: not built yet");
+}
+
+void NPCManager::HideChat() {
+    if (arrow) arrow->SetActive(false);
+    if (npcTrans) npcTrans->SetActive(false);
+}
+
+void NPCManager::FillChatTable() {
+    static const std::pair<const char*, const char*> kLines[] = {
+        {"迎战", "魔物大军即将到来，带上装备，准备迎战！"},
+        {"放置武器", "拖动装备，放入背包内"},
+        {"刷新商店", "刷新商店，获得更多装备"},
+        {"合成装备", "相同的装备可以合成升级"},
+        {"钱袋介绍", "钱袋会在每波敌人过后，额外产出银币"},
+        {"准备好了", "准备好了，去迎战敌人吧！"},
+        {"选择特性", "升级后可以获得能力强化，选择这个弓箭特性吧"},
+        {"休整", "击败了一波敌人，我们来休整一下"},
+        {"拼接背包", "将新的格子拼接上去，扩展更大的背包空间"},
+        {"银币刷新商店", "使用银币刷新商店，获取更多的装备"},
+        {"整理大师", "充分利用背包的空间，做一个整理大师吧~"},
+        {"前往装备", "获得了装备碎片，去给装备升级吧"},
+        {"装备升级介绍", "装备升级后，会增加基础能力，还会解锁新的特性"},
+        {"解锁提示", "满足条件时，会解锁更多强力的装备"},
+        {"再次战斗", "休整完毕，继续迎战敌人吧！"},
+        {"上阵装备", "解锁了新装备，去将新装备上阵吧"},
+        {"解锁全国大赛", "全国大赛解锁了，快和其他玩家一较高下吧"},
+        {"进入全国大赛", "欢迎来到每周一期的全国大赛，每个地区会根据玩家的平均通关胜率进行排名"},
+        {"全国大赛头像", "在这里可以设置头像和所属地区，记得挑战前先设置好地区哦"},
+        {"全国大赛阵容", "接下来去看一下挑战阵容吧"},
+        {"全国大赛玩法",
+         "所有玩家的参赛英雄和装备每日刷新，均为相同等级，局内可获得所有特性，公平竞赛"},
+        {"全国大赛通关",
+         "挑战共有50波，通过后即为成功通关，可以获得大量钻石和稀有奖励。做好准备，开始挑战吧！"},
+        {"神器试用1", "敌人越来越强，接下来送你一件高级装备试试吧"},
+        {"神器试用2", "这是匕首的高级形态，能够穿透敌人造成多次伤害，并且能在场地中进行反弹"},
+        {"神器试用3", "将风之刃放入背包，继续挑战吧"},
+    };
+    playerChatList.clear();
+    for (const auto& [key, line] : kLines) playerChatList[key] = {line};
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+// The guide character's speech bubble: the chat lines by key, the typing, the
+// bobbing arrow and the skip button that the tutorial lifts above its mask.
+#include <string>
+#include <vector>
+
+#include "core/singleton.h"
+#include "engine/core/ordered_map.h"
+
+namespace game {
+
+class NPCManager : public Singleton<NPCManager> {
+  public:
+    // Key to lines; only the first line of an entry is ever shown.
+    engine::OrderedMap<std::string, std::vector<std::string>> playerChatList;
+    engine::Ref<engine::GameObject> npcTrans;  // "Guide/chat"
+    engine::Ref<engine::GameObject> arrow;     // "Guide/chat/content/arrow"
+    engine::Vec3 arrowInitPos;
+    // The objects of the bubble's two buttons.
+    engine::Ref<engine::GameObject> skipBtn;   // "Guide/chat/skipBtn"
+    engine::Ref<engine::GameObject> quickBtn;  // "Guide/chat/quickBtn"
+
+    // Finds the bubble, fills the chat table and, 0.1 s of game time later, records
+    // where the arrow rests.
+    void Init();
+    // Pops the bubble in at pos (height scaled to the screen) and types the line of key type.
+    void ShowChat(const std::string& type, engine::Vec3 pos);
+    void HideChat();
+
+  private:
+    void FillChatTable();
+};
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+// Settings (volumes, daily feedback count) and the developer panel's wiring with
+// the values it tunes for the gold challenge.
+#include "core/singleton.h"
+
+namespace game {
+
+class SettingManager : public Singleton<SettingManager> {
+  public:
+    float audioSliderValue = 1.f;  // saved: sound-effect volume, 0 to 1
+    float musicSliderValue = 1.f;  // saved: music volume, 0 to 1
+    int32_t feedbackCount = 0;     // saved: feedback forms sent today
+    bool inCheckKeke = false;
+    // Not saved: each run starts from the tables.
+    bool equipLimit = true;           // battles need a full loadout
+    int32_t goldInitSilverCount = 0;  // silver a gold-challenge battle starts with
+    int32_t goldInitMaxTime = 0;      // seconds a gold-challenge run lasts
+
+    engine::Ref<engine::GameObject> canvas, settingPop, codePop, feedbackPop, cheatPop;
+
+    // After the tables are loaded: finds the pop-ups, then wires the developer panel
+    // and the settings.
+    void Init();
+    void InitCheat();
+    void InitSetting();
+
+  private:
+    void InitYizhan();
+};
+
+}  // namespace game

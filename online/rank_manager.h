@@ -1,0 +1,22 @@
+#pragma once
+// The client of the weekly rank service and the region table every region picker
+// lists.
+#include <string>
+
+#include "core/singleton.h"
+#include "engine/core/ordered_map.h"
+
+namespace game {
+
+class RankManager : public Singleton<RankManager> {
+  public:
+    // Region id to name: 1 to 34, then 0 "其他" (no region chosen) last.
+    engine::OrderedMap<int32_t, std::string> provinceMap;
+
+    RankManager();
+    void Init();
+    // Puts the decorative "skip" animation back to its loop "3".
+    void ResetSkip();
+};
+
+}  // namespace game

@@ -1,0 +1,651 @@
+#include "progression/equip_manager.h"
+
+#include <algorithm>
+
+#include "economy/dungeon_manager.h"
+#include "economy/shop_manager.h"
+#include "economy/zhangjie_manager.h"
+#include "engine/core/fields.h"
+#include "engine/core/log.h"
+#include "menu/battle_mode.h"
+#include "menu/center_manager.h"
+#include "online/nation_match_manager.h"
+#include "progression/role_manager.h"
+#include "progression/table_access.h"
+
+namespace game {
+
+namespace {
+
+const char* const kEmptySlot = "无";
+constexpr int32_t kMoneyBagIndex = 6;
+
+bool Contains(const std::vector<std::string>& list, const std::string& name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+void AddOnce(std::vector<std::string>& list, const std::string& name) {
+    if (!Contains(list, name)) list.push_back(name);
+}
+
+// Levels 0 and 1 both read the first per-level entry.
+int64_t LevelEntry(int32_t level) {
+    return std::max(level, 1) - 1;
+}
+
+}  // namespace
+
+bool EquipManager::BuildLookups() {
+    equipIndexDic.clear();
+    for (size_t i = 0; i < nameList.size(); ++i)
+        if (!equipIndexDic.insert(nameList[i], static_cast<int32_t>(i))) {
+            engine::Log::Error("装备名称重复: " + nameList[i]);
+            return false;
+        }
+    equipSpecificPostDic.clear();
+    for (size_t p = 0; p < specificList.size(); ++p) {
+        const NameList& slots = specificList[p];
+        for (size_t slot = 0; slot < slots.size(); ++slot) {
+            const std::string& trait = slots[slot];
+            if (trait == kEmptySlot || equipSpecificPostDic.contains(trait)) continue;
+            const auto& posts =
+                TableAt(TableAt(specificPostList, p, "specificPostList"), slot, "specificPostList");
+            if (posts.size() == 1 && posts[0] == 0) continue;
+            NameList follow;
+            for (int32_t number : posts)
+                follow.push_back(TableAt(slots, number - 1, "specificList"));
+            equipSpecificPostDic.insert(trait, std::move(follow));
+        }
+    }
+    allInitSpList.clear();
+    for (const NameList& traits : baseSpecificList)
+        for (const std::string& trait : traits)
+            if (trait != kEmptySlot) AddOnce(allInitSpList, trait);
+    doubleSpEquipIndexDic.clear();
+    for (size_t p = 0; p < doubleEquipNameList.size(); ++p)
+        for (const std::string& form : doubleEquipNameList[p])
+            if (form != kEmptySlot) doubleSpEquipIndexDic.insert(form, static_cast<int32_t>(p));
+    return true;
+}
+
+void EquipManager::Init() {
+    equipSprite = {spriteListLv1, spriteListLv2, spriteListLv3, spriteListLv4};
+    equipMergeSprite = {spriteMergeListLv1, spriteMergeListLv2, spriteMergeListLv3,
+                        spriteMergeListLv4};
+    InitEquipUnlockState();
+    // The cards of the equipment tab come with the UI widgets; the default loadout
+    // they start from is made here.
+    InitSpaceList();
+    UpdateTip();
+}
+
+// Catalogue getters.
+
+std::string EquipManager::GetEquipName(int32_t equipIndex) const {
+    return TableAt(nameList, equipIndex, "nameList");
+}
+
+int32_t EquipManager::GetEquipIndex(const std::string& equipName) const {
+    auto it = equipIndexDic.find(equipName);
+    if (it != equipIndexDic.end()) return it->second;
+    engine::Log::Error("没有这个装备: " + equipName);
+    return -1;
+}
+
+int32_t EquipManager::GetEquipRate(const std::string& equipName) const {
+    return TableAt(rateList, GetEquipIndex(equipName), "rateList");
+}
+
+std::string EquipManager::GetEquipDescribe(const std::string& equipName) const {
+    return TableAt(describeList, GetEquipIndex(equipName), "describeList");
+}
+
+std::string EquipManager::GetEquipType(int32_t equipIndex) const {
+    return TableAt(typeList, equipIndex, "typeList");
+}
+
+std::string EquipManager::GetAimType(int32_t equipIndex) const {
+    return TableAt(targetList, equipIndex, "targetList");
+}
+
+int32_t EquipManager::GetEquipElement(int32_t equipIndex, int32_t equipLevel) const {
+    int32_t form = equipLevel >= 5 ? BattleMode::DoubleEquipState(GetEquipName(equipIndex)) : 0;
+    // Below stage 5, or before a form is chosen, the piece keeps its own element.
+    if (form != 1 && form != 2) return TableAt(elementList, equipIndex, "elementList");
+    return TableAt(TableAt(doubleEquipElementList, equipIndex, "doubleEquipElementList"), form - 1,
+                   "doubleEquipElementList");
+}
+
+bool EquipManager::CheckHasDoubleEquip(int32_t equipIndex) const {
+    return TableAt(TableAt(specificList, equipIndex, "specificList"), 4, "specificList") !=
+           kEmptySlot;
+}
+
+std::string EquipManager::GetDoubleSpName(int32_t equipIndex, int32_t doubleIndex) const {
+    return TableAt(TableAt(doubleEquipNameList, equipIndex, "doubleEquipNameList"), doubleIndex - 1,
+                   "doubleEquipNameList");
+}
+
+EquipManager::List<int32_t> EquipManager::GetDoubleElementList(int32_t equipIndex) const {
+    return TableAt(doubleEquipElementList, equipIndex, "doubleEquipElementList");
+}
+
+engine::GameObject* EquipManager::GetDoubleEquipPs(int32_t equipIndex, int32_t doubleIndex) const {
+    const auto& templates = doubleIndex == 1 ? doubleEquipPs1 : doubleEquipPs2;
+    return TableAt(templates, equipIndex, "doubleEquipPs").get();
+}
+
+std::array<engine::Vec3, 3> EquipManager::GetDoubleSelectImageParam(int32_t equipIndex) const {
+    const auto& p = TableAt(doubleSelectImageParamList, equipIndex, "doubleSelectImageParamList");
+    auto at = [&p](int k) { return TableAt(p, k, "doubleSelectImageParamList"); };
+    return {engine::Vec3{at(0), at(1), 0}, engine::Vec3{at(2), at(2), at(2)},
+            engine::Vec3{0, 0, at(3)}};
+}
+
+std::string EquipManager::GetElementSprite(int32_t elementIndex) const {
+    return TableAt(elementSprite, elementIndex, "elementSprite");
+}
+
+int32_t EquipManager::GetMaxMergeLevel(int32_t equipIndex) const {
+    bool forms = CheckHasDoubleEquip(equipIndex);
+    return forms && GetEquipLevel(GetEquipName(equipIndex)) >=
+                        TableAt(specificUnlockLevel, 4, "specificUnlockLevel")
+               ? 5
+               : 4;
+}
+
+// Pictures.
+
+std::string EquipManager::GetEquipUISprite(const std::string& equipName, int32_t level,
+                                           int32_t doubleIndex) const {
+    int32_t i = GetEquipIndex(equipName);
+    if (level == 5 && doubleIndex == 0) doubleIndex = BattleMode::DoubleEquipState(equipName);
+    if (doubleIndex == 1) return TableAt(spriteListLv5_1, i, "spriteListLv5_1");
+    if (doubleIndex == 2) return TableAt(spriteListLv5_2, i, "spriteListLv5_2");
+    return TableAt(TableAt(equipSprite, LevelEntry(level), "equipSprite"), i, "equipSprite");
+}
+
+std::string EquipManager::GetEquipUISprite(const std::string& equipName) const {
+    int32_t stage = TableAt(showByLevelList, GetEquipLevel(equipName), "showByLevelList");
+    return TableAt(TableAt(equipSprite, LevelEntry(stage), "equipSprite"), GetEquipIndex(equipName),
+                   "equipSprite");
+}
+
+std::string EquipManager::GetHeadUISprite(const std::string& equipName, int32_t level) const {
+    int32_t i = GetEquipIndex(equipName);
+    if (level == 0) return TableAt(spriteListLv4, i, "spriteListLv4");
+    if (level == 1) return TableAt(spriteListLv5_1, i, "spriteListLv5_1");
+    if (level == 2) return TableAt(spriteListLv5_2, i, "spriteListLv5_2");
+    return {};
+}
+
+std::string EquipManager::GetEquipSprite(int32_t equipIndex, int32_t level,
+                                         int32_t doubleIndex) const {
+    if (doubleIndex == 1) return TableAt(spriteMergeListLv5_1, equipIndex, "spriteMergeListLv5_1");
+    if (doubleIndex == 2) return TableAt(spriteMergeListLv5_2, equipIndex, "spriteMergeListLv5_2");
+    return TableAt(TableAt(equipMergeSprite, level - 1, "equipMergeSprite"), equipIndex,
+                   "equipMergeSprite");
+}
+
+std::string EquipManager::GetEquipBulletSprite(int32_t equipIndex, int32_t level) const {
+    bool formOne = BattleMode::DoubleEquipState(GetEquipName(equipIndex)) == 1;
+    switch (equipIndex) {
+        case 2:
+            return TableAt(gongjianBulletSprite, level < 5 ? level - 1 : (formOne ? 4 : 5),
+                           "gongjianBulletSprite");
+        case 12:
+            return TableAt(shizinuBulletSprite, level < 5 ? level - 1 : (formOne ? 4 : 5),
+                           "shizinuBulletSprite");
+        case 7:
+            return TableAt(hanbingBulletSprite, level - 1, "hanbingBulletSprite");
+        case 13:
+            return TableAt(huoqiuBulletSprite, level - 1, "huoqiuBulletSprite");
+        default:
+            if (level < 5)
+                return TableAt(TableAt(equipMergeSprite, level - 1, "equipMergeSprite"), equipIndex,
+                               "equipMergeSprite");
+            return formOne ? TableAt(spriteMergeListLv5_1, equipIndex, "spriteMergeListLv5_1")
+                           : TableAt(spriteMergeListLv5_2, equipIndex, "spriteMergeListLv5_2");
+    }
+}
+
+// Battle numbers.
+
+float EquipManager::LevelTimesStage(const List<List<float>>& base, const List<List<float>>& merge,
+                                    int32_t equipLevel, int32_t equipIndex, int32_t mergeLevel,
+                                    const char* table) {
+    return TableAt(TableAt(base, equipIndex, table), LevelEntry(equipLevel), table) *
+           TableAt(TableAt(merge, equipIndex, table), mergeLevel - 1, table);
+}
+
+float EquipManager::GetAttack(int32_t equipLevel, int32_t equipIndex, int32_t mergeLevel) const {
+    // The battle's common traits "锋利" and "收纳大师" (times the pieces in the bag)
+    // add here once the battle tracks them; outside a battle they are 0.
+    float a = 0.f;
+    float b = LevelTimesStage(baseAtkList, mergeAtkList, equipLevel, equipIndex, mergeLevel,
+                              "baseAtkList");
+    return (1 + RoleManager::Instance()->GetAtkValue()) * ((a + 1) * b);
+}
+
+float EquipManager::GetHp(int32_t equipLevel, int32_t equipIndex, int32_t mergeLevel) const {
+    float toughness = 0.f;  // the common trait "坚固", 0 outside a battle
+    return (1 + RoleManager::Instance()->GetHpValue()) *
+           ((toughness + 1) * LevelTimesStage(baseHpList, mergeHpList, equipLevel, equipIndex,
+                                              mergeLevel, "baseHpList"));
+}
+
+float EquipManager::GetCd(int32_t equipIndex, int32_t mergeLevel) const {
+    return TableAt(baseCdList, equipIndex, "baseCdList") *
+           TableAt(TableAt(mergeCdList, equipIndex, "mergeCdList"), mergeLevel - 1, "mergeCdList");
+}
+
+float EquipManager::GetCrit(int32_t equipIndex) const {
+    return TableAt(baseCritList, equipIndex, "baseCritList");
+}
+
+float EquipManager::GetCritDmg(int32_t equipIndex) const {
+    return TableAt(baseCritDmgList, equipIndex, "baseCritDmgList");
+}
+
+float EquipManager::GetRandom(int32_t equipIndex) const {
+    return TableAt(baseAtkRandomList, equipIndex, "baseAtkRandomList");
+}
+
+float EquipManager::GetFlyDistance(int32_t equipIndex) const {
+    return TableAt(baseFlyDistanceList, equipIndex, "baseFlyDistanceList");
+}
+
+float EquipManager::GetFlySpeed(int32_t equipIndex) const {
+    return TableAt(baseShootSpeedList, equipIndex, "baseShootSpeedList") /
+           BattleMode::distanceWorldRate;
+}
+
+float EquipManager::GetDistance(int32_t equipIndex) const {
+    return TableAt(baseDistanceList, equipIndex, "baseDistanceList") /
+           BattleMode::distanceWorldRate;
+}
+
+float EquipManager::GetHpReviveConst(int32_t equipLevel, int32_t equipIndex,
+                                     int32_t mergeLevel) const {
+    return LevelTimesStage(baseHpReviveConstList, mergeHpReviveConstList, equipLevel, equipIndex,
+                           mergeLevel, "baseHpReviveConstList");
+}
+
+float EquipManager::GetHpRevivePercent(int32_t equipLevel, int32_t equipIndex,
+                                       int32_t mergeLevel) const {
+    return LevelTimesStage(baseHpRevivePercentList, mergeHpRevivePercentList, equipLevel,
+                           equipIndex, mergeLevel, "baseHpRevivePercentList");
+}
+
+float EquipManager::GetShieldReviveConst(int32_t equipLevel, int32_t equipIndex,
+                                         int32_t mergeLevel) const {
+    return LevelTimesStage(baseShieldReviveConstList, mergeShieldReviveConstList, equipLevel,
+                           equipIndex, mergeLevel, "baseShieldReviveConstList");
+}
+
+float EquipManager::GetShieldRevivePercent(int32_t equipLevel, int32_t equipIndex,
+                                           int32_t mergeLevel) const {
+    return LevelTimesStage(baseShieldRevivePercentList, mergeShieldRevivePercentList, equipLevel,
+                           equipIndex, mergeLevel, "baseShieldRevivePercentList");
+}
+
+float EquipManager::GetGoldRevive(int32_t equipIndex, int32_t mergeLevel) const {
+    float f = equipIndex == kMoneyBagIndex
+                  ? 1 + DungeonManager::Instance()->GetUpBuffCitiaoValue(14)
+                  : 1.f;
+    return TableAt(baseGoldList, equipIndex, "baseGoldList") *
+           TableAt(TableAt(mergeGoldList, equipIndex, "mergeGoldList"), mergeLevel - 1,
+                   "mergeGoldList") *
+           f;
+}
+
+// Trait lists.
+
+bool EquipManager::SlotOpen(int32_t slot, int32_t level) const {
+    return InTable(specificUnlockLevel.size(), slot) &&
+           level >= specificUnlockLevel[static_cast<size_t>(slot)];
+}
+
+const EquipManager::NameList& EquipManager::BattleEquipList() const {
+    if (BattleMode::inNationBattle()) return *NationMatchManager::Instance()->curNationEquipList;
+    static const NameList kNone;
+    return inSpaceEquipList ? *inSpaceEquipList : kNone;
+}
+
+std::optional<EquipManager::NameList> EquipManager::GetPostSpecific(
+    const std::string& specificName) const {
+    auto it = equipSpecificPostDic.find(specificName);
+    if (it == equipSpecificPostDic.end()) return std::nullopt;
+    return it->second;
+}
+
+EquipManager::NameList EquipManager::GetCouldGetEquipSpecific() const {
+    NameList out;
+    for (size_t p = 0; p < nameList.size(); ++p) {
+        int32_t level = GetEquipLevel(nameList[p]);
+        if (level <= 0) continue;
+        for (const std::string& trait : TableAt(baseSpecificList, p, "baseSpecificList"))
+            if (trait != kEmptySlot) AddOnce(out, trait);
+        const NameList& slots = TableAt(specificList, p, "specificList");
+        for (size_t slot = 0; slot < slots.size(); ++slot)
+            if (slots[slot] != kEmptySlot && SlotOpen(static_cast<int32_t>(slot), level))
+                AddOnce(out, slots[slot]);
+    }
+    return out;
+}
+
+std::array<EquipManager::NameList, 2> EquipManager::GetCouldGetEquipSpecificForGoldBattle() const {
+    std::array<NameList, 2> out;
+    const NameList& pieces = BattleEquipList();
+    for (size_t p = 0; p < nameList.size(); ++p) {
+        int32_t level = GetEquipLevel(nameList[p]);
+        if (!Contains(pieces, nameList[p]) || level <= 0) continue;
+        const NameList& slots = TableAt(specificList, p, "specificList");
+        for (size_t slot = 0; slot < slots.size(); ++slot) {
+            if (slot < 4) {
+                if (slots[slot] != kEmptySlot && SlotOpen(static_cast<int32_t>(slot), level))
+                    AddOnce(out[0], slots[slot]);
+            } else if (slot > 4) {
+                AddOnce(out[1], slots[slot]);  // "无" included, whatever the level
+            }
+        }
+    }
+    return out;
+}
+
+EquipManager::NameList EquipManager::GetInitEquipSpecific() const {
+    NameList out;
+    const NameList& pieces = BattleEquipList();
+    bool nation = BattleMode::inNationBattle();
+    auto counts = [&](const std::string& name) {
+        return (nation || IsUnlocked(name)) && Contains(pieces, name);
+    };
+    for (size_t p = 0; p < nameList.size(); ++p) {
+        if (GetEquipLevel(nameList[p]) <= 0 || !counts(nameList[p])) continue;
+        for (const std::string& trait : TableAt(baseSpecificList, p, "baseSpecificList"))
+            if (trait != kEmptySlot) AddOnce(out, trait);
+    }
+    for (size_t p = 0; p < nameList.size(); ++p) {
+        if (!counts(nameList[p])) continue;
+        int32_t level = GetEquipLevel(nameList[p]);
+        const NameList& slots = TableAt(specificList, p, "specificList");
+        const auto& starting = TableAt(specificIsInitSpList, p, "specificIsInitSpList");
+        for (size_t slot = 0; slot < slots.size(); ++slot)
+            if (slots[slot] != kEmptySlot && SlotOpen(static_cast<int32_t>(slot), level) &&
+                TableAt(starting, slot, "specificIsInitSpList"))
+                AddOnce(out, slots[slot]);
+    }
+    return out;
+}
+
+bool EquipManager::CheckIsInitSp(const std::string& spName) const {
+    return Contains(allInitSpList, spName);
+}
+
+EquipManager::NameList EquipManager::GetDoublePostSpList(const std::string& spName,
+                                                         int32_t doubleIndex) const {
+    if (doubleIndex != 1 && doubleIndex != 2) return {};
+    auto it = doubleSpEquipIndexDic.find(spName);
+    if (it == doubleSpEquipIndexDic.end()) {
+        engine::Log::Error("不是双形态特性: " + spName);
+        return {};
+    }
+    const NameList& slots = TableAt(specificList, it->second, "specificList");
+    int64_t first = doubleIndex == 1 ? 5 : 6;
+    return {TableAt(slots, first, "specificList"), TableAt(slots, first + 2, "specificList")};
+}
+
+EquipManager::List<int32_t> EquipManager::GetDoublePostSpUnlockLevel(int32_t doubleIndex) const {
+    if (doubleIndex != 1 && doubleIndex != 2) return {};
+    int64_t first = doubleIndex == 1 ? 5 : 6;
+    return {TableAt(specificUnlockLevel, first, "specificUnlockLevel"),
+            TableAt(specificUnlockLevel, first + 2, "specificUnlockLevel")};
+}
+
+EquipManager::List<int32_t> EquipManager::GetEquipSpRateList() const {
+    // Indexed by the trait catalogue's own positions, which arrive with it.
+    engine::Log::Warning("EquipManager.GetEquipSpRateList: not built yet");
+    return {};
+}
+
+EquipManager::List<EquipManager::List<float>> EquipManager::GetEquipSpParamList() const {
+    engine::Log::Warning("EquipManager.GetEquipSpParamList: not built yet");
+    return {};
+}
+
+engine::OrderedMap<std::string, std::string> EquipManager::GetEquipNameSpecificDic() const {
+    engine::OrderedMap<std::string, std::string> owners;
+    for (size_t p = 0; p < nameList.size(); ++p) {
+        for (const std::string& trait : TableAt(specificList, p, "specificList"))
+            if (trait != kEmptySlot) owners.insert(trait, nameList[p]);
+        for (const std::string& form : TableAt(doubleEquipNameList, p, "doubleEquipNameList"))
+            if (form != kEmptySlot) owners.insert(form, nameList[p]);
+    }
+    return owners;
+}
+
+// Collection.
+
+bool EquipManager::IsUnlocked(const std::string& equipName) const {
+    return Contains(*equipUnlockList, equipName);
+}
+
+bool EquipManager::IsShown(int32_t equipIndex) const {
+    return TableAt(enableShowList, equipIndex, "enableShowList");
+}
+
+int32_t EquipManager::GetEquipLevel(const std::string& equipName) const {
+    if (BattleMode::inNationBattle())
+        return static_cast<int32_t>(TableAt(baseHpList, 0, "baseHpList").size());
+    auto it = equipLevelDic->find(equipName);
+    if (it != equipLevelDic->end()) return std::min(it->second, equipMaxLevel);
+    // A piece hidden from the collection fights at level 1 without being owned.
+    int32_t i = GetEquipIndex(equipName);
+    return i >= 0 && !IsShown(i) ? 1 : 0;
+}
+
+void EquipManager::SetEquipLevel(const std::string& equipName, int32_t level) {
+    (*equipLevelDic)[equipName] = level;
+}
+
+void EquipManager::UpgradeEquip(const std::string& equipName) {
+    (*equipLevelDic)[equipName] += 1;  // a missing entry starts at 0, so it becomes 1
+}
+
+int32_t EquipManager::GetUpgradePrice(int32_t level, int32_t rate) const {
+    return TableAt(TableAt(upgradeCostGoldList, level, "upgradeCostGoldList"), rate - 1,
+                   "upgradeCostGoldList");
+}
+
+int32_t EquipManager::GetUNeedFragCount(int32_t level, int32_t rate) const {
+    return TableAt(TableAt(upgradeCostFragList, level, "upgradeCostFragList"), rate - 1,
+                   "upgradeCostFragList");
+}
+
+int32_t EquipManager::GetXiaohaoGoldCount(const std::string& equipName) const {
+    int32_t rate = GetEquipRate(equipName), total = 0;
+    for (int32_t k = 0; k < GetEquipLevel(equipName); ++k) total += GetUpgradePrice(k, rate);
+    return total;
+}
+
+int32_t EquipManager::GetXiaohaoFragCount(const std::string& equipName) const {
+    int32_t rate = GetEquipRate(equipName), total = 0;
+    for (int32_t k = 0; k < GetEquipLevel(equipName); ++k) total += GetUNeedFragCount(k, rate);
+    return total;
+}
+
+void EquipManager::InitEquipUnlockState() {
+    ZhangjieManager* chapters = ZhangjieManager::Instance();
+    int32_t current = chapters->curZhangjieLevel;
+    bool allPassed = chapters->CheckIsPassAllZhangjie();
+    for (size_t p = 0; p < nameList.size(); ++p) {
+        int32_t u = TableAt(unlockParamList, p, "unlockParamList");
+        bool qualifies = u == 0 || (u > 0 && u < current) || (u > 0 && allPassed && u == current);
+        if (qualifies && !IsUnlocked(nameList[p])) {
+            equipUnlockList->push_back(nameList[p]);
+            SetEquipLevel(nameList[p], 1);
+        }
+    }
+}
+
+EquipManager::NameList EquipManager::GetUnlockEquipName(int32_t zhangjie) const {
+    NameList out;
+    for (size_t p = 0; p < nameList.size(); ++p)
+        if (TableAt(unlockParamList, p, "unlockParamList") == zhangjie) out.push_back(nameList[p]);
+    return out;
+}
+
+int32_t EquipManager::GetEquipFragCount(const std::string& equipName) const {
+    auto it = equipFragCountDic->find(equipName);
+    return it == equipFragCountDic->end() ? 0 : it->second;
+}
+
+void EquipManager::GetEquipFrag(const std::string& equipName, int32_t count) {
+    (*equipFragCountDic)[equipName] += count;
+}
+
+bool EquipManager::UseEquipFrag(const std::string& equipName, int32_t count) {
+    auto it = equipFragCountDic->find(equipName);
+    if (it == equipFragCountDic->end() || it->second < count) return false;
+    it->second -= count;
+    return true;
+}
+
+EquipManager::CountMap EquipManager::GetRandomEquipFrag(int32_t rate, int32_t count) {
+    CountMap granted;
+    for (int32_t k = 0; k < count; ++k) {
+        std::string name = GetEquipNameByRandom(rate);
+        GetEquipFrag(name, 1);
+        granted[name + "[碎片]"] += 1;
+    }
+    UpdateTip();
+    return granted;
+}
+
+std::string EquipManager::GetEquipNameByRandom(int32_t equipRate) const {
+    NameList candidates;
+    for (size_t i = 0; i < nameList.size(); ++i)
+        if (IsUnlocked(nameList[i]) && TableAt(rateList, i, "rateList") == equipRate &&
+            IsShown(static_cast<int32_t>(i)))
+            candidates.push_back(nameList[i]);
+    if (candidates.empty()) return TableAt(nameList, 0, "nameList");
+    std::string least = GetMinFragEquip(equipRate);
+    float extra = ShopManager::Instance()->minFragExtraWeight;
+    std::vector<float> weights;
+    for (const std::string& name : candidates) weights.push_back(name == least ? 100 * extra : 100);
+    return candidates[static_cast<size_t>(ShopManager::Instance()->GetWeightIndex(weights))];
+}
+
+std::string EquipManager::GetMinFragEquip(int32_t equipRate) const {
+    std::string best = TableAt(nameList, 0, "nameList");
+    int32_t bestScore = -1;
+    for (const auto& [name, held] : *equipFragCountDic) {
+        int32_t i = GetEquipIndex(name);
+        if (i < 0 || TableAt(rateList, i, "rateList") != equipRate || !IsShown(i)) continue;
+        int32_t score = GetXiaohaoFragCount(name) + held;
+        if (bestScore == -1 || score < bestScore) {
+            best = name;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+// Loadout.
+
+void EquipManager::InitSpaceList() {
+    if (inSpaceEquipList.isNone()) {
+        NameList first;
+        for (const std::string& name : *equipUnlockList) {
+            if (first.size() >= 6) break;
+            first.push_back(name);
+        }
+        inSpaceEquipList.Reset(std::move(first));
+    }
+    if (inSpaceEquipList->size() > 8) inSpaceEquipList->resize(8);
+}
+
+int32_t EquipManager::GetSpaceCount() const {
+    int32_t current = ZhangjieManager::Instance()->curZhangjieLevel;
+    return static_cast<int32_t>(std::count_if(spaceUnlockLevelList.begin(),
+                                              spaceUnlockLevelList.end(),
+                                              [current](int32_t u) { return u < current; }));
+}
+
+bool EquipManager::CheckInUseEquipIsFull() const {
+    size_t held = inSpaceEquipList ? inSpaceEquipList->size() : 0;
+    return static_cast<int64_t>(held) >= GetSpaceCount();
+}
+
+bool EquipManager::GetUnlockSpace(int32_t zhangjie) const {
+    if (zhangjie == 0) return false;
+    return std::find(spaceUnlockLevelList.begin(), spaceUnlockLevelList.end(), zhangjie) !=
+           spaceUnlockLevelList.end();
+}
+
+int32_t EquipManager::GetEquipIndexByWeight(const NameList& /*usingEquipList*/, bool isAtk) const {
+    const NameList& pieces = BattleEquipList();
+    std::vector<float> weights;
+    for (size_t i = 0; i < nameList.size(); ++i) {
+        bool eligible = GetEquipLevel(nameList[i]) > 0 && IsShown(static_cast<int32_t>(i)) &&
+                        Contains(pieces, nameList[i]);
+        if (eligible && isAtk)
+            eligible = TableAt(TableAt(baseAtkList, i, "baseAtkList"), 0, "baseAtkList") > 0;
+        weights.push_back(eligible ? TableAt(weightList, i, "weightList") : 0.f);
+    }
+    if (weights.empty()) return 0;
+    return ShopManager::Instance()->GetWeightIndex(weights);
+}
+
+// Screens.
+
+void EquipManager::UpdateTip() {
+    engine::GameObject* bar = CenterManager::Instance()->downGrid.get();
+    if (!bar) return;
+    bool full = CheckInUseEquipIsFull();
+    bool upgradable = false;
+    for (const std::string& name : *equipUnlockList) {
+        int32_t level = std::min(GetEquipLevel(name), equipMaxLevel);
+        if (level < equipMaxLevel &&
+            GetEquipFragCount(name) >= GetUNeedFragCount(level, GetEquipRate(name)))
+            upgradable = true;
+    }
+    if (engine::GameObject* dot = bar->Find("equip/image/tipSp")) dot->SetActive(!full);
+    if (engine::GameObject* dot = bar->Find("equip/image/tip")) dot->SetActive(full && upgradable);
+}
+
+void EquipManager::OpenMergeSkinPop(const std::string& /*equipName*/, int32_t /*doubleIndex*/) {
+    engine::Log::Warning("EquipManager.OpenMergeSkinPop: not built yet");
+}
+
+void EquipManager::UpdateEquipInfoGrid(int32_t /*equipLevel*/, int32_t /*equipIndex*/,
+                                       engine::GameObject* /*infoGrid*/, bool /*hasUnlock*/,
+                                       int32_t /*mergeLevel*/) {
+    engine::Log::Warning("EquipManager.UpdateEquipInfoGrid: not built yet");
+}
+
+void EquipManager::Describe(engine::TypeBuilder<EquipManager>& b) {
+    b.Field("spriteListLv0", &EquipManager::spriteListLv0)
+        .Field("spriteListLv1", &EquipManager::spriteListLv1)
+        .Field("spriteListLv2", &EquipManager::spriteListLv2)
+        .Field("spriteListLv3", &EquipManager::spriteListLv3)
+        .Field("spriteListLv4", &EquipManager::spriteListLv4)
+        .Field("spriteListLv5_1", &EquipManager::spriteListLv5_1)
+        .Field("spriteListLv5_2", &EquipManager::spriteListLv5_2)
+        .Field("spriteMergeListLv1", &EquipManager::spriteMergeListLv1)
+        .Field("spriteMergeListLv2", &EquipManager::spriteMergeListLv2)
+        .Field("spriteMergeListLv3", &EquipManager::spriteMergeListLv3)
+        .Field("spriteMergeListLv4", &EquipManager::spriteMergeListLv4)
+        .Field("spriteMergeListLv5_1", &EquipManager::spriteMergeListLv5_1)
+        .Field("spriteMergeListLv5_2", &EquipManager::spriteMergeListLv5_2)
+        .Field("elementSprite", &EquipManager::elementSprite)
+        .Field("gongjianBulletSprite", &EquipManager::gongjianBulletSprite)
+        .Field("hanbingBulletSprite", &EquipManager::hanbingBulletSprite)
+        .Field("hanbingBulletSmallSprite", &EquipManager::hanbingBulletSmallSprite)
+        .Field("shizinuBulletSprite", &EquipManager::shizinuBulletSprite)
+        .Field("huoqiuBulletSprite", &EquipManager::huoqiuBulletSprite)
+        .Field("doubleEquipPs1", &EquipManager::doubleEquipPs1)
+        .Field("doubleEquipPs2", &EquipManager::doubleEquipPs2);
+}
+
+}  // namespace game

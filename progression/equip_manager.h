@@ -1,0 +1,187 @@
+#pragma once
+// The equipment catalogue, the player's collection (unlocks, levels, fragments) and
+// the loadout, with the battle numbers and trait lists the battle reads. Inside battle
+// code a piece is its equipment index; everywhere else its display name.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/singleton.h"
+#include "engine/core/ordered_map.h"
+#include "engine/core/shared.h"
+
+namespace game {
+
+class EquipManager : public Singleton<EquipManager> {
+  public:
+    template <class T>
+    using List = std::vector<T>;
+    using NameList = std::vector<std::string>;
+    using CountMap = engine::OrderedMap<std::string, int32_t>;
+
+    // Catalogue: one entry per piece in equipment-index order (sheet "装备").
+    NameList nameList, describeList;
+    List<int32_t> rateList, shapeList;
+    NameList typeList, targetList;
+    List<List<float>> baseAtkList;  // per collection level
+    List<float> baseCdList, baseCritList, baseCritDmgList, baseDistanceList;
+    List<List<float>> baseHpList, baseShieldList, baseHpReviveConstList, baseShieldReviveConstList,
+        baseHpRevivePercentList, baseShieldRevivePercentList;
+    List<float> baseGoldList, baseShootSpeedList, baseAtkRandomList, baseFlyDistanceList;
+    List<List<float>> mergeAtkList, mergeCdList, mergeHpList, mergeShieldList,  // per merge stage
+        mergeHpReviveConstList, mergeHpRevivePercentList, mergeShieldReviveConstList,
+        mergeShieldRevivePercentList, mergeGoldList;
+    List<NameList> baseSpecificList;
+    List<List<List<float>>> baseSpecificParamList;
+    List<NameList> specificList;  // trait slots 0 to 8; "无" marks an empty slot
+    List<List<bool>> specificIsInitSpList;
+    List<List<List<int32_t>>> specificPostList;  // 1-based follow-up slots; {0} none
+    List<List<List<float>>> specificParamList;
+    List<List<int32_t>> specificRateList;
+    List<int32_t> unlockParamList;  // 0 from the start, n by chapter n, -1 by events
+    List<int32_t> elementList;
+    List<bool> enableShowList;
+    List<float> weightList;
+    List<NameList> doubleEquipNameList;
+    List<List<int32_t>> doubleEquipElementList;
+    List<List<List<float>>> doubleEquipParamList;
+    List<List<float>> doubleSelectImageParamList;
+
+    // Sheet "装备升级" and the slot unlock levels.
+    int32_t equipMaxLevel = 0;
+    List<List<int32_t>> upgradeCostGoldList, upgradeCostFragList;  // [level][quality - 1]
+    List<int32_t> showByLevelList;
+    List<int32_t> specificUnlockLevel;
+
+    // Built from the catalogue by BuildLookups.
+    engine::OrderedMap<std::string, int32_t> equipIndexDic;
+    engine::OrderedMap<std::string, NameList> equipSpecificPostDic;
+    NameList allInitSpList;
+    engine::OrderedMap<std::string, int32_t> doubleSpEquipIndexDic;
+
+    // Saved; the save record holds the same objects.
+    engine::Shared<NameList> equipUnlockList;
+    engine::Shared<CountMap> equipLevelDic;
+    engine::Shared<CountMap> equipFragCountDic;
+    engine::Shared<NameList> inSpaceEquipList = engine::Shared<NameList>::None();  // the loadout
+
+    // Slot k of the loadout opens once chapter spaceUnlockLevelList[k] is passed.
+    List<int32_t> spaceUnlockLevelList = {0, 0, 0, 0, 0, 0, 2, 4};
+
+    // Pictures by equipment index (scene-set sprite names); equipSprite and
+    // equipMergeSprite hold stages 1 to 4 once Init has run.
+    NameList spriteListLv0, spriteListLv1, spriteListLv2, spriteListLv3, spriteListLv4,
+        spriteListLv5_1, spriteListLv5_2;
+    NameList spriteMergeListLv1, spriteMergeListLv2, spriteMergeListLv3, spriteMergeListLv4,
+        spriteMergeListLv5_1, spriteMergeListLv5_2;
+    List<NameList> equipSprite, equipMergeSprite;
+    NameList elementSprite;  // by element code
+    NameList gongjianBulletSprite, hanbingBulletSprite, hanbingBulletSmallSprite,
+        shizinuBulletSprite, huoqiuBulletSprite;  // by merge stage
+    List<engine::Ref<engine::GameObject>> doubleEquipPs1, doubleEquipPs2;
+
+    // Derives the name, follow-up, base-trait and second-form lookups from the
+    // catalogue; false when two pieces share a name.
+    bool BuildLookups();
+    // After the save and the tables: picture stages, unlocks and the default loadout.
+    void Init();
+
+    // Catalogue getters.
+    std::string GetEquipName(int32_t equipIndex) const;
+    int32_t GetEquipIndex(const std::string& equipName) const;  // -1 when not a piece
+    int32_t GetEquipRate(const std::string& equipName) const;
+    std::string GetEquipDescribe(const std::string& equipName) const;
+    std::string GetEquipType(int32_t equipIndex) const;
+    std::string GetAimType(int32_t equipIndex) const;
+    int32_t GetEquipElement(int32_t equipIndex, int32_t equipLevel) const;
+    bool CheckHasDoubleEquip(int32_t equipIndex) const;
+    std::string GetDoubleSpName(int32_t equipIndex, int32_t doubleIndex) const;
+    List<int32_t> GetDoubleElementList(int32_t equipIndex) const;
+    engine::GameObject* GetDoubleEquipPs(int32_t equipIndex, int32_t doubleIndex) const;
+    // Local position, scale and rotation angles of the form picture.
+    std::array<engine::Vec3, 3> GetDoubleSelectImageParam(int32_t equipIndex) const;
+    std::string GetElementSprite(int32_t elementIndex) const;
+    int32_t GetMaxMergeLevel(int32_t equipIndex) const;
+
+    // Pictures.
+    std::string GetEquipUISprite(const std::string& equipName, int32_t level,
+                                 int32_t doubleIndex) const;
+    std::string GetEquipUISprite(const std::string& equipName) const;  // the collection card
+    std::string GetHeadUISprite(const std::string& equipName, int32_t level) const;
+    std::string GetEquipSprite(int32_t equipIndex, int32_t level, int32_t doubleIndex) const;
+    std::string GetEquipBulletSprite(int32_t equipIndex, int32_t level) const;
+
+    // Battle numbers.
+    float GetAttack(int32_t equipLevel, int32_t equipIndex, int32_t mergeLevel) const;
+    float GetHp(int32_t equipLevel, int32_t equipIndex, int32_t mergeLevel) const;
+    float GetCd(int32_t equipIndex, int32_t mergeLevel) const;
+    float GetCrit(int32_t equipIndex) const;
+    float GetCritDmg(int32_t equipIndex) const;
+    float GetRandom(int32_t equipIndex) const;
+    float GetFlyDistance(int32_t equipIndex) const;
+    float GetFlySpeed(int32_t equipIndex) const;
+    float GetDistance(int32_t equipIndex) const;
+    float GetHpReviveConst(int32_t equipLevel, int32_t equipIndex, int32_t mergeLevel) const;
+    float GetHpRevivePercent(int32_t equipLevel, int32_t equipIndex, int32_t mergeLevel) const;
+    float GetShieldReviveConst(int32_t equipLevel, int32_t equipIndex, int32_t mergeLevel) const;
+    float GetShieldRevivePercent(int32_t equipLevel, int32_t equipIndex, int32_t mergeLevel) const;
+    float GetGoldRevive(int32_t equipIndex, int32_t mergeLevel) const;
+
+    // Trait lists.
+    std::optional<NameList> GetPostSpecific(const std::string& specificName) const;
+    NameList GetCouldGetEquipSpecific() const;
+    std::array<NameList, 2> GetCouldGetEquipSpecificForGoldBattle() const;
+    NameList GetInitEquipSpecific() const;
+    bool CheckIsInitSp(const std::string& spName) const;
+    NameList GetDoublePostSpList(const std::string& spName, int32_t doubleIndex) const;
+    List<int32_t> GetDoublePostSpUnlockLevel(int32_t doubleIndex) const;
+    List<int32_t> GetEquipSpRateList() const;
+    List<List<float>> GetEquipSpParamList() const;
+    engine::OrderedMap<std::string, std::string> GetEquipNameSpecificDic() const;
+
+    // Collection.
+    int32_t GetEquipLevel(const std::string& equipName) const;
+    void SetEquipLevel(const std::string& equipName, int32_t level);
+    void UpgradeEquip(const std::string& equipName);
+    int32_t GetUpgradePrice(int32_t level, int32_t rate) const;
+    int32_t GetUNeedFragCount(int32_t level, int32_t rate) const;
+    int32_t GetXiaohaoGoldCount(const std::string& equipName) const;
+    int32_t GetXiaohaoFragCount(const std::string& equipName) const;
+    void InitEquipUnlockState();
+    NameList GetUnlockEquipName(int32_t zhangjie) const;
+    int32_t GetEquipFragCount(const std::string& equipName) const;
+    void GetEquipFrag(const std::string& equipName, int32_t count);
+    bool UseEquipFrag(const std::string& equipName, int32_t count);
+    CountMap GetRandomEquipFrag(int32_t rate, int32_t count);
+    std::string GetEquipNameByRandom(int32_t equipRate) const;
+    std::string GetMinFragEquip(int32_t equipRate) const;
+
+    // Loadout.
+    void InitSpaceList();
+    int32_t GetSpaceCount() const;
+    bool CheckInUseEquipIsFull() const;
+    bool GetUnlockSpace(int32_t zhangjie) const;
+    int32_t GetEquipIndexByWeight(const NameList& usingEquipList, bool isAtk) const;
+
+    // Screens.
+    void UpdateTip();
+    void OpenMergeSkinPop(const std::string& equipName, int32_t doubleIndex);
+    void UpdateEquipInfoGrid(int32_t equipLevel, int32_t equipIndex, engine::GameObject* infoGrid,
+                             bool hasUnlock, int32_t mergeLevel);
+
+    static void Describe(engine::TypeBuilder<EquipManager>& b);
+
+  private:
+    bool IsUnlocked(const std::string& equipName) const;
+    bool IsShown(int32_t equipIndex) const;
+    bool SlotOpen(int32_t slot, int32_t level) const;
+    // The loadout, or the day's pieces in a national-match battle.
+    const NameList& BattleEquipList() const;
+    // A per-level number times its merge-stage factor.
+    static float LevelTimesStage(const List<List<float>>& base, const List<List<float>>& merge,
+                                 int32_t equipLevel, int32_t equipIndex, int32_t mergeLevel,
+                                 const char* table);
+};
+
+}  // namespace game

@@ -1,0 +1,154 @@
+#include "menu/head_manager.h"
+
+#include "economy/money_manager.h"
+#include "progression/equip_manager.h"
+#include "tests/menu/manager_test_support.h"
+
+using game::FrameInfo;
+using game::HeadManager;
+
+namespace {
+
+struct HeadManagerTest : managertest::ManagerTest {
+    HeadManager* head = nullptr;
+    void SetUp() override {
+        ManagerTest::SetUp();
+        head = HeadManager::Instance();
+    }
+    // Avatars: 匕首 merge avatar (3 merges), 匕首 form 1 (drop), 长剑 merge avatar (2).
+    bool Load() {
+        return head->InintData({"匕首", "匕首", "长剑"}, {0, 1, 0}, {1, 2, 1}, 50, {3, 0, 2},
+                               {"f1", "f2", "f3"}, {1, 1, 1}, {"1_1", "2_3", "4_6"});
+    }
+    std::vector<std::string> HeadOrder() const {
+        std::vector<std::string> keys;
+        for (const auto& [key, info] : head->headInfos) keys.push_back(key);
+        return keys;
+    }
+};
+
+}  // namespace
+
+TEST_F(HeadManagerTest, AFreshManagerHoldsTheSaveDefaults) {
+    EXPECT_EQ(head->headId, "默认");
+    EXPECT_EQ(head->frameId, "默认");
+    EXPECT_EQ(head->userName, "行脚老客");
+    EXPECT_EQ(head->prvince, 0);
+    EXPECT_TRUE(head->recordHeadPress->empty());
+    EXPECT_TRUE(head->recordHeadFrameReward->empty());
+}
+
+TEST_F(HeadManagerTest, RecordsListTheUnlockedAvatarsFirst) {
+    (*head->recordHeadPress)["长剑_0"] = 2;
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(HeadOrder(), (std::vector<std::string>{"长剑_0", "匕首_0", "匕首_1"}));
+    EXPECT_EQ(head->headInfos.at("匕首_0")->gemCount, 50);
+    EXPECT_EQ(head->frameInfos.size(), 3u);
+}
+
+TEST_F(HeadManagerTest, TwoAvatarsWithOneKeyAreRefused) {
+    EXPECT_FALSE(head->InintData({"匕首", "匕首"}, {0, 0}, {1, 1}, 5, {1, 1}, {}, {}, {}));
+    EXPECT_TRUE(head->headInfos.empty());
+    EXPECT_TRUE(Logged(engine::LogLevel::Error, "匕首_0"));
+}
+
+TEST_F(HeadManagerTest, MergesCountOnPastTheTargetAndUnlockOnReachingIt) {
+    ASSERT_TRUE(Load());
+    head->UpdateHead("匕首", 0);
+    head->UpdateHead("匕首", 0);
+    EXPECT_EQ(head->unlockHeads.size(), 0u);
+    head->UpdateHead("匕首", 0);
+    ASSERT_EQ(head->unlockHeads.size(), 1u);
+    EXPECT_EQ(head->unlockHeads[0]->id, "匕首");
+    EXPECT_TRUE(head->HaveRed());  // its gems are not claimed yet
+    head->UpdateHead("匕首", 0);
+    EXPECT_EQ(head->recordHeadPress->at("匕首_0"), 4);
+    EXPECT_EQ(head->headInfos.at("匕首_0")->GetInfo(4),
+              "累计战斗中合成4级匕首<color=green>3/3</color>次后解锁");
+    head->recordHeadReward->push_back("匕首_0");
+    head->UpdateRed();
+    EXPECT_FALSE(head->HaveRed());
+}
+
+TEST_F(HeadManagerTest, ADropAvatarIsOwnedByItsEntryAndNeverRecounted) {
+    ASSERT_TRUE(Load());
+    head->UpdateHead("匕首", 1);
+    EXPECT_EQ(head->recordHeadPress->at("匕首_1"), 0);
+    EXPECT_EQ(head->headInfos.begin()->first, "匕首_1");  // unlocked, so listed first
+    head->UpdateHead("匕首", 1);
+    EXPECT_EQ(head->recordHeadPress->at("匕首_1"), 0);
+    head->UpdateHead("没有的装备", 0);
+    EXPECT_FALSE(head->recordHeadPress->contains("没有的装备_0"));
+}
+
+TEST_F(HeadManagerTest, WeeklyRanksFindTheirFrame) {
+    ASSERT_TRUE(Load());
+    head->ReceiveFrame(7);
+    EXPECT_TRUE(head->recordHeadFramePress->empty());
+    EXPECT_FALSE(head->HaveRed());
+    head->ReceiveFrame(3);
+    EXPECT_TRUE(head->recordHeadFramePress->contains("f2"));
+    EXPECT_TRUE(head->HaveRed());  // a newly owned frame lights the dot once
+    head->UpdateRed();
+    EXPECT_FALSE(head->HaveRed());
+    EXPECT_EQ(head->frameInfos.begin()->first, "f2");
+}
+
+TEST_F(HeadManagerTest, FrameRangesAndAnimationNames) {
+    struct Case {
+        const char* range;
+        int rank;
+        bool receives;
+        const char* tx;
+    } cases[] = {{"1_1", 1, true, "1txbk"}, {"1_1", 2, false, "1txbk"}, {"2_3", 3, true, "2txbk"},
+                 {"4_6", 4, true, "3txbk"}, {"4_6", 7, false, "3txbk"}, {"7_9", 8, true, ""},
+                 {"bad", 1, false, ""}};
+    for (const auto& c : cases) {
+        FrameInfo frame;
+        frame.rankIndex = c.range;
+        EXPECT_EQ(frame.isCanReceive(c.rank), c.receives) << c.range << " " << c.rank;
+        EXPECT_EQ(frame.GetTXAnimatarName(), c.tx) << c.range;
+    }
+    EXPECT_EQ(FrameInfo::GetRewardAnimatarName(0), "1");
+    EXPECT_EQ(FrameInfo::GetRewardAnimatarName(3), "2");
+    EXPECT_EQ(FrameInfo::GetRewardAnimatarName(6), "3");
+    EXPECT_EQ(FrameInfo::GetRewardAnimatarName(7), "");
+}
+
+TEST_F(HeadManagerTest, AnOwnedFrameTellsTheDaysLeftInTheWeek) {
+    ASSERT_TRUE(Load());
+    const FrameInfo& frame = *head->frameInfos.at("f1");
+    std::string base =
+        "本周至少通关1次全国大赛挑战，且所在地区结算时排名第<color=green>1</"
+        "color>时获得，有效期一周";
+    EXPECT_EQ(frame.GetInfo(), base);
+    head->recordHeadFramePress->insert("f1", 0);
+    EXPECT_EQ(frame.GetInfo(), base + ", <color=green>4天</color>后过期");  // Wednesday
+    SetClock("2026-01-11T12:00:00Z");                                       // Sunday
+    EXPECT_EQ(frame.GetInfo(), base + ", <color=green>0天</color>后过期");
+}
+
+TEST_F(HeadManagerTest, UnlockAllHeadMakesEveryRewardClaimable) {
+    ASSERT_TRUE(Load());
+    head->UnlockAllHead();
+    EXPECT_EQ(head->unlockHeads.size(), 3u);
+    EXPECT_EQ(head->unlockFrames.size(), 3u);
+    EXPECT_EQ(head->recordHeadPress->at("长剑_0"), 2);
+    EXPECT_TRUE(head->HaveRed());
+}
+
+TEST_F(HeadManagerTest, PicturesFallBackToTheDefaultAvatar) {
+    ASSERT_TRUE(Load());
+    head->defaultHead = "head_default";
+    auto* equip = game::EquipManager::Instance();
+    equip->nameList = {"匕首", "长剑"};
+    equip->rateList = {1, 3};
+    equip->spriteListLv4 = {"bishou_4", "changjian_4"};
+    ASSERT_TRUE(equip->BuildLookups());
+    game::MoneyManager::Instance()->rewardBgSpriteArr = {"bg1", "bg2", "bg3"};
+    EXPECT_EQ(head->HeadIcon(), "head_default");
+    head->headId = "长剑_0";
+    EXPECT_EQ(head->HeadIcon(), "changjian_4");
+    EXPECT_EQ(head->HeadIconBg(), "bg3");
+    EXPECT_EQ(head->GetUserHead("新表才有_0"), "head_default");
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Shared fixture of the neighbouring managers' tests: a clean engine with one main
+// scene, a seeded random stream, a fixed unmovable clock, and helpers to build
+// paths under the canvas and to read the log.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/io/clock.h"
+#include "engine/io/settings.h"
+
+namespace managertest {
+
+struct ManagerTest : ::testing::Test {
+    void SetUp() override {
+        engine::Engine::Shutdown();
+        engine::Log::Clear();
+        engine::Random::Seed(7);
+        engine::Settings::Set("time_zone", "UTC");
+        engine::Clock::UseTimeZoneSetting();
+        SetClock("2026-01-07T12:00:00Z");  // a Wednesday, day 7 of the year
+        engine::SceneManager::CreateScene("MainScene");
+    }
+    void TearDown() override {
+        engine::Engine::Shutdown();
+        engine::Clock::Reset();
+        engine::Settings::Reset();
+    }
+
+    static void SetClock(const char* iso) {
+        engine::Clock::UseSteppedClock(*engine::DateTime::ParseIso8601(iso));
+    }
+    static void Frames(int n, double dt = 1.0 / 60) {
+        for (int i = 0; i < n; ++i) engine::Engine::RunFrame(dt);
+    }
+    // Creates every node of a slash path below "Canvas" (the canvas included).
+    static engine::GameObject* Node(std::string_view path) {
+        engine::GameObject* at = engine::Find("Canvas");
+        if (!at) at = engine::GameObject::Create("Canvas");
+        while (!path.empty()) {
+            size_t cut = path.find('/');
+            std::string name(path.substr(0, cut));
+            engine::GameObject* next = at->Find(name);
+            at = next ? next : engine::GameObject::Create(name, at);
+            path = cut == std::string_view::npos ? std::string_view() : path.substr(cut + 1);
+        }
+        return at;
+    }
+    static bool Logged(engine::LogLevel level, std::string_view text) {
+        for (const auto& line : engine::Log::Lines())
+            if (line.level == level && line.text.find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+}  // namespace managertest

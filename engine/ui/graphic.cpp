@@ -1,6 +1,7 @@
 #include "engine/ui/graphic.h"
 
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_fields.h"
 
 namespace engine {
 
@@ -63,5 +64,7 @@ void Graphic::AddRectQuad(VertexHelper& vh, UiRect r, UiRect uv) const {
                      {{r.max.x, r.min.y, 0}, color, {uv.max.x, uv.min.y}}};
     vh.AddQuad(q);
 }
+
+void ClickBlocker::Describe(TypeBuilder<ClickBlocker>& b) { DescribeGraphic(b); }
 
 }  // namespace engine

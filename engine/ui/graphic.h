@@ -118,7 +118,7 @@ class Graphic : public Component {
 // Takes hits and draws nothing: stops clicks from reaching what lies behind it.
 class ClickBlocker : public Graphic {
   public:
-    static void Describe(TypeBuilder<ClickBlocker>& b) { DescribeGraphic(b); }
+    static void Describe(TypeBuilder<ClickBlocker>& b);
     bool drawsGeometry() const override { return false; }
 
   protected:

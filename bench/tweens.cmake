@@ -1,0 +1,1 @@
+game_bench(tweens DEPS engine_motion engine_ui engine_core)

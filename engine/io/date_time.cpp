@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/io/digits.h"
+
 namespace engine {
 namespace {
 
@@ -46,18 +48,6 @@ int DaysInMonth(int y, int m) {
 
 int64_t Clamp(int64_t ticks) {
     return std::clamp<int64_t>(ticks, 0, DateTime::kMaxTicks);
-}
-
-// Reads exactly n decimal digits.
-bool Digits(std::string_view& s, size_t n, int& out) {
-    if (s.size() < n) return false;
-    out = 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (s[i] < '0' || s[i] > '9') return false;
-        out = out * 10 + (s[i] - '0');
-    }
-    s.remove_prefix(n);
-    return true;
 }
 
 bool Take(std::string_view& s, char c) {
@@ -233,14 +223,14 @@ Result<DateTime> DateTime::ParseIso8601(std::string_view text, const TimeZone& z
     std::string_view s = text;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     int64_t fraction = 0;
-    if (!Digits(s, 4, year) || !Take(s, '-') || !Digits(s, 2, month) || !Take(s, '-') ||
-        !Digits(s, 2, day))
+    if (!TakeDigits(s, 4, year) || !Take(s, '-') || !TakeDigits(s, 2, month) || !Take(s, '-') ||
+        !TakeDigits(s, 2, day))
         return fail("expected YYYY-MM-DD");
     if (Take(s, 'T')) {
-        if (!Digits(s, 2, hour) || !Take(s, ':') || !Digits(s, 2, minute))
+        if (!TakeDigits(s, 2, hour) || !Take(s, ':') || !TakeDigits(s, 2, minute))
             return fail("expected a time as HH:MM:SS");
         if (Take(s, ':')) {
-            if (!Digits(s, 2, second)) return fail("expected seconds");
+            if (!TakeDigits(s, 2, second)) return fail("expected seconds");
             if (Take(s, '.') || Take(s, ',')) {
                 int64_t scale = kTicksPerSecond;
                 size_t digits = 0;

@@ -11,11 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/json_record.h"
-
-#if __has_include("engine/io/user_data.h")
 #include "engine/io/user_data.h"
-#define ENGINE_HAS_USER_DATA 1
-#endif
 
 extern char** environ;
 
@@ -40,12 +36,7 @@ State& St() {
 }
 
 std::string DefaultUserFile() {
-#ifdef ENGINE_HAS_USER_DATA
     return (std::filesystem::path(UserData::Folder()) / "settings.json").string();
-#else
-    // Until the user data folder exists the game has no user file.
-    return {};
-#endif
 }
 
 // Reads one settings file into the state; returns how many values it gave.
@@ -127,6 +118,17 @@ const std::string* Lookup(std::string_view key) {
     return nullptr;
 }
 
+template <class N>
+N ParsedOr(std::string_view key, N fallback, const char* what) {
+    const std::string* v = Lookup(key);
+    if (!v) return fallback;
+    N out{};
+    auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
+    if (ec == std::errc() && end == v->data() + v->size() && !v->empty()) return out;
+    Log::Warning("settings: " + std::string(key) + " is not " + what + ": " + Settings::Shown(key));
+    return fallback;
+}
+
 }  // namespace
 
 bool Settings::Has(std::string_view key) {
@@ -156,23 +158,11 @@ bool Settings::Bool(std::string_view key, bool fallback) {
 }
 
 int Settings::Int(std::string_view key, int fallback) {
-    const std::string* v = Lookup(key);
-    if (!v) return fallback;
-    int out = 0;
-    auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
-    if (ec == std::errc() && end == v->data() + v->size() && !v->empty()) return out;
-    Log::Warning("settings: " + std::string(key) + " is not a whole number: " + Shown(key));
-    return fallback;
+    return ParsedOr(key, fallback, "a whole number");
 }
 
 double Settings::Number(std::string_view key, double fallback) {
-    const std::string* v = Lookup(key);
-    if (!v) return fallback;
-    double out = 0;
-    auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
-    if (ec == std::errc() && end == v->data() + v->size() && !v->empty()) return out;
-    Log::Warning("settings: " + std::string(key) + " is not a number: " + Shown(key));
-    return fallback;
+    return ParsedOr(key, fallback, "a number");
 }
 
 void Settings::Set(std::string_view key, std::string_view value) {

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "engine/io/date_time.h"
+#include "engine/io/digits.h"
 
 namespace engine {
 namespace {
@@ -42,17 +43,6 @@ std::shared_ptr<const TimeZone>& LocalZone() {
     return zone;
 }
 
-bool ReadDigits(std::string_view& s, size_t n, int& out) {
-    if (s.size() < n) return false;
-    out = 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (s[i] < '0' || s[i] > '9') return false;
-        out = out * 10 + (s[i] - '0');
-    }
-    s.remove_prefix(n);
-    return true;
-}
-
 }  // namespace
 
 std::shared_ptr<const TimeZone> TimeZone::Fixed(int offsetMinutes) {
@@ -73,10 +63,10 @@ Result<std::shared_ptr<const TimeZone>> TimeZone::Parse(std::string_view text) {
     bool ok = !s.empty() && (s[0] == '+' || s[0] == '-');
     int sign = ok && s[0] == '-' ? -1 : 1;
     if (ok) s.remove_prefix(1);
-    ok = ok && ReadDigits(s, 2, hours);
+    ok = ok && TakeDigits(s, 2, hours);
     if (ok && !s.empty()) {
         if (s[0] == ':') s.remove_prefix(1);
-        ok = ReadDigits(s, 2, minutes) && s.empty();
+        ok = TakeDigits(s, 2, minutes) && s.empty();
     }
     if (!ok || hours > 14 || minutes > 59)
         return R::Fail("time zone: expected +HH:MM, UTC or system, got \"" + std::string(text) +

@@ -39,6 +39,24 @@ std::string Quoted(std::string_view s) {
     return out;
 }
 
+// A number cell (or a truth value, 1 or 0) converts through `fromNumber`, a text
+// cell through its decimal text; an empty or error cell does not convert.
+template <class N, class FromNumber>
+Result<N> Convert(const WorkbookCell& cell, const WorkbookSheet::StoredCell* stored,
+                  const char* what, FromNumber fromNumber) {
+    using R = Result<N>;
+    auto text = cell.Text();
+    if (!text) return R::Fail(text.error());
+    CellKind kind = stored ? stored->kind : CellKind::Empty;
+    if (kind == CellKind::Empty) return R::Fail(cell.Where() + ": empty, expected " + what);
+    if (kind == CellKind::Error) return R::Fail(cell.Where() + ": holds the error " + *text);
+    N out{};
+    bool ok = kind == CellKind::Number || kind == CellKind::Bool ? fromNumber(stored->number, out)
+                                                                 : ParseNumber(*text, out);
+    if (!ok) return R::Fail(cell.Where() + ": " + Quoted(*text) + " is not " + what);
+    return out;
+}
+
 }  // namespace
 
 std::string CellReference(size_t row, size_t column) {
@@ -106,44 +124,22 @@ Result<std::string> WorkbookCell::Text() const {
 }
 
 Result<int32_t> WorkbookCell::Int() const {
-    using R = Result<int32_t>;
-    auto text = Text();
-    if (!text) return R::Fail(text.error());
-    const auto* c = sheet_->Find(row_, column_);
-    CellKind k = c ? c->kind : CellKind::Empty;
-    if (k == CellKind::Empty) return R::Fail(Where() + ": empty, expected a whole number");
-    if (k == CellKind::Error) return R::Fail(Where() + ": holds the error " + *text);
-    if (k == CellKind::Number || k == CellKind::Bool) {
-        double d = c->number;
-        if (std::trunc(d) != d || d < std::numeric_limits<int32_t>::min() ||
-            d > std::numeric_limits<int32_t>::max())
-            return R::Fail(Where() + ": " + *text + " is not a 32-bit whole number");
-        return static_cast<int32_t>(d);
-    }
-    int32_t out = 0;
-    if (!ParseNumber(*text, out))
-        return R::Fail(Where() + ": " + Quoted(*text) + " is not a 32-bit whole number");
-    return out;
+    return Convert<int32_t>(*this, sheet_->Find(row_, column_), "a 32-bit whole number",
+                            [](double d, int32_t& out) {
+                                if (std::trunc(d) != d || d < std::numeric_limits<int32_t>::min() ||
+                                    d > std::numeric_limits<int32_t>::max())
+                                    return false;
+                                out = static_cast<int32_t>(d);
+                                return true;
+                            });
 }
 
 Result<float> WorkbookCell::Float() const {
-    using R = Result<float>;
-    auto text = Text();
-    if (!text) return R::Fail(text.error());
-    const auto* c = sheet_->Find(row_, column_);
-    CellKind k = c ? c->kind : CellKind::Empty;
-    if (k == CellKind::Empty) return R::Fail(Where() + ": empty, expected a number");
-    if (k == CellKind::Error) return R::Fail(Where() + ": holds the error " + *text);
-    float out = 0;
-    if (k == CellKind::Number || k == CellKind::Bool) {
-        out = static_cast<float>(c->number);
-        if (!std::isfinite(out))
-            return R::Fail(Where() + ": " + *text + " is beyond the range of a 32-bit float");
-        return out;
-    }
-    if (!ParseNumber(*text, out))
-        return R::Fail(Where() + ": " + Quoted(*text) + " is not a number");
-    return out;
+    return Convert<float>(*this, sheet_->Find(row_, column_), "a 32-bit float",
+                          [](double d, float& out) {
+                              out = static_cast<float>(d);
+                              return std::isfinite(out);
+                          });
 }
 
 const WorkbookSheet* Workbook::Sheet(std::string_view name) const {

@@ -50,6 +50,7 @@ struct IoTest : ::testing::Test {
 
 // A folder of its own for each test, removed afterwards.
 struct TempFolder {
+    static inline int count = 0;
     std::filesystem::path path;
     TempFolder() {
         auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -57,7 +58,8 @@ struct TempFolder {
         for (char& c : name)
             if (c == '/') c = '_';
         path = std::filesystem::temp_directory_path() /
-               ("engine_io_" + name + "_" + std::to_string(::getpid()));
+               ("engine_io_" + name + "_" + std::to_string(::getpid()) + "_" +
+                std::to_string(count++));
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
     }

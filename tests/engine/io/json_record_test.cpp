@@ -192,6 +192,9 @@ TEST_F(JsonRecordTest, BadTextIsAClearErrorNamingTheField) {
         {R"({"nationEnterBattleTime": "yesterday"})", "nationEnterBattleTime: date \"yesterday\""},
         {R"({"userName": ["x"]})", "userName: expected a text"},
     };
+    std::string deep = "{\"later\": " + std::string(600, '[') + std::string(600, ']') + "}";
+    EXPECT_NE(engine::ReadRecord<Sample>(deep).error().find("nested deeper than 512"),
+              std::string::npos);
     for (auto& c : cases) {
         auto r = engine::ReadRecord<Sample>(c.text);
         ASSERT_FALSE(r) << c.text;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/io/json_record.h"
+#include "engine/io/user_data.h"
 #include "io_test_support.h"
 
 namespace {
@@ -47,6 +48,16 @@ TEST_F(SettingsTest, LaterSourcesOverrideEarlierOnes) {
     EXPECT_EQ(Settings::String("channel"), "beta");  // an override survives a reload
     EXPECT_FALSE(Settings::Has("missing"));
     EXPECT_EQ(Settings::String("missing", "fallback"), "fallback");
+}
+
+TEST_F(SettingsTest, TheUserFileLivesInTheUserDataFolder) {
+    iotest::TempFolder data;
+    data.Write("settings.json", R"({"channel": "from-user-data"})");
+    engine::UserData::SetFolder(data.path.string());
+    Settings::SetFiles(base);
+    EXPECT_EQ(Settings::String("channel"), "from-user-data");
+    EXPECT_EQ(Settings::String("app_id"), "abc123");
+    engine::UserData::ClearFolder();
 }
 
 TEST_F(SettingsTest, TypedReadsAndTheirFallbacks) {

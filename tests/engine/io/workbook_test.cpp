@@ -123,11 +123,11 @@ TEST_F(WorkbookTest, ConvertsCellsToIntAndFloat) {
         const char* error;
     } cases[] = {
         {0, 2, true, "sheet \"装备\" row 0 column 2 (C1): \"木剑\" is not a 32-bit whole number"},
-        {0, 3, true, "0.1 is not a 32-bit whole number"},
+        {0, 3, true, "\"0.1\" is not a 32-bit whole number"},
         {2, 3, true, "is not a 32-bit whole number"},
         {0, 1, true, "sheet \"装备\" row 0 column 1 (B1): empty"},
-        {1, 0, false, "(A2): empty, expected a number"},
-        {3, 4, false, "\"1_2_3\" is not a number"},
+        {1, 0, false, "(A2): empty, expected a 32-bit float"},
+        {3, 4, false, "\"1_2_3\" is not a 32-bit float"},
         {4, 0, true, "row 4 column 0 (A5): outside the sheet (4 rows, 5 columns)"},
         {0, 5, false, "(F1): outside the sheet"},
     };

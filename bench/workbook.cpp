@@ -1,0 +1,84 @@
+// Reading the configuration workbook: 25 sheets, 20,000 cells in all (records as
+// columns, fields as rows; numbers, names, list cells), from bytes in memory.
+// Target: at most 15 ms per read, one thread, Release.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/io/workbook.h"
+
+namespace {
+
+constexpr int kSheets = 25;
+constexpr int kRows = 40;     // fields
+constexpr int kColumns = 20;  // records
+
+std::string MakeWorkbook() {
+    auto path = std::filesystem::temp_directory_path() /
+                ("bench_workbook_" + std::to_string(getpid()) + ".xlsx");
+    lxw_workbook* book = workbook_new(path.c_str());
+    for (int s = 0; s < kSheets; ++s) {
+        lxw_worksheet* sheet = workbook_add_worksheet(book, ("表" + std::to_string(s)).c_str());
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kColumns; ++c) {
+                int kind = (r + c) % 4;
+                if (kind == 0) worksheet_write_number(sheet, r, c, r * 100 + c, nullptr);
+                else if (kind == 1) worksheet_write_number(sheet, r, c, (r + c) * 0.25, nullptr);
+                else if (kind == 2)
+                    worksheet_write_string(sheet, r, c, ("装备" + std::to_string(c)).c_str(), nullptr);
+                else
+                    worksheet_write_string(
+                        sheet, r, c,
+                        (std::to_string(r) + "_" + std::to_string(c) + "+金币_" + std::to_string(s))
+                            .c_str(),
+                        nullptr);
+            }
+    }
+    workbook_close(book);
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::filesystem::remove(path);
+    return bytes.str();
+}
+
+const std::string& Bytes() {
+    static const std::string bytes = MakeWorkbook();
+    return bytes;
+}
+
+void BM_OpenWorkbook(benchmark::State& state) {
+    const std::string& bytes = Bytes();
+    for (auto _ : state) {
+        auto book = engine::Workbook::Open(bytes);
+        if (!book) state.SkipWithError(book.error().c_str());
+        benchmark::DoNotOptimize(book);
+    }
+    state.counters["cells"] = kSheets * kRows * kColumns;
+}
+BENCHMARK(BM_OpenWorkbook)->Unit(benchmark::kMillisecond);
+
+// Opening and reading every cell as text, as the loaders do.
+void BM_OpenAndReadEveryCell(benchmark::State& state) {
+    const std::string& bytes = Bytes();
+    for (auto _ : state) {
+        auto book = engine::Workbook::Open(bytes);
+        size_t total = 0;
+        for (auto& name : book->SheetNames()) {
+            const auto* sheet = book->Sheet(name);
+            for (size_t r = 0; r < sheet->rowCount(); ++r)
+                for (size_t c = 0; c < sheet->columnCount(); ++c) total += sheet->Text(r, c)->size();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(BM_OpenAndReadEveryCell)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -27,24 +27,47 @@ void MakeTweens(GameObject* canvas, std::vector<float>& numbers) {
         o->transform().isRect = true;
         float d = 0.5f + (i % 7) * 0.25f;
         switch (i % 10) {
-            case 0: Tween::LocalMove(o, {100, 50, 0}, d).SetLoops(-1, LoopType::Yoyo); break;
-            case 1: Tween::Scale(o, 1.08f, d).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo); break;
-            case 2: Tween::Fade(o->AddComponent<engine::Image>(), 0, d).SetLoops(-1, LoopType::Yoyo); break;
-            case 3: Tween::Fill(o->AddComponent<engine::Image>(), 1, d).SetLoops(-1); break;
-            case 4: Tween::AnchorPos(o, {30, -20}, d).SetEase(Ease::OutBack).SetLoops(-1, LoopType::Yoyo); break;
-            case 5: Tween::LocalRotate(o, {0, 0, 360}, d, engine::RotateMode::FastBeyond360).SetLoops(-1); break;
+            case 0:
+                Tween::LocalMove(o, {100, 50, 0}, d).SetLoops(-1, LoopType::Yoyo);
+                break;
+            case 1:
+                Tween::Scale(o, 1.08f, d).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+                break;
+            case 2:
+                Tween::Fade(o->AddComponent<engine::Image>(), 0, d).SetLoops(-1, LoopType::Yoyo);
+                break;
+            case 3:
+                Tween::Fill(o->AddComponent<engine::Image>(), 1, d).SetLoops(-1);
+                break;
+            case 4:
+                Tween::AnchorPos(o, {30, -20}, d)
+                    .SetEase(Ease::OutBack)
+                    .SetLoops(-1, LoopType::Yoyo);
+                break;
+            case 5:
+                Tween::LocalRotate(o, {0, 0, 360}, d, engine::RotateMode::FastBeyond360)
+                    .SetLoops(-1);
+                break;
             case 6:
                 Tween::PunchRotation(o, {0, 0, 7}, 2, 5, 0.4f).SetLoops(-1);
                 break;
             case 7: {
                 auto* label = o->AddComponent<engine::Text>();
-                Tween::Type(label, "全国大赛通关 <color=#3CFF00>+10</color>", d).SetEase(Ease::Linear).SetLoops(-1);
+                Tween::Type(label, "全国大赛通关 <color=#3CFF00>+10</color>", d)
+                    .SetEase(Ease::Linear)
+                    .SetLoops(-1);
                 break;
             }
-            case 8: Tween::AnchorJump(o, {50, 0}, 50, 1, d).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo); break;
+            case 8:
+                Tween::AnchorJump(o, {50, 0}, 50, 1, d)
+                    .SetEase(Ease::Linear)
+                    .SetLoops(-1, LoopType::Yoyo);
+                break;
             case 9: {
                 float* slot = &numbers[i];
-                Tween::Float(0, 100, d, [slot](float v) { *slot = v; }).SetLoops(-1, LoopType::Yoyo).SetUpdate(true);
+                Tween::Float(0, 100, d, [slot](float v) { *slot = v; })
+                    .SetLoops(-1, LoopType::Yoyo)
+                    .SetUpdate(true);
                 break;
             }
         }

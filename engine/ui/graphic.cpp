@@ -65,6 +65,8 @@ void Graphic::AddRectQuad(VertexHelper& vh, UiRect r, UiRect uv) const {
     vh.AddQuad(q);
 }
 
-void ClickBlocker::Describe(TypeBuilder<ClickBlocker>& b) { DescribeGraphic(b); }
+void ClickBlocker::Describe(TypeBuilder<ClickBlocker>& b) {
+    DescribeGraphic(b);
+}
 
 }  // namespace engine

@@ -56,7 +56,9 @@ struct AudioTest : enginetest::EngineTest {
         AudioClipLibrary::SetFolder(GAME_SOURCE_ASSETS "/audio");
         fs::remove_all(dir);
     }
-    static const std::vector<engine::PlayRecord>& Plays() { return engine::Audio::recording()->plays(); }
+    static const std::vector<engine::PlayRecord>& Plays() {
+        return engine::Audio::recording()->plays();
+    }
 };
 
 TEST_F(AudioTest, ClipLengthsComeFromWavHeadersOrTheDefault) {
@@ -73,7 +75,7 @@ TEST_F(AudioTest, EveryPlayIsRecordedAndAOneShotSourceStopsAfterItsClipInRealTim
     auto* src = engine::GameObject::Create("sfx")->AddComponent<AudioSource>();
     src->clip = "click";
     src->volume = 0.5f;
-    src->pitch = 2;  // twice as fast: 0.25 s
+    src->pitch = 2;                 // twice as fast: 0.25 s
     engine::Time::SetTimeScale(0);  // sound keeps real time
     src->Play();
     ASSERT_EQ(Plays().size(), 1u);

@@ -19,8 +19,9 @@ using engine::UserData;
 struct PreferencesTest : ::testing::Test {
     fs::path dir;
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("prefs_test_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("prefs_test_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         UserData::SetFolder(dir.string());
         Preferences::Reload();
@@ -75,14 +76,16 @@ TEST_F(PreferencesTest, ATornFileFallsBackToTheLastGoodVersion) {
 
 TEST_F(PreferencesTest, AnUnfinishedTemporaryFileChangesNothing) {
     Preferences::SetInt("UserPIPG", 1);
-    std::ofstream(dir / "preferences.json.tmp") << "{\"format\": 1, \"values\": {\"UserPIPG\": {\"int\": 0";
+    std::ofstream(dir / "preferences.json.tmp")
+        << "{\"format\": 1, \"values\": {\"UserPIPG\": {\"int\": 0";
     Preferences::Reload();
     EXPECT_EQ(Preferences::GetInt("UserPIPG"), 1);
 }
 
 TEST_F(PreferencesTest, GarbageWithoutABackupStartsEmptyWithoutCrashing) {
     fs::create_directories(dir);
-    for (const char* junk : {"", "not json", "[1, 2]", "{\"format\": 1, \"values\": {\"k\": {\"int\": \"x\"}}}"}) {
+    for (const char* junk :
+         {"", "not json", "[1, 2]", "{\"format\": 1, \"values\": {\"k\": {\"int\": \"x\"}}}"}) {
         std::ofstream(dir / "preferences.json", std::ios::trunc) << junk;
         Preferences::Reload();
         EXPECT_FALSE(Preferences::HasKey("k")) << junk;

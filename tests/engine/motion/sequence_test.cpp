@@ -27,7 +27,8 @@ struct SequenceTest : enginetest::EngineTest {
 
 TEST_F(SequenceTest, AppendJoinIntervalsAndCallbacksKeepTheirTimes) {
     auto s = Tween::NewSequence();
-    s.Append(Tween::LocalMoveX(a, 10, 1).SetEase(Ease::Linear).OnComplete([&] { log.push_back("a"); }))
+    s.Append(
+         Tween::LocalMoveX(a, 10, 1).SetEase(Ease::Linear).OnComplete([&] { log.push_back("a"); }))
         .Join(Tween::LocalMoveX(b, 10, 0.5f).SetEase(Ease::Linear).SetDelay(0.25f))
         .AppendInterval(0.5f)
         .AppendCallback([&] { log.push_back("cb"); })
@@ -85,7 +86,9 @@ TEST_F(SequenceTest, YoyoPlaysBackwards) {
 TEST_F(SequenceTest, KillingTheSequenceStopsItsTweensAndAGoneTargetIsSkipped) {
     int fired = 0;
     auto s = Tween::NewSequence();
-    s.Append(Tween::LocalMoveX(a, 10, 1)).Append(Tween::LocalMoveX(b, 10, 1)).AppendCallback([&] { ++fired; });
+    s.Append(Tween::LocalMoveX(a, 10, 1)).Append(Tween::LocalMoveX(b, 10, 1)).AppendCallback([&] {
+        ++fired;
+    });
     Frame(0.5);
     engine::DestroyImmediate(a);
     Frame(1);

@@ -19,7 +19,8 @@ struct SkeletonTest : enginetest::EngineTest {
         skel = engine::GameObject::Create("monster")->AddComponent<SkeletonAnimation>();
         skel->animations["attack"] = 0.5f;
         skel->animations["idle"] = 2;
-        skel->state().Complete.AddListener([this](const TrackEntry& e) { completed.push_back(e.animation); });
+        skel->state().Complete.AddListener(
+            [this](const TrackEntry& e) { completed.push_back(e.animation); });
     }
 };
 

@@ -129,7 +129,8 @@ TEST_F(TweenTest, DestroyedTargetStopsQuietly) {
 }
 
 TEST_F(TweenTest, RotationCountsFullTurnsOrTakesTheShortWay) {
-    Tween::LocalRotate(obj, {0, 0, -1080}, 1, engine::RotateMode::FastBeyond360).SetEase(Ease::Linear);
+    Tween::LocalRotate(obj, {0, 0, -1080}, 1, engine::RotateMode::FastBeyond360)
+        .SetEase(Ease::Linear);
     auto other = GameObject::Create("other");
     other->transform().SetLocalEulerAngles({0, 0, 350});
     Tween::LocalRotate(other, {0, 0, 10}, 1).SetEase(Ease::Linear);
@@ -220,7 +221,10 @@ TEST_F(TweenTest, FromJumpsToTheGivenValueAndReturns) {
 
 TEST_F(TweenTest, RelativeMovesByAnOffset) {
     obj->transform().SetLocalPosition({0, 20, 0});
-    Tween::LocalMoveY(obj, -7, 0.5f).SetRelative().SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo);
+    Tween::LocalMoveY(obj, -7, 0.5f)
+        .SetRelative()
+        .SetEase(Ease::Linear)
+        .SetLoops(2, LoopType::Yoyo);
     Frame(0.5);
     EXPECT_NEAR(Pos().y, 13, 1e-4);
     Frame(0.5);
@@ -246,7 +250,8 @@ TEST_F(TweenTest, NumbersFillAndDelayedCalls) {
     Tween::Float(10, 20, 1, [&](float v) { seen = v; }).SetEase(Ease::Linear);
     Tween::Fill(image, 0.5f, 1).SetEase(Ease::Linear);
     int called = 0;
-    Tween::DelayedCall(0.75f, [&] { ++called; }, true);
+    Tween::DelayedCall(
+        0.75f, [&] { ++called; }, true);
     Frame(0.5);
     EXPECT_NEAR(seen, 15, 1e-4);
     EXPECT_NEAR(image->fillAmount, 0.25f, 1e-5);

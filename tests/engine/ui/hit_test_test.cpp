@@ -107,8 +107,9 @@ TEST_F(UiTest, DragEventsComeInOrderWithEachFramesDelta) {
     Frame();
     engine::Input::PointerUp(Px({30, 25}));
     Frame();
-    EXPECT_EQ(log, (std::vector<std::string>{"piece:Down", "piece:BeginDrag", "piece:Drag", "piece:Drag",
-                                             "piece:Up", "piece:Click", "piece:EndDrag"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"piece:Down", "piece:BeginDrag", "piece:Drag", "piece:Drag",
+                                        "piece:Up", "piece:Click", "piece:EndDrag"}));
     ASSERT_EQ(probe->deltas.size(), 2u);
     EXPECT_EQ(probe->deltas[0], (Vec2{30, 0}));
     EXPECT_EQ(probe->deltas[1], (Vec2{0, 25}));

@@ -72,7 +72,8 @@ TEST_F(TextTest, LayoutWrapsAndIsRecomputedOnlyAfterAChange) {
     EXPECT_NEAR(l.lines[0].height, 24, 1e-4);
     EXPECT_EQ(&label->layout(), &l);
     EXPECT_EQ(label->preferredSize().y, 24);  // one line unwrapped
-    label->SetText("全国大赛通关全国大赛通关");   // twelve wide characters of 20: three lines of five, two
+    label->SetText(
+        "全国大赛通关全国大赛通关");  // twelve wide characters of 20: three lines of five, two
     EXPECT_EQ(label->layout().lines.size(), 3u);
     EXPECT_EQ(label->characterCount(), 12);
 }

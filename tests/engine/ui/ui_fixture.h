@@ -37,7 +37,10 @@ struct Probe : engine::Component,
 };
 
 // Takes drags only, like a scroll view.
-struct DragProbe : engine::Component, engine::IBeginDragHandler, engine::IDragHandler, engine::IEndDragHandler {
+struct DragProbe : engine::Component,
+                   engine::IBeginDragHandler,
+                   engine::IDragHandler,
+                   engine::IEndDragHandler {
     std::vector<std::string>* log = nullptr;
     void OnBeginDrag(engine::PointerEvent&) override { log->push_back("BeginDrag"); }
     void OnDrag(engine::PointerEvent&) override { log->push_back("Drag"); }
@@ -73,7 +76,9 @@ struct UiTest : enginetest::EngineTest {
         p->log = &log;
         return p;
     }
-    static engine::Vec2 Px(engine::Vec2 canvasPos) { return engine::Screen::CanvasToScreen(canvasPos); }
+    static engine::Vec2 Px(engine::Vec2 canvasPos) {
+        return engine::Screen::CanvasToScreen(canvasPos);
+    }
     void Tap(engine::Vec2 at) {
         engine::Input::PointerDown(Px(at));
         Frame();

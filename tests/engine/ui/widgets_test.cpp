@@ -161,7 +161,8 @@ TEST_F(UiTest, FillGeometryCoversItsShareOfTheRect) {
     for (auto& c : cases) {
         image->fillMethod = c.method;
         image->fillAmount = c.fill;
-        EXPECT_NEAR(area(image->mesh()), 200 * 100 * c.share, 1) << static_cast<int>(c.method) << " " << c.fill;
+        EXPECT_NEAR(area(image->mesh()), 200 * 100 * c.share, 1)
+            << static_cast<int>(c.method) << " " << c.fill;
     }
 }
 

@@ -27,10 +27,13 @@ std::string MakeWorkbook() {
         for (int r = 0; r < kRows; ++r)
             for (int c = 0; c < kColumns; ++c) {
                 int kind = (r + c) % 4;
-                if (kind == 0) worksheet_write_number(sheet, r, c, r * 100 + c, nullptr);
-                else if (kind == 1) worksheet_write_number(sheet, r, c, (r + c) * 0.25, nullptr);
+                if (kind == 0)
+                    worksheet_write_number(sheet, r, c, r * 100 + c, nullptr);
+                else if (kind == 1)
+                    worksheet_write_number(sheet, r, c, (r + c) * 0.25, nullptr);
                 else if (kind == 2)
-                    worksheet_write_string(sheet, r, c, ("装备" + std::to_string(c)).c_str(), nullptr);
+                    worksheet_write_string(sheet, r, c, ("装备" + std::to_string(c)).c_str(),
+                                           nullptr);
                 else
                     worksheet_write_string(
                         sheet, r, c,
@@ -72,7 +75,8 @@ void BM_OpenAndReadEveryCell(benchmark::State& state) {
         for (auto& name : book->SheetNames()) {
             const auto* sheet = book->Sheet(name);
             for (size_t r = 0; r < sheet->rowCount(); ++r)
-                for (size_t c = 0; c < sheet->columnCount(); ++c) total += sheet->Text(r, c)->size();
+                for (size_t c = 0; c < sheet->columnCount(); ++c)
+                    total += sheet->Text(r, c)->size();
         }
         benchmark::DoNotOptimize(total);
     }

@@ -32,28 +32,35 @@ class SystemClockSource final : public ClockSource {
 class SteppedClockSource final : public ClockSource {
   public:
     explicit SteppedClockSource(int64_t startUtcTicks)
-        : start_(startUtcTicks), lastTime_(Time::unscaledTime()), lastFrame_(Time::frameCount()) {
-        system_ = Engine::AddSystem(Phase::Deliver, [this] { OnFrame(); });
+        : start_(startUtcTicks), progress_(std::make_shared<Progress>()) {
+        // The frame loop may still hold this system for the current phase after the
+        // source is replaced: it sees the progress expire and does nothing.
+        system_ = Engine::AddSystem(Phase::Deliver, [weak = std::weak_ptr<Progress>(progress_)] {
+            if (auto p = weak.lock()) p->OnFrame();
+        });
     }
     ~SteppedClockSource() override { Engine::RemoveSystem(system_); }
     int64_t DeviceUtcTicks() override { return start_ + MonotonicTicks(); }
-    int64_t MonotonicTicks() override { return SecondsToTicks(elapsed_); }
+    int64_t MonotonicTicks() override { return SecondsToTicks(progress_->elapsed); }
 
   private:
-    void OnFrame() {
-        double now = Time::unscaledTime();
-        int64_t frame = Time::frameCount();
-        // After an engine reset the frame time starts again from zero.
-        bool restarted = frame < lastFrame_ || now < lastTime_;
-        elapsed_ += restarted ? now : now - lastTime_;
-        lastTime_ = now;
-        lastFrame_ = frame;
-    }
+    struct Progress {
+        double elapsed = 0;
+        double lastTime = Time::unscaledTime();
+        int64_t lastFrame = Time::frameCount();
+        void OnFrame() {
+            double now = Time::unscaledTime();
+            int64_t frame = Time::frameCount();
+            // After an engine reset the frame time starts again from zero.
+            bool restarted = frame < lastFrame || now < lastTime;
+            elapsed += restarted ? now : now - lastTime;
+            lastTime = now;
+            lastFrame = frame;
+        }
+    };
 
     int64_t start_;
-    double elapsed_ = 0;
-    double lastTime_;
-    int64_t lastFrame_;
+    std::shared_ptr<Progress> progress_;
     int system_ = 0;
 };
 

@@ -1,0 +1,1 @@
+game_bench(physics DEPS engine_physics)

@@ -1,0 +1,176 @@
+#include "engine/physics/physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/world.h"
+
+namespace engine {
+namespace {
+
+using detail::PhysicsWorld;
+
+// The cache holds live colliders only (going live or dark rebuilds it); the object's
+// flag still matters while a deactivation runs its hooks one by one.
+bool Usable(const GameObject* o, int mask) {
+    int layer = o->layer;
+    return o->activeInHierarchy() && layer >= 0 && layer < 32 &&
+           ((static_cast<uint32_t>(mask) >> layer) & 1u);
+}
+
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// A usable ray: a finite origin, a direction that can be made unit, a length >= 0.
+bool PrepareRay(Vec3 origin, Vec3& direction, float maxDistance) {
+    if (!Finite(origin) || !Finite(direction) || !(maxDistance >= 0)) return false;
+    direction = direction.Normalized();
+    return !(direction == Vec3{});
+}
+
+// A quick test against an entry's world box, before the exact one.
+struct RayFilter {
+    Vec3 origin, inv;
+    bool parallel[3];
+    RayFilter(Vec3 o, Vec3 d) : origin(o) {
+        const float ds[3] = {d.x, d.y, d.z};
+        float is[3];
+        for (int a = 0; a < 3; ++a) {
+            parallel[a] = ds[a] == 0;
+            is[a] = parallel[a] ? 0 : 1 / ds[a];
+        }
+        inv = {is[0], is[1], is[2]};
+    }
+    // False when the ray cannot meet the box within [0, limit].
+    bool MayHit(const detail::Aabb& b, float limit) const {
+        float near = -INFINITY, far = INFINITY;
+        auto slab = [&](int a, float o, float lo, float hi, float inv) {
+            if (parallel[a]) return o >= lo && o <= hi;
+            float t1 = (lo - o) * inv, t2 = (hi - o) * inv;
+            near = std::max(near, std::min(t1, t2));
+            far = std::min(far, std::max(t1, t2));
+            return true;
+        };
+        return slab(0, origin.x, b.min.x, b.max.x, inv.x) &&
+               slab(1, origin.y, b.min.y, b.max.y, inv.y) &&
+               slab(2, origin.z, b.min.z, b.max.z, inv.z) && near <= far && far >= 0 &&
+               near <= limit;
+    }
+};
+
+RaycastHit MakeHit(Collider* c, Vec3 origin, Vec3 dir, const detail::RayEntry& e) {
+    return {c, origin + dir * e.distance, e.normal, e.distance};
+}
+
+}  // namespace
+
+GameObject* RaycastHit::gameObject() const {
+    return collider ? collider->gameObject() : nullptr;
+}
+
+Transform* RaycastHit::transform() const {
+    return collider ? &collider->gameObject()->transform() : nullptr;
+}
+
+bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int mask, RaycastHit& hit) {
+    hit = {};
+    if (!PrepareRay(origin, direction, maxDistance)) return false;
+    auto& w = PhysicsWorld::Get();
+    w.Sync();
+    w.NewQuery();
+    const auto& live = w.live();
+    const auto& objects = w.objects();
+    const auto& shapes = w.shapes();
+    const auto& boxes = w.boxes();
+    const RayFilter filter(origin, direction);
+    detail::RayEntry best{INFINITY, {}};
+    uint32_t bestIndex = UINT32_MAX;
+    w.grid().VisitRay(origin, direction, maxDistance, [&](auto entries, float tEnter) {
+        // Nothing in this cell or beyond can come nearer than what was found.
+        if (tEnter > best.distance) return false;
+        for (uint32_t i : entries) {
+            if (!w.FirstVisit(i) ||
+                !filter.MayHit(boxes[i], std::min(maxDistance, best.distance)) ||
+                !Usable(objects[i], mask))
+                continue;
+            detail::RayEntry e;
+            if (!detail::RayEnters(shapes[i], origin, direction, maxDistance, e)) continue;
+            if (e.distance < best.distance || (e.distance == best.distance && i < bestIndex)) {
+                best = e;
+                bestIndex = i;
+            }
+        }
+        return true;
+    });
+    if (bestIndex == UINT32_MAX) return false;
+    hit = MakeHit(live[bestIndex], origin, direction, best);
+    return true;
+}
+
+bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int mask) {
+    return Raycast(origin, direction, maxDistance, mask, hit);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+                                            int mask) {
+    std::vector<RaycastHit> hits;
+    if (!PrepareRay(origin, direction, maxDistance)) return hits;
+    auto& w = PhysicsWorld::Get();
+    w.Sync();
+    w.NewQuery();
+    const auto& live = w.live();
+    const auto& objects = w.objects();
+    const auto& shapes = w.shapes();
+    const auto& boxes = w.boxes();
+    const RayFilter filter(origin, direction);
+    std::vector<std::pair<detail::RayEntry, uint32_t>> found;
+    w.grid().VisitRay(origin, direction, maxDistance, [&](auto entries, float) {
+        for (uint32_t i : entries) {
+            if (!w.FirstVisit(i) || !filter.MayHit(boxes[i], maxDistance) ||
+                !Usable(objects[i], mask))
+                continue;
+            detail::RayEntry e;
+            if (detail::RayEnters(shapes[i], origin, direction, maxDistance, e))
+                found.push_back({e, i});
+        }
+        return true;
+    });
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        if (a.first.distance != b.first.distance) return a.first.distance < b.first.distance;
+        return a.second < b.second;
+    });
+    hits.reserve(found.size());
+    for (auto& [e, i] : found) hits.push_back(MakeHit(live[i], origin, direction, e));
+    return hits;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(Vec3 centre, float radius, int mask) {
+    std::vector<Collider*> out;
+    if (!Finite(centre) || !(radius >= 0) || !std::isfinite(radius)) return out;
+    auto& w = PhysicsWorld::Get();
+    w.Sync();
+    w.NewQuery();
+    const auto& live = w.live();
+    const auto& objects = w.objects();
+    const auto& shapes = w.shapes();
+    const Vec3 r{radius, radius, radius};
+    const detail::Aabb query{centre - r, centre + r};
+    std::vector<uint32_t> found;
+    w.grid().VisitBox(query, [&](uint32_t i) {
+        if (!w.FirstVisit(i) || !Usable(objects[i], mask)) return;
+        if (w.boxes()[i].Overlaps(query) && detail::SphereTouches(shapes[i], centre, radius))
+            found.push_back(i);
+    });
+    std::sort(found.begin(), found.end());
+    out.reserve(found.size());
+    for (uint32_t i : found) out.push_back(live[i]);
+    return out;
+}
+
+void Physics::SyncTransforms() {
+    PhysicsWorld::Get().Sync(true);
+}
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#include "engine/core/scene_loader.h"
+#include "engine/physics/layer_table.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/world.h"
+
+namespace engine {
+
+void RegisterPhysicsComponents() {
+    Components::Register<BoxCollider>();
+    Components::Register<SphereCollider>();
+    SceneLoader::RegisterSection("physics", detail::ReadPhysicsSection);
+    detail::PhysicsWorld::Get();  // puts the trigger pass into the frame loop
+}
+
+}  // namespace engine

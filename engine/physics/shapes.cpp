@@ -1,0 +1,156 @@
+#include "engine/physics/shapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::detail {
+namespace {
+
+Vec3 Abs(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+float Get(Vec3 v, int i) {
+    return i == 0 ? v.x : (i == 1 ? v.y : v.z);
+}
+
+// The box's point nearest to p (p itself when inside).
+Vec3 ClosestPointOnBox(const WorldShape& s, Vec3 p) {
+    Vec3 d = p - s.centre;
+    Vec3 q = s.centre;
+    for (int i = 0; i < 3; ++i) {
+        float h = Get(s.half, i);
+        q += s.axis[i] * std::clamp(Vec3::Dot(d, s.axis[i]), -h, h);
+    }
+    return q;
+}
+
+bool BoxesOverlap(const WorldShape& a, const WorldShape& b) {
+    // Separating axes: the faces of both boxes and the crossings of their edges, in
+    // a's frame (r[i][j]: a's axis i against b's axis j). The small slack keeps
+    // near-parallel edges, whose crossings are almost zero, from splitting boxes.
+    constexpr float kSlack = 1e-6f;
+    float r[3][3], ar[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            r[i][j] = Vec3::Dot(a.axis[i], b.axis[j]);
+            ar[i][j] = std::fabs(r[i][j]) + kSlack;
+        }
+    const Vec3 d = b.centre - a.centre;
+    const float t[3] = {Vec3::Dot(d, a.axis[0]), Vec3::Dot(d, a.axis[1]), Vec3::Dot(d, a.axis[2])};
+    const float ea[3] = {a.half.x, a.half.y, a.half.z};
+    const float eb[3] = {b.half.x, b.half.y, b.half.z};
+    for (int i = 0; i < 3; ++i) {
+        float rb = eb[0] * ar[i][0] + eb[1] * ar[i][1] + eb[2] * ar[i][2];
+        if (std::fabs(t[i]) > ea[i] + rb) return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        float ra = ea[0] * ar[0][j] + ea[1] * ar[1][j] + ea[2] * ar[2][j];
+        if (std::fabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) > ra + eb[j]) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            float ra = ea[i1] * ar[i2][j] + ea[i2] * ar[i1][j];
+            float rb = eb[j1] * ar[i][j2] + eb[j2] * ar[i][j1];
+            if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra + rb) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+Aabb WorldShape::Bounds() const {
+    Vec3 ext;
+    if (sphere) {
+        ext = {radius, radius, radius};
+    } else {
+        ext = Abs(axis[0]) * half.x + Abs(axis[1]) * half.y + Abs(axis[2]) * half.z;
+    }
+    return {centre - ext, centre + ext};
+}
+
+WorldShape BoxShape(Vec3 centre, Quat rotation, Vec3 scale, Vec3 size) {
+    WorldShape s;
+    s.centre = centre;
+    // The rotation's matrix columns.
+    const float x = rotation.x, y = rotation.y, z = rotation.z, w = rotation.w;
+    s.axis[0] = {1 - 2 * (y * y + z * z), 2 * (x * y + w * z), 2 * (x * z - w * y)};
+    s.axis[1] = {2 * (x * y - w * z), 1 - 2 * (x * x + z * z), 2 * (y * z + w * x)};
+    s.axis[2] = {2 * (x * z + w * y), 2 * (y * z - w * x), 1 - 2 * (x * x + y * y)};
+    s.half = Abs(scale) * Abs(size) * 0.5f;
+    return s;
+}
+
+WorldShape SphereShape(Vec3 centre, Vec3 scale, float radius) {
+    WorldShape s;
+    s.sphere = true;
+    s.centre = centre;
+    Vec3 a = Abs(scale);
+    s.radius = std::fabs(radius) * std::max({a.x, a.y, a.z});
+    return s;
+}
+
+bool RayEnters(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, RayEntry& out) {
+    if (s.sphere) {
+        Vec3 m = origin - s.centre;
+        float b = Vec3::Dot(m, dir);
+        float c = m.SqrLength() - s.radius * s.radius;
+        if (c > 0 && b > 0) return false;  // outside and moving away
+        float disc = b * b - c;
+        if (disc < 0) return false;
+        float t = -b - std::sqrt(disc);
+        if (t < 0 || t > maxDistance) return false;  // starts inside, or too far
+        Vec3 point = origin + dir * t;
+        Vec3 n = (point - s.centre).Normalized();
+        out = {t, n == Vec3{} ? -dir : n};
+        return true;
+    }
+    // Slabs in the box's own frame.
+    Vec3 rel = origin - s.centre;
+    float tNear = -INFINITY, tFar = INFINITY;
+    int nearAxis = -1;
+    float nearDir = 0;
+    for (int i = 0; i < 3; ++i) {
+        float o = Vec3::Dot(rel, s.axis[i]);
+        float d = Vec3::Dot(dir, s.axis[i]);
+        float h = Get(s.half, i);
+        if (d == 0) {
+            if (o < -h || o > h) return false;
+            continue;
+        }
+        float t1 = (-h - o) / d, t2 = (h - o) / d;
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > tNear) {
+            tNear = t1;
+            nearAxis = i;
+            nearDir = d;
+        }
+        tFar = std::min(tFar, t2);
+    }
+    if (nearAxis < 0 || tNear > tFar) return false;
+    if (tNear < 0 || tNear > maxDistance) return false;  // starts inside, or too far
+    out = {tNear, s.axis[nearAxis] * (nearDir > 0 ? -1.f : 1.f)};
+    return true;
+}
+
+bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
+    if (a.sphere && b.sphere) {
+        float r = a.radius + b.radius;
+        return (a.centre - b.centre).SqrLength() <= r * r;
+    }
+    if (a.sphere) return SphereTouches(b, a.centre, a.radius);
+    if (b.sphere) return SphereTouches(a, b.centre, b.radius);
+    return BoxesOverlap(a, b);
+}
+
+bool SphereTouches(const WorldShape& s, Vec3 centre, float radius) {
+    if (s.sphere) {
+        float r = s.radius + radius;
+        return (s.centre - centre).SqrLength() <= r * r;
+    }
+    return (ClosestPointOnBox(s, centre) - centre).SqrLength() <= radius * radius;
+}
+
+}  // namespace engine::detail

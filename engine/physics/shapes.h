@@ -1,0 +1,46 @@
+#pragma once
+// World-space collider shapes and the exact tests on them. Every shape is a closed
+// set: touching counts as overlapping, and a ray that grazes an edge hits it.
+#include "engine/core/math.h"
+
+namespace engine::detail {
+
+struct Aabb {
+    Vec3 min, max;
+    bool Overlaps(const Aabb& o) const {
+        return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y &&
+               min.z <= o.max.z && o.min.z <= max.z;
+    }
+};
+
+// An oriented box (centre, three unit axes, half extents) or a sphere.
+struct WorldShape {
+    bool sphere = false;
+    Vec3 centre;
+    Vec3 axis[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    Vec3 half;
+    float radius = 0;
+
+    Aabb Bounds() const;
+};
+
+// A box of `size` (object space) around a world point, turned by `rotation` and
+// scaled by `scale` (the object's world rotation and lossy scale).
+WorldShape BoxShape(Vec3 centre, Quat rotation, Vec3 scale, Vec3 size);
+// A sphere scales by the largest axis of the object's scale.
+WorldShape SphereShape(Vec3 centre, Vec3 scale, float radius);
+
+struct RayEntry {
+    float distance = 0;
+    Vec3 normal;
+};
+
+// Where a ray (unit direction) enters the shape. False when it misses, when it
+// starts inside the shape (or leaves it from its surface) and when the entry lies
+// beyond maxDistance.
+bool RayEnters(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, RayEntry& out);
+
+bool ShapesOverlap(const WorldShape& a, const WorldShape& b);
+bool SphereTouches(const WorldShape& s, Vec3 centre, float radius);
+
+}  // namespace engine::detail

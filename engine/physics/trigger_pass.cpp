@@ -1,0 +1,120 @@
+// The trigger pass: contacts that start this pass are reported once; a pair that
+// stays in touch is quiet until it parts and meets again.
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/layer_table.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/world.h"
+
+namespace engine {
+namespace {
+
+// A contact between two colliders (creation orders, a < b) as they were live: disabling
+// a collider or deactivating its object gives it a new live id, so a contact broken
+// that way is new when it comes back.
+struct Contact {
+    uint64_t orderA, orderB;
+    uint64_t liveA, liveB;
+    bool SamePair(const Contact& o) const { return orderA == o.orderA && orderB == o.orderB; }
+    bool Before(const Contact& o) const {
+        return orderA != o.orderA ? orderA < o.orderA : orderB < o.orderB;
+    }
+};
+
+std::vector<Contact>& Touching() {
+    static std::vector<Contact> contacts;  // sorted by creation orders
+    return contacts;
+}
+
+struct Side {
+    Ref<Collider> collider;
+    uint64_t liveId;
+    // Still in the pass: not destroyed, disabled or deactivated since it began.
+    Collider* Present() const {
+        Collider* c = collider.get();
+        return c && c->live() && c->liveId() == liveId ? c : nullptr;
+    }
+};
+
+void Deliver(const Side& self, const Side& other) {
+    Collider* me = self.Present();
+    if (!me || !other.Present()) return;
+    std::vector<Ref<Component>> receivers;
+    for (auto& c : me->gameObject()->components()) receivers.emplace_back(c.get());
+    for (auto& r : receivers) {
+        Component* c = r.get();
+        Collider* them = other.Present();
+        if (!c || !self.Present() || !them) continue;
+        c->OnTriggerEnter(*them);
+    }
+}
+
+// Pairs (dense indices, i < j, as i << 32 | j) that touch now, sorted.
+std::vector<uint64_t> TouchingPairs(const detail::PhysicsWorld& w) {
+    const auto& live = w.live();
+    struct Entry {
+        const GameObject* object;
+        uint32_t layerBit;
+        uint32_t meets;
+    };
+    std::vector<Entry> entries;
+    std::vector<uint8_t> triggers;
+    entries.reserve(live.size());
+    triggers.reserve(live.size());
+    for (Collider* c : live) {
+        const GameObject* o = c->gameObject();
+        bool valid = o->layer >= 0 && o->layer < 32 && c->live();
+        entries.push_back(
+            {o, valid ? 1u << o->layer : 0u, valid ? detail::LayersMetBy(o->layer) : 0u});
+        triggers.push_back(c->isTrigger);
+    }
+    const auto& boxes = w.boxes();
+    const auto& shapes = w.shapes();
+    std::vector<uint64_t> pairs;
+    w.grid().VisitPairs(triggers, [&](uint32_t i, uint32_t j) {
+        const Entry& a = entries[i];
+        const Entry& b = entries[j];
+        if (!(a.meets & b.layerBit) || a.object == b.object) return;
+        if (boxes[i].Overlaps(boxes[j]) && detail::ShapesOverlap(shapes[i], shapes[j]))
+            pairs.push_back(uint64_t{i} << 32 | j);
+    });
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+}
+
+}  // namespace
+
+void Physics::RunTriggerPass() {
+    auto& w = detail::PhysicsWorld::Get();
+    w.Sync();
+    const auto& live = w.live();
+    const std::vector<uint64_t> pairs = TouchingPairs(w);
+
+    // Everything is settled before the first call: handlers may move, make and
+    // destroy colliders, which rebuilds the cache.
+    auto& touching = Touching();
+    std::vector<Contact> now;
+    std::vector<std::pair<Side, Side>> started;
+    now.reserve(pairs.size());
+    size_t before = 0;
+    for (uint64_t p : pairs) {
+        Collider* a = live[p >> 32];
+        Collider* b = live[p & 0xffffffffu];
+        Contact c{a->creationOrder(), b->creationOrder(), a->liveId(), b->liveId()};
+        while (before < touching.size() && touching[before].Before(c)) ++before;
+        bool known = before < touching.size() && touching[before].SamePair(c) &&
+                     touching[before].liveA == c.liveA && touching[before].liveB == c.liveB;
+        if (!known) started.push_back({{a, c.liveA}, {b, c.liveB}});
+        now.push_back(c);
+    }
+    touching = std::move(now);
+
+    for (auto& [a, b] : started) {
+        Deliver(a, b);
+        Deliver(b, a);
+    }
+}
+
+}  // namespace engine

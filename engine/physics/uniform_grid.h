@@ -1,0 +1,156 @@
+#pragma once
+// The broad phase: a uniform grid over the x-y plane. The game's world is a plane
+// seen along z (bag pieces on a world-space canvas, a flat battle field, projectiles
+// 100 units deep), so cells are columns: a ray along z visits one cell. Entries are
+// collider indices; every cell lists them in ascending order.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/physics/shapes.h"
+
+namespace engine::detail {
+
+class UniformGrid {
+  public:
+    void Build(const std::vector<Aabb>& boxes);
+
+    // Calls visit(entries, tEnter) for the cells the ray crosses, nearest first, where
+    // tEnter is where the ray enters the cell; stops when visit returns false.
+    // Entries spanning too many cells come first, with tEnter 0. An index may repeat.
+    template <class Visit>
+    void VisitRay(Vec3 origin, Vec3 dir, float maxDistance, Visit&& visit) const;
+
+    // Calls visit(index) for every entry whose cells meet the box; an index may repeat.
+    template <class Visit>
+    void VisitBox(const Aabb& box, Visit&& visit) const;
+
+    // Calls visit(i, j), i < j, once for every pair of entries whose cells meet and
+    // whose boxes touch in x and y, where at least one of the two is primary.
+    template <class Visit>
+    void VisitPairs(const std::vector<uint8_t>& primary, Visit&& visit) const;
+
+  private:
+    // Truncation is the floor here: anything below the first cell clamps to it.
+    static int Clamp(float c, int n) {
+        return c <= 0 ? 0 : (c >= n - 1 ? n - 1 : static_cast<int>(c));
+    }
+    int CellX(float x) const { return Clamp((x - x0_) * inv_, nx_); }
+    int CellY(float y) const { return Clamp((y - y0_) * inv_, ny_); }
+    std::span<const uint32_t> Cell(int ix, int iy) const {
+        size_t c = static_cast<size_t>(iy) * nx_ + ix;
+        return {items_.data() + start_[c], items_.data() + start_[c + 1]};
+    }
+
+    float x0_ = 0, y0_ = 0, cell_ = 1, inv_ = 1;
+    int nx_ = 0, ny_ = 0;
+    std::vector<uint32_t> start_;  // per cell, into items_; one more than cells
+    std::vector<uint32_t> items_;
+    std::vector<uint32_t> wide_;  // entries tested by every query
+    std::vector<uint8_t> isWide_;
+    struct Range {
+        int x0, x1, y0, y1;
+    };
+    std::vector<Aabb> padded_;   // per entry, as filed in the cells
+    std::vector<Range> ranges_;  // per entry, its cells
+};
+
+template <class Visit>
+void UniformGrid::VisitRay(Vec3 origin, Vec3 dir, float maxDistance, Visit&& visit) const {
+    if (!wide_.empty() && !visit(std::span<const uint32_t>(wide_), 0.f)) return;
+    if (nx_ == 0) return;
+    // Clip the ray to the grid's rectangle.
+    const float x1 = x0_ + cell_ * nx_, y1 = y0_ + cell_ * ny_;
+    float t0 = 0, t1 = maxDistance;
+    auto clip = [&](float o, float d, float lo, float hi) {
+        if (d == 0) return o >= lo && o <= hi;
+        float a = (lo - o) / d, b = (hi - o) / d;
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        return t0 <= t1;
+    };
+    if (!clip(origin.x, dir.x, x0_, x1) || !clip(origin.y, dir.y, y0_, y1)) return;
+
+    Vec3 p = origin + dir * t0;
+    int ix = CellX(p.x), iy = CellY(p.y);
+    const int stepX = dir.x > 0 ? 1 : (dir.x < 0 ? -1 : 0);
+    const int stepY = dir.y > 0 ? 1 : (dir.y < 0 ? -1 : 0);
+    auto firstCrossing = [&](int i, int step, float o, float d, float lo) {
+        if (step == 0) return INFINITY;
+        float edge = lo + cell_ * (step > 0 ? i + 1 : i);
+        return (edge - o) / d;
+    };
+    float nextX = firstCrossing(ix, stepX, origin.x, dir.x, x0_);
+    float nextY = firstCrossing(iy, stepY, origin.y, dir.y, y0_);
+    const float deltaX = stepX ? cell_ / std::fabs(dir.x) : INFINITY;
+    const float deltaY = stepY ? cell_ / std::fabs(dir.y) : INFINITY;
+    float tCell = t0;
+    for (;;) {
+        if (!visit(Cell(ix, iy), tCell)) return;
+        float next = std::min(nextX, nextY);
+        if (next > t1 || next == INFINITY) return;
+        tCell = std::max(tCell, next);
+        if (nextX < nextY) {
+            ix += stepX;
+            nextX += deltaX;
+        } else {
+            iy += stepY;
+            nextY += deltaY;
+        }
+        if (ix < 0 || ix >= nx_ || iy < 0 || iy >= ny_) return;
+    }
+}
+
+template <class Visit>
+void UniformGrid::VisitBox(const Aabb& box, Visit&& visit) const {
+    for (uint32_t i : wide_) visit(i);
+    if (nx_ == 0 || box.max.x < x0_ || box.max.y < y0_ || box.min.x > x0_ + cell_ * nx_ ||
+        box.min.y > y0_ + cell_ * ny_)
+        return;
+    const int ix0 = CellX(box.min.x), ix1 = CellX(box.max.x);
+    const int iy0 = CellY(box.min.y), iy1 = CellY(box.max.y);
+    for (int iy = iy0; iy <= iy1; ++iy)
+        for (int ix = ix0; ix <= ix1; ++ix)
+            for (uint32_t i : Cell(ix, iy)) visit(i);
+}
+
+template <class Visit>
+void UniformGrid::VisitPairs(const std::vector<uint8_t>& primary, Visit&& visit) const {
+    const uint32_t n = static_cast<uint32_t>(padded_.size());
+    auto touchXY = [&](uint32_t p, uint32_t k) {
+        const Aabb& a = padded_[p];
+        const Aabb& b = padded_[k];
+        return (a.min.x <= b.max.x) & (b.min.x <= a.max.x) & (a.min.y <= b.max.y) &
+               (b.min.y <= a.max.y);
+    };
+    // A pair of two primaries is reported from the one with the lower index.
+    auto offer = [&](uint32_t p, uint32_t k) {
+        if ((k != p) & !((k < p) & primary[k]) & touchXY(p, k))
+            visit(std::min(p, k), std::max(p, k));
+    };
+    for (uint32_t p = 0; p < n; ++p) {
+        if (!primary[p]) continue;
+        if (isWide_[p]) {
+            for (uint32_t k = 0; k < n; ++k) offer(p, k);
+            continue;
+        }
+        const Range& r = ranges_[p];
+        for (int iy = r.y0; iy <= r.y1; ++iy)
+            for (int ix = r.x0; ix <= r.x1; ++ix)
+                for (uint32_t k : Cell(ix, iy)) {
+                    // Entries sharing several cells meet in the one holding the low
+                    // corner of their common part. Decided without branches: the
+                    // outcome is hard to predict.
+                    const Range& q = ranges_[k];
+                    bool home = (std::max(r.x0, q.x0) == ix) & (std::max(r.y0, q.y0) == iy);
+                    if (home & (k != p) & !((k < p) & primary[k]) & touchXY(p, k))
+                        visit(std::min(p, k), std::max(p, k));
+                }
+        for (uint32_t k : wide_) offer(p, k);
+    }
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,119 @@
+#include "engine/physics/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/physics/physics.h"
+
+namespace engine::detail {
+namespace {
+
+// Boxes used to rule pairs and rays out before the exact tests: a hair larger, so
+// that rounding never rules out a shape that touches.
+Aabb Loosened(Aabb b) {
+    auto pad = [](float lo, float hi) { return 1e-5f * (std::fabs(lo) + std::fabs(hi)) + 1e-6f; };
+    Vec3 p{pad(b.min.x, b.max.x), pad(b.min.y, b.max.y), pad(b.min.z, b.max.z)};
+    return {b.min - p, b.max + p};
+}
+
+}  // namespace
+
+PhysicsWorld& PhysicsWorld::Get() {
+    // Never destroyed: colliders may outlive static destruction order.
+    static PhysicsWorld* world = new PhysicsWorld;
+    return *world;
+}
+
+PhysicsWorld::PhysicsWorld() {
+    Engine::AddSystem(Phase::Physics, [] { Physics::RunTriggerPass(); });
+}
+
+void PhysicsWorld::Add(Collider* c) {
+    c->registryIndex = all_.size();
+    all_.push_back(c);
+    ++version_;
+}
+
+void PhysicsWorld::Remove(Collider* c) {
+    if (c->registryIndex < all_.size() && all_[c->registryIndex] == c) {
+        all_[c->registryIndex] = nullptr;
+        ++holes_;
+    }
+    ++version_;
+}
+
+void PhysicsWorld::Compact() {
+    size_t w = 0;
+    for (Collider* c : all_) {
+        if (!c) continue;
+        c->registryIndex = w;
+        all_[w++] = c;
+    }
+    all_.resize(w);
+    holes_ = 0;
+}
+
+const PhysicsWorld::Pose& PhysicsWorld::PoseOf(GameObject* obj) {
+    const uint32_t slot = obj->slot();
+    if (slot < poses_.size() && poses_[slot].stamp == stamp_ &&
+        poses_[slot].generation == obj->generation())
+        return poses_[slot];
+    const Transform& t = obj->transform();
+    Pose p;
+    p.stamp = stamp_;
+    p.generation = obj->generation();
+    Mat4 local = Mat4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+    if (GameObject* parent = obj->parent()) {
+        const Pose& up = PoseOf(parent);
+        p.toWorld = up.toWorld * local;
+        p.rotation = up.rotation * t.localRotation();
+        p.scale = up.scale * t.localScale();
+    } else {
+        p.toWorld = local;
+        p.rotation = t.localRotation();
+        p.scale = t.localScale();
+    }
+    if (slot >= poses_.size()) poses_.resize(slot + 1);
+    poses_[slot] = p;
+    return poses_[slot];
+}
+
+void PhysicsWorld::Sync(bool force) {
+    const uint64_t transforms = Transform::changeCount();
+    if (!force && builtVersion_ == version_ && builtTransforms_ == transforms) return;
+    if (holes_ > all_.size() / 2) Compact();
+    ++stamp_;
+    live_.clear();
+    objects_.clear();
+    shapes_.clear();
+    boxes_.clear();
+    static const Pose kRoot;
+    for (Collider* c : all_) {
+        if (!c || !c->live()) continue;
+        // The collider's own object needs no matrix: only its centre, turn and scale.
+        GameObject* obj = c->gameObject();
+        const Transform& t = obj->transform();
+        const Pose& up = obj->parent() ? PoseOf(obj->parent()) : kRoot;
+        Vec3 local = t.localPosition() + t.localRotation() * (t.localScale() * c->center());
+        c->denseIndex = static_cast<uint32_t>(live_.size());
+        live_.push_back(c);
+        objects_.push_back(obj);
+        shapes_.push_back(c->ShapeAt(up.toWorld.MultiplyPoint(local),
+                                     up.rotation * t.localRotation(), up.scale * t.localScale()));
+        boxes_.push_back(Loosened(shapes_.back().Bounds()));
+    }
+    grid_.Build(boxes_);
+    marks_.assign(live_.size(), query_);
+    builtVersion_ = version_;
+    builtTransforms_ = transforms;
+}
+
+void PhysicsWorld::NewQuery() {
+    if (++query_ == 0) {
+        std::fill(marks_.begin(), marks_.end(), 0);
+        query_ = 1;
+    }
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,77 @@
+#pragma once
+// Engine internals: every collider in creation order, and a cache of the live
+// colliders' world shapes with the broad phase over them. The cache is rebuilt when
+// a collider comes, goes or changes shape, or when any transform has changed.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/shapes.h"
+#include "engine/physics/uniform_grid.h"
+
+namespace engine::detail {
+
+class PhysicsWorld {
+  public:
+    static PhysicsWorld& Get();
+
+    void Add(Collider* c);
+    void Remove(Collider* c);
+    void Changed() { ++version_; }
+
+    // Brings the cache up to date (always, when forced).
+    void Sync(bool force = false);
+
+    // The cache: live colliders in creation order, their shapes and (slightly
+    // loosened) world boxes.
+    const std::vector<Collider*>& live() const { return live_; }
+    const std::vector<GameObject*>& objects() const { return objects_; }
+    const std::vector<WorldShape>& shapes() const { return shapes_; }
+    const std::vector<Aabb>& boxes() const { return boxes_; }
+    const UniformGrid& grid() const { return grid_; }
+
+    // Per-query marks, so that an entry met in several cells is tested once.
+    void NewQuery();
+    bool FirstVisit(uint32_t index) {
+        if (marks_[index] == query_) return false;
+        marks_[index] = query_;
+        return true;
+    }
+
+  private:
+    PhysicsWorld();
+    struct Pose {
+        uint32_t generation = 0;
+        uint64_t stamp = 0;
+        Mat4 toWorld;
+        Quat rotation;
+        Vec3 scale{1, 1, 1};
+    };
+    // World placement of a parent, computed once per rebuild however many children
+    // it has.
+    const Pose& PoseOf(GameObject* obj);
+    void Compact();
+
+    std::vector<Collider*> all_;  // creation order; null where destroyed
+    size_t holes_ = 0;
+    uint64_t nextOrder_ = 1;
+    uint64_t version_ = 1;
+    uint64_t builtVersion_ = 0;
+    uint64_t builtTransforms_ = 0;
+    uint64_t stamp_ = 0;
+    std::vector<Pose> poses_;  // by object slot
+
+    std::vector<Collider*> live_;
+    std::vector<GameObject*> objects_;  // of live_
+    std::vector<WorldShape> shapes_;
+    std::vector<Aabb> boxes_;
+    UniformGrid grid_;
+    std::vector<uint32_t> marks_;
+    uint32_t query_ = 0;
+
+    friend class engine::Collider;
+    uint64_t TakeOrder() { return nextOrder_++; }
+};
+
+}  // namespace engine::detail

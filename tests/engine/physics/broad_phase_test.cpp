@@ -1,0 +1,190 @@
+// The broad phase must never change an answer: random scenes of turned, scaled and
+// nested shapes (some spanning the whole field) are queried and compared with a
+// plain loop over every collider.
+#include <algorithm>
+#include <set>
+
+#include "engine/core/random.h"
+#include "engine/physics/shapes.h"
+#include "physics_test_support.h"
+
+using namespace engine;
+using physicstest::PhysicsTest;
+
+namespace {
+
+std::vector<std::pair<uint64_t, uint64_t>>& Told() {
+    static std::vector<std::pair<uint64_t, uint64_t>> told;
+    return told;
+}
+
+// Records (own collider, other collider) by creation order.
+struct Witness : Component {
+    void OnTriggerEnter(Collider& other) override {
+        Told().push_back(
+            {gameObject()->GetComponent<Collider>()->creationOrder(), other.creationOrder()});
+    }
+};
+
+struct RandomScene : PhysicsTest {
+    RandomStream rng{77};
+    std::vector<Collider*> colliders;  // creation order
+
+    Vec3 RandomPoint(float r) { return {rng.Range(-r, r), rng.Range(-r, r), rng.Range(-2.f, 2.f)}; }
+
+    void Build(int count) {
+        std::vector<GameObject*> parents;
+        for (int i = 0; i < 6; ++i) {
+            auto* p = GameObject::Create("parent");
+            p->transform().SetLocalPosition(RandomPoint(10));
+            p->transform().SetLocalEulerAngles(
+                {rng.Range(0.f, 360.f), rng.Range(0.f, 360.f), rng.Range(0.f, 360.f)});
+            float s = rng.Range(0.5f, 2.f);
+            p->transform().SetLocalScale({s, s, s});
+            parents.push_back(p);
+        }
+        for (int i = 0; i < count; ++i) {
+            GameObject* parent = rng.Range(0, 3) == 0 ? parents[rng.Range(0, 6)] : nullptr;
+            bool wide = rng.Range(0, 40) == 0;
+            int layer = rng.Range(0, 4);
+            bool trigger = rng.Range(0, 2) == 0;
+            Collider* c;
+            if (rng.Range(0, 3) == 0) {
+                c = Sphere("s", RandomPoint(20), wide ? 15 : rng.Range(0.05f, 1.5f), layer, trigger,
+                           parent);
+            } else {
+                Vec3 size{rng.Range(0.f, 3.f), rng.Range(0.f, 3.f), rng.Range(0.f, 3.f)};
+                if (wide) size.x = 40;
+                c = Box("b", RandomPoint(20), size, layer, trigger, parent);
+                c->SetCenter({rng.Range(-0.5f, 0.5f), 0, 0});
+                c->transform().SetLocalEulerAngles(
+                    {rng.Range(0.f, 360.f), rng.Range(0.f, 360.f), rng.Range(0.f, 360.f)});
+                c->transform().SetLocalScale({rng.Range(0.5f, 2.f), 1, rng.Range(-2.f, -0.5f)});
+            }
+            if (rng.Range(0, 10) == 0) c->SetEnabled(false);
+            c->gameObject()->AddComponent<Witness>();
+            colliders.push_back(c);
+        }
+        // Same-position stacks, as on the bag's board.
+        for (int i = 0; i < 10; ++i) {
+            auto* a = Box("stack", {i * 0.685f, 30, 0}, {0.68f, 0.68f, 0.2f}, 1);
+            auto* b = Box("stack", {i * 0.685f, 30, 0}, {0.68f, 0.68f, 0.2f}, 2, true);
+            a->gameObject()->AddComponent<Witness>();
+            b->gameObject()->AddComponent<Witness>();
+            colliders.push_back(a);
+            colliders.push_back(b);
+        }
+    }
+
+    static detail::WorldShape ShapeOf(const Collider* c) {
+        const Transform& t = c->gameObject()->transform();
+        return c->ShapeAt(t.TransformPoint(c->center()), t.rotation(), t.lossyScale());
+    }
+    static bool InMask(const Collider* c, int mask) {
+        return c->live() && ((static_cast<uint32_t>(mask) >> c->gameObject()->layer) & 1u);
+    }
+
+    // Every hit by brute force, nearest first, creation order on ties.
+    std::vector<std::pair<float, uint64_t>> AllHits(Vec3 o, Vec3 d, float max, int mask) {
+        std::vector<std::pair<float, uint64_t>> out;
+        Vec3 unit = d.Normalized();
+        for (Collider* c : colliders) {
+            detail::RayEntry e;
+            if (InMask(c, mask) && detail::RayEnters(ShapeOf(c), o, unit, max, e))
+                out.push_back({e.distance, c->creationOrder()});
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(RandomScene, RaysAgreeWithEveryColliderTested) {
+    Build(400);
+    const int masks[] = {-1, 1, 2 | 8, 0};
+    int hits = 0;
+    for (int r = 0; r < 600; ++r) {
+        Vec3 o = RandomPoint(25);
+        Vec3 d;
+        switch (r % 4) {
+            case 0:
+                d = {0, 0, 1};
+                break;  // occupancy rays
+            case 1:
+                d = {rng.Range(-1.f, 1.f), rng.Range(-1.f, 1.f), 0};
+                break;
+            case 2:
+                d = {1, 0, 0};
+                break;
+            default:
+                d = {rng.Range(-1.f, 1.f), rng.Range(-1.f, 1.f), rng.Range(-1.f, 1.f)};
+        }
+        float max = r % 3 == 0 ? Physics::kInfinity : rng.Range(0.f, 40.f);
+        int mask = masks[r % 4];
+        SCOPED_TRACE(r);
+        auto expect = AllHits(o, d, max, mask);
+        auto all = Physics::RaycastAll(o, d, max, mask);
+        ASSERT_EQ(all.size(), expect.size());
+        for (size_t i = 0; i < all.size(); ++i) {
+            EXPECT_EQ(all[i].collider->creationOrder(), expect[i].second);
+            // The cache composes transforms its own way: rounding may differ.
+            EXPECT_NEAR(all[i].distance, expect[i].first, 1e-4f * (1 + expect[i].first));
+        }
+        RaycastHit hit;
+        ASSERT_EQ(Physics::Raycast(o, d, max, mask, hit), !expect.empty());
+        if (expect.empty()) continue;
+        ++hits;
+        EXPECT_EQ(hit.collider->creationOrder(), expect[0].second);
+    }
+    EXPECT_GT(hits, 100);  // the scene is dense enough to mean something
+}
+
+TEST_F(RandomScene, SphereQueriesAgreeWithEveryColliderTested) {
+    Build(400);
+    for (int q = 0; q < 300; ++q) {
+        Vec3 centre = RandomPoint(25);
+        float radius = q % 10 == 0 ? 0 : rng.Range(0.f, 4.f);
+        int mask = q % 2 ? -1 : 1 | 4;
+        std::vector<Collider*> expect;
+        for (Collider* c : colliders)
+            if (InMask(c, mask) && detail::SphereTouches(ShapeOf(c), centre, radius))
+                expect.push_back(c);
+        EXPECT_EQ(Physics::OverlapSphere(centre, radius, mask), expect) << q;
+    }
+}
+
+TEST_F(RandomScene, TriggerPassAgreesWithEveryPairTested) {
+    Build(300);
+    Physics::IgnoreLayerCollision(0, 1);
+    Physics::IgnoreLayerCollision(3, 3);
+    for (int frame = 0; frame < 3; ++frame) {
+        Told().clear();
+        std::set<std::pair<uint64_t, uint64_t>> expect;
+        for (size_t i = 0; i < colliders.size(); ++i)
+            for (size_t j = i + 1; j < colliders.size(); ++j) {
+                Collider* a = colliders[i];
+                Collider* b = colliders[j];
+                if (!a->live() || !b->live() || !(a->isTrigger || b->isTrigger) ||
+                    Physics::GetIgnoreLayerCollision(a->gameObject()->layer,
+                                                     b->gameObject()->layer))
+                    continue;
+                if (!detail::ShapesOverlap(ShapeOf(a), ShapeOf(b))) continue;
+                // After the first frame only contacts that start are told.
+                expect.insert({a->creationOrder(), b->creationOrder()});
+                expect.insert({b->creationOrder(), a->creationOrder()});
+            }
+        Frame();
+        std::set<std::pair<uint64_t, uint64_t>> told(Told().begin(), Told().end());
+        EXPECT_EQ(told.size(), Told().size());  // none twice
+        if (frame == 0) {
+            EXPECT_EQ(told, expect);
+            EXPECT_GT(told.size(), 20u);
+        } else {
+            EXPECT_TRUE(std::includes(expect.begin(), expect.end(), told.begin(), told.end()));
+        }
+        // Shake everything a little for the next frame.
+        for (Collider* c : colliders)
+            c->transform().SetLocalPosition(c->transform().localPosition() + RandomPoint(0.3f));
+    }
+}

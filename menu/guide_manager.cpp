@@ -2,6 +2,8 @@
 
 #include "economy/zhangjie_manager.h"
 #include "engine/core/log.h"
+#include "engine/motion/tween.h"
+#include "engine/ui/canvas.h"
 #include "menu/main_manager.h"
 
 namespace game {
@@ -14,12 +16,21 @@ void GuideManager::Init() {
     newPop = main->FindOnCanvas("Pop/newPop");
 }
 
-void GuideManager::AddCanvas(engine::GameObject* /*parent*/, int32_t /*order*/) {
-    engine::Log::Warning("GuideManager.AddCanvas: not built yet");
+void GuideManager::AddCanvas(engine::GameObject* parent, int32_t order) {
+    if (!parent) return;
+    auto* canvas = parent->GetComponent<engine::Canvas>();
+    if (!canvas) canvas = parent->AddComponent<engine::Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortingOrder = order;
+    if (!parent->GetComponent<engine::GraphicRaycaster>())
+        parent->AddComponent<engine::GraphicRaycaster>();
 }
 
-void GuideManager::RemoveCanvas(engine::GameObject* /*parent*/) {
-    // Nothing is ever lifted until AddCanvas can lift, so there is nothing to remove.
+void GuideManager::RemoveCanvas(engine::GameObject* parent) {
+    if (!parent) return;
+    if (auto* raycaster = parent->GetComponent<engine::GraphicRaycaster>())
+        engine::Destroy(raycaster);
+    if (auto* canvas = parent->GetComponent<engine::Canvas>()) engine::Destroy(canvas);
 }
 
 bool GuideManager::CheckCouldDoubleGuide() const {
@@ -42,7 +53,9 @@ engine::GameObject* GuideManager::GetFangTrans(const std::string& type) const {
 }
 
 void GuideManager::HideFinger() {
-    if (finger) finger->SetActive(false);
+    if (!finger) return;
+    engine::Tween::Kill(finger.get());
+    finger->SetActive(false);
 }
 
 void GuideManager::HideMask() {
@@ -50,8 +63,15 @@ void GuideManager::HideMask() {
     for (engine::GameObject* child : guideMask->children()) child->SetActive(false);
 }
 
-void GuideManager::ShowDragFinger(engine::Vec3 /*startPos*/, engine::Vec3 /*endPos*/) {
-    engine::Log::Warning("GuideManager.ShowDragFinger: not built yet");
+void GuideManager::ShowDragFinger(engine::Vec3 startPos, engine::Vec3 endPos) {
+    if (!finger) return;
+    finger->SetActive(true);
+    engine::Tween::Kill(finger.get());
+    finger->transform().SetPosition(startPos);
+    // Real time: the tutorial shows it while the battle stands at time scale 0.
+    engine::Tween::Move(finger.get(), endPos, 1.5f)
+        .SetLoops(-1, engine::LoopType::Restart)
+        .SetUpdate(true);
 }
 
 void GuideManager::ShowMask(int32_t /*maskType*/, engine::GameObject* /*btn*/,

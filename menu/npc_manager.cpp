@@ -1,6 +1,7 @@
 #include "menu/npc_manager.h"
 
 #include "engine/core/log.h"
+#include "engine/motion/tween.h"
 #include "menu/main_manager.h"
 
 namespace game {
@@ -18,8 +19,12 @@ void NPCManager::Init() {
     MainManager* main = MainManager::Instance();
     npcTrans = main->FindOnCanvas("Guide/chat");
     arrow = main->FindOnCanvas("Guide/chat/content/arrow");
-    skipBtn = main->FindOnCanvas("Guide/chat/skipBtn");
-    quickBtn = main->FindOnCanvas("Guide/chat/quickBtn");
+    auto button = [main](const char* path) {
+        engine::GameObject* o = main->FindOnCanvas(path);
+        return o ? o->GetComponent<engine::Button>() : nullptr;
+    };
+    skipBtn = button("Guide/chat/skipBtn");
+    quickBtn = button("Guide/chat/quickBtn");
     FillChatTable();
     StartRoutine(RecordArrowRest(this));
 }
@@ -29,7 +34,10 @@ void NPCManager::ShowChat(const std::string& /*type*/, engine::Vec3 /*pos*/) {
 }
 
 void NPCManager::HideChat() {
-    if (arrow) arrow->SetActive(false);
+    if (arrow) {
+        arrow->SetActive(false);
+        engine::Tween::Kill(arrow.get());
+    }
     if (npcTrans) npcTrans->SetActive(false);
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/singleton.h"
 #include "engine/core/ordered_map.h"
+#include "engine/ui/widgets.h"
 
 namespace game {
 
@@ -16,9 +17,8 @@ class NPCManager : public Singleton<NPCManager> {
     engine::Ref<engine::GameObject> npcTrans;  // "Guide/chat"
     engine::Ref<engine::GameObject> arrow;     // "Guide/chat/content/arrow"
     engine::Vec3 arrowInitPos;
-    // The objects of the bubble's two buttons.
-    engine::Ref<engine::GameObject> skipBtn;   // "Guide/chat/skipBtn"
-    engine::Ref<engine::GameObject> quickBtn;  // "Guide/chat/quickBtn"
+    engine::Ref<engine::Button> skipBtn;   // "Guide/chat/skipBtn"
+    engine::Ref<engine::Button> quickBtn;  // "Guide/chat/quickBtn"
 
     // Finds the bubble, fills the chat table and, 0.1 s of game time later, records
     // where the arrow rests.

@@ -9,7 +9,7 @@
 #include "core/singleton.h"
 #include "engine/core/ordered_map.h"
 #include "engine/core/shared.h"
-#include "engine/io/date_time.h"
+#include "engine/io/clock.h"
 #include "online/rank_records.h"
 
 namespace game {
@@ -53,7 +53,7 @@ class NationMatchManager : public Singleton<NationMatchManager> {
     bool nationHasPass = false;
     bool hasShowNationEnterTip = false;
     bool isShowNationMatchGuide = false;
-    engine::DateTime nationEnterBattleTime;
+    engine::DateTime nationEnterBattleTime = engine::Clock::Now();  // as a new record has it
 
     // The running battle.
     int32_t endKillCount = 0;

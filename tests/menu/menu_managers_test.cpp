@@ -1,5 +1,7 @@
 #include "economy/dungeon_manager.h"
 #include "economy/zhangjie_manager.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/widgets.h"
 #include "menu/center_manager.h"
 #include "menu/cheat_manager.h"
 #include "menu/guide_manager.h"
@@ -108,4 +110,42 @@ TEST_F(MenuManagersTest, TheDeveloperSwitchShowsTheChapterButtonsAndLimitedModeH
     EXPECT_TRUE(grid->activeSelf());
     Frames(6);
     EXPECT_FALSE(grid->activeSelf());
+}
+
+TEST_F(MenuManagersTest, OpenPopScalesTheContentInAndItsCloseButtonRunsTheLatestAction) {
+    engine::GameObject* pop = Node("Pop/rewardPop");
+    pop->SetActive(false);
+    engine::GameObject* content = Node("Pop/rewardPop/content");
+    auto* close = Node("Pop/rewardPop/content/closeBtn")->AddComponent<engine::Button>();
+    int first = 0, second = 0;
+    CenterManager* center = CenterManager::Instance();
+    engine::Time::SetTimeScale(0);
+    center->OpenPop(
+        pop, [&] { ++first; }, false);
+    EXPECT_TRUE(pop->activeSelf());
+    Frames(30);
+    EXPECT_EQ(content->transform().localScale().x, 0.f);  // game time stands still
+    center->OpenPop(
+        pop, [&] { ++second; }, true);
+    Frames(30);
+    EXPECT_FLOAT_EQ(content->transform().localScale().x, 1.f);
+    close->onClick.Invoke();
+    EXPECT_FALSE(pop->activeSelf());
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+}
+
+TEST_F(MenuManagersTest, CanvasLiftsComeAndGo) {
+    engine::GameObject* card = Node("MainTab/EquipTab/card");
+    GuideManager* guide = GuideManager::Instance();
+    guide->RemoveCanvas(card);  // nothing to remove
+    guide->AddCanvas(card, 30);
+    auto* canvas = card->GetComponent<engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_TRUE(canvas->overrideSorting);
+    EXPECT_EQ(canvas->sortingOrder, 30);
+    EXPECT_NE(card->GetComponent<engine::GraphicRaycaster>(), nullptr);
+    guide->RemoveCanvas(card);
+    EXPECT_EQ(card->GetComponent<engine::Canvas>(), nullptr);
+    EXPECT_EQ(card->GetComponent<engine::GraphicRaycaster>(), nullptr);
 }

@@ -1,0 +1,119 @@
+#include "economy/money_manager.h"
+
+#include "economy/shop_manager.h"
+#include "progression/equip_manager.h"
+#include "progression/role_manager.h"
+#include "tests/menu/manager_test_support.h"
+
+using game::MoneyManager;
+using game::RewardDic;
+
+namespace {
+
+struct MoneyManagerTest : managertest::ManagerTest {
+    MoneyManager* money = nullptr;
+    game::EquipManager* equip = nullptr;
+    void SetUp() override {
+        ManagerTest::SetUp();
+        money = MoneyManager::Instance();
+        equip = game::EquipManager::Instance();
+        equip->nameList = {"匕首", "长剑", "弓"};
+        equip->rateList = {1, 1, 2};
+        equip->enableShowList = {true, true, true};
+        equip->spriteListLv1 = {"bishou_1", "changjian_1", "gong_1"};
+        ASSERT_TRUE(equip->BuildLookups());
+        equip->Init();
+        equip->equipUnlockList.Reset({"匕首", "长剑"});
+        auto* role = game::RoleManager::Instance();
+        role->roleNameList = {"刺客"};
+        role->roleRateList = {2};
+        ASSERT_TRUE(role->BuildLookups());
+    }
+};
+
+}  // namespace
+
+TEST_F(MoneyManagerTest, ANewPurseHoldsTheSaveDefaults) {
+    EXPECT_EQ(money->tiliCount, 30);
+    EXPECT_EQ(money->goldCount, 0.f);
+    EXPECT_EQ(money->adTicketCount, 0);
+}
+
+TEST_F(MoneyManagerTest, SpendsAreAllOrNothing) {
+    money->goldCount = 10;
+    money->gemCount = 5;
+    money->tiliCount = 3;
+    money->adTicketCount = 2;
+    money->roleMeatCount = 4;
+    struct Case {
+        const char* type;
+        float count;
+        bool spent;
+    } cases[] = {{"金币", 10.5f, false},   {"金币", 10, true},     {"钻石", 6, false},
+                 {"钻石", 5, true},        {"体力", 2.9f, true},   {"体力", 2, false},
+                 {"免广告券", 1.9f, true}, {"免广告券", 2, false}, {"肉块", 5, false},
+                 {"肉块", 4, true},        {"银币", 0, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(money->UseMoney(c.type, c.count, "测试"), c.spent) << c.type << " " << c.count;
+    EXPECT_EQ(money->goldCount, 0.f);
+    EXPECT_EQ(money->gemCount, 0.f);
+    EXPECT_EQ(money->tiliCount, 1);  // 2.9 spends 2
+    EXPECT_EQ(money->adTicketCount, 1);
+    EXPECT_EQ(money->roleMeatCount, 0);
+}
+
+TEST_F(MoneyManagerTest, GrantsTakeWholeUnitsOfTheIntegerCurrencies) {
+    money->GetMoney("金币", 1234.4f, true, "测试");
+    money->GetMoney("体力", 2.9f, false, "测试");
+    money->GetMoney("免广告券", 3, true, "测试");
+    money->GetMoney("不是货币", 99, false, "测试");
+    EXPECT_FLOAT_EQ(money->goldCount, 1234.4f);
+    EXPECT_EQ(money->tiliCount, 32);
+    EXPECT_EQ(money->adTicketCount, 3);
+}
+
+TEST_F(MoneyManagerTest, RandomFragmentsComeBackAsThePiecesDrawn) {
+    RewardDic granted = money->GetRewardFromDic({{"普通随机碎片", 3}}, "测试");
+    int total = 0;
+    for (const auto& [key, n] : granted) {
+        EXPECT_TRUE(key == "匕首[碎片]" || key == "长剑[碎片]") << key;
+        total += n;
+    }
+    EXPECT_EQ(total, 3);
+    EXPECT_EQ(equip->GetEquipFragCount("匕首") + equip->GetEquipFragCount("长剑"), 3);
+}
+
+TEST_F(MoneyManagerTest, TicketPacksAndPlainTicketsShareOneEntry) {
+    auto* shop = game::ShopManager::Instance();
+    shop->adTicketPkgCountParam = {5};
+    shop->adTicketPkgWeightParam = {1};
+    RewardDic granted = money->GetRewardFromDic({{"免广告券", 2},
+                                                 {"免广告券礼盒", 9},
+                                                 {"刺客[角色碎片]", 4},
+                                                 {"弓[碎片]", 1},
+                                                 {"没有这种奖励", 1}},
+                                                "测试");
+    EXPECT_EQ(granted, (RewardDic{{"免广告券", 7}, {"刺客[角色碎片]", 4}, {"弓[碎片]", 1}}));
+    EXPECT_EQ(money->adTicketCount, 7);
+    EXPECT_EQ(game::RoleManager::Instance()->GetRoleFragCount("刺客"), 4);
+}
+
+TEST_F(MoneyManagerTest, TheRandomTicketPackOpensOnePackWhateverTheCount) {
+    RewardDic granted = money->GetRewardFromDic({{"免广告随机礼包", 5}}, "测试");
+    ASSERT_EQ(granted.size(), 1u);
+    int tickets = granted.at("免广告券");
+    EXPECT_TRUE(tickets == 10 || tickets == 8 || tickets == 6 || tickets == 4 || tickets == 2);
+    EXPECT_EQ(money->adTicketCount, tickets);
+}
+
+TEST_F(MoneyManagerTest, RewardPicturesFallBackToFragmentPicturesAndThenToGold) {
+    money->rewardSpritesDic = {{"金币", "gold_icon"}, {"钻石", "gem_icon"}};
+    money->rewardBgSpriteArr = {"bg1", "bg2", "bg3"};
+    money->rewardSpriteBgDic = {{"金币", "gold_bg"}};
+    EXPECT_EQ(money->GetRewardSprite("钻石"), "gem_icon");
+    EXPECT_EQ(money->GetRewardSprite("长剑[碎片]"), "changjian_1");
+    EXPECT_EQ(money->GetRewardSprite("没有这种奖励"), "gold_icon");
+    EXPECT_EQ(money->GetRewardSpriteBg("弓[碎片]"), "bg2");
+    EXPECT_EQ(money->GetRewardSpriteBg("刺客[角色碎片]"), "bg2");
+    EXPECT_EQ(money->GetRewardSpriteBg("钻石"), "gold_bg");
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The game's clock: dates of the unmovable clock in local time, the time away
+// since the last save, the active-day count, and the forms in which times are shown.
+#include <cstdint>
+#include <string>
+
+#include "core/singleton.h"
+#include "core/time_format.h"
+#include "engine/io/date_time.h"
+
+namespace game {
+
+class TimeManager : public Singleton<TimeManager> {
+  public:
+    // Saved (copied in and out by the save manager).
+    std::string offlineTimeStr = "0";
+    int32_t dayOfYear = 0;
+    int32_t yearOfYear = 0;
+    int32_t totalActiveDay = 0;
+    int64_t registrationTime = -1;
+
+    void Init();
+    // Counts an active day when today is later than the last rollover.
+    void UpdateActiveDay();
+    // Whole seconds since offlineTimeStr, in 0 .. 2147483647 (never written: the maximum).
+    int GetOfflineSeconds() const;
+    // The unmovable clock now, as the code written into offlineTimeStr.
+    static std::string NowCode();
+
+    static std::string FormatTime(int s, int type) { return timefmt::FormatTime(s, type); }
+    static std::string FormatTimeCN(int s, int type) { return timefmt::FormatTimeCN(s, type); }
+    static std::string FormatTimeEn(int s, int type) { return timefmt::FormatTimeEn(s, type); }
+    static std::string FormatTimeEnTwo(int s, int type) {
+        return timefmt::FormatTimeEnTwo(s, type);
+    }
+    static std::string FormatTimeThree(int64_t spanTicks) {
+        return timefmt::FormatTimeThree(spanTicks);
+    }
+    static std::string TimeStr(int s) { return timefmt::TimeStr(s); }
+
+    // Seconds to local midnight, 1 to 86400.
+    static int GetCurDayRemainTime();
+    static int GetWeekDay();  // Sunday 0
+    static int GetMonthDay();
+    // Calendar days from start's date to end's date (negative when end is earlier).
+    static int DiffDays(const engine::DateTime& start, const engine::DateTime& end);
+    static engine::DateTime TimeStampToTimeDate(int64_t unixMs);
+    static std::string TimeDateToTimeStamp(const engine::DateTime& t);
+    static std::string TimeStampToString(int64_t unixSeconds);
+    static int64_t GetUTCTimeStamp();
+    static int64_t GetTimeStamp();
+    static int64_t GetTimeStampZero();
+};
+
+}  // namespace game

@@ -1,7 +1,19 @@
 #include "app/game_app.h"
 
+#include "app/demo_controller.h"
+#include "engine/audio/audio_components.h"
 #include "engine/core/engine.h"
+#include "engine/core/pool.h"
 #include "engine/core/scene.h"
+#include "engine/io/clock.h"
+#include "engine/io/preferences.h"
+#include "engine/io/time_zone.h"
+#include "engine/io/user_data.h"
+#include "engine/motion/motion_components.h"
+#include "engine/ui/ui_components.h"
+
+#include <cstdlib>
+#include <string>
 
 namespace app {
 namespace {
@@ -12,6 +24,11 @@ void RegisterAll() {
     static bool done = false;
     if (done) return;
     done = true;
+    engine::RegisterUiComponents();
+    engine::RegisterMotionComponents();
+    engine::RegisterAudioComponents();
+    engine::RegisterPoolComponents();
+    engine::Components::Register<DemoController>();
 }
 
 }  // namespace
@@ -19,6 +36,18 @@ void RegisterAll() {
 bool Boot(const std::string& scene) {
     RegisterAll();
     return engine::SceneManager::LoadScene(scene.empty() ? kFirstScene : scene);
+}
+
+void PrepareHeadless() {
+    if (!std::getenv("GAME_USER_DATA")) {
+        char dir[] = "/tmp/bagbattle-run-XXXXXX";
+        if (mkdtemp(dir)) engine::UserData::SetFolder(dir);
+    }
+    engine::TimeZone::SetLocal(engine::TimeZone::Fixed(8 * 60));
+    engine::Clock::UseSteppedClock(
+        engine::DateTime::Of(2026, 1, 5, 10, 0, 0, engine::DateKind::Local));
+    engine::Preferences::Reload();
+    if (!engine::Preferences::HasKey("UserPIPG")) engine::Preferences::SetInt("UserPIPG", 1);
 }
 
 void Shutdown() {

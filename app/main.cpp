@@ -8,6 +8,7 @@
 
 #include "app/driver/driver.h"
 #include "app/game_app.h"
+#include "app/window/window_app.h"
 #include "engine/core/log.h"
 
 namespace {
@@ -43,9 +44,12 @@ int RunHeadless(const std::string& scriptPath, bool failFast) {
         return 2;
     }
     driver::RegisterCoreCommands();
+    driver::RegisterUiCommands();
+    driver::RegisterEngineCommands();
+    app::PrepareHeadless();
     driver::Driver d(std::cout);
     d.SetFailFast(failFast);
-    d.SetHooks({app::Boot, app::Shutdown, nullptr});
+    d.SetHooks({app::Boot, app::Shutdown, app::Screenshot});
     int status = d.Run(lines);
     app::Shutdown();
     return status;
@@ -58,18 +62,21 @@ int main(int argc, char** argv) {
     std::string script, screenshot;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--headless") headless = true;
-        else if (a == "--fail-fast") failFast = true;
-        else if (a == "--script" && i + 1 < argc) script = argv[++i];
-        else if (a == "--screenshot" && i + 1 < argc) screenshot = argv[++i];
-        else return Usage();
+        if (a == "--headless")
+            headless = true;
+        else if (a == "--fail-fast")
+            failFast = true;
+        else if (a == "--script" && i + 1 < argc)
+            script = argv[++i];
+        else if (a == "--screenshot" && i + 1 < argc)
+            screenshot = argv[++i];
+        else
+            return Usage();
     }
     if (headless) {
         if (script.empty()) return Usage();
         return RunHeadless(script, failFast);
     }
-    std::fprintf(stderr,
-                 "game: the desktop window is not built yet; run a script headless:\n"
-                 "  game --headless --script FILE\n");
-    return 1;
+    if (!screenshot.empty()) return app::RunScreenshot(screenshot);
+    return app::RunWindow();
 }

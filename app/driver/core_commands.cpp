@@ -72,13 +72,16 @@ bool RunUntil(Driver& d, P pred, double timeout) {
 
 void Boot(Context& ctx, const std::string& scene) {
     if (!ctx.driver.hooks().boot) ctx.Error("this build cannot boot");
-    if (!ctx.driver.hooks().boot(scene)) ctx.Error("boot failed: " + engine::SceneManager::lastError());
+    if (!ctx.driver.hooks().boot(scene))
+        ctx.Error("boot failed: " + engine::SceneManager::lastError());
     ctx.driver.SetBooted(true);
     ctx.driver.Mark();
     ctx.Out("booted" + (scene.empty() ? std::string() : " " + scene));
 }
 
-bool Near(double a, double b, double tol) { return std::fabs(a - b) <= tol; }
+bool Near(double a, double b, double tol) {
+    return std::fabs(a - b) <= tol;
+}
 
 }  // namespace
 
@@ -117,9 +120,12 @@ void RegisterCoreCommands() {
         NeedBooted(c);
         c.need(1, "waitgame SECONDS");
         double target = engine::Time::time() + c.number(0);
-        bool ok = RunUntil(c.driver, [&] { return engine::Time::time() >= target - 1e-9; }, 600);
-        if (!ok) c.Expect(false, "game time stood still for 600 s of real time");
-        else c.Out("waited game " + c.arg(0));
+        bool ok = RunUntil(
+            c.driver, [&] { return engine::Time::time() >= target - 1e-9; }, 600);
+        if (!ok)
+            c.Expect(false, "game time stood still for 600 s of real time");
+        else
+            c.Out("waited game " + c.arg(0));
     });
     Driver::Register("until", [](Context& c) {
         NeedBooted(c);
@@ -257,7 +263,8 @@ void RegisterCoreCommands() {
             std::string pattern = pat.find('*') == std::string::npos ? "*" + pat + "*" : pat;
             for (size_t i = c.driver.logMark(); i < lines.size() && !found; ++i)
                 found = Matches(pattern, lines[i].text);
-            c.Expect(found == wantPresent, wantPresent ? "no such log line" : "such a line was written");
+            c.Expect(found == wantPresent,
+                     wantPresent ? "no such log line" : "such a line was written");
         };
     };
     Driver::Register("expect log", logExpect(true));

@@ -64,7 +64,9 @@ engine::GameObject* Context::object(size_t i) const {
     return o;
 }
 
-void Context::Out(const std::string& text) const { driver.out() << text << "\n"; }
+void Context::Out(const std::string& text) const {
+    driver.out() << text << "\n";
+}
 
 void Context::Expect(bool ok, const std::string& what) const {
     driver.Count(ok);
@@ -76,11 +78,19 @@ void Context::Expect(bool ok, const std::string& what) const {
     }
 }
 
-void Context::Error(const std::string& message) const { throw ScriptError{message}; }
+void Context::Error(const std::string& message) const {
+    throw ScriptError{message};
+}
 
-void Driver::Register(const std::string& name, Handler handler) { Commands()[name] = std::move(handler); }
-void Driver::OnMark(std::function<void()> fn) { MarkHooks().push_back(std::move(fn)); }
-void Driver::OnFrame(std::function<void()> fn) { FrameHooks().push_back(std::move(fn)); }
+void Driver::Register(const std::string& name, Handler handler) {
+    Commands()[name] = std::move(handler);
+}
+void Driver::OnMark(std::function<void()> fn) {
+    MarkHooks().push_back(std::move(fn));
+}
+void Driver::OnFrame(std::function<void()> fn) {
+    FrameHooks().push_back(std::move(fn));
+}
 
 void Driver::Frame() {
     engine::Engine::RunFrame(1.0 / 60);
@@ -105,7 +115,8 @@ int Driver::Run(const std::vector<Line>& lines) {
         if (w.empty()) continue;
         std::string key = w[0];
         size_t argStart = 1;
-        if ((w[0] == "expect" || w[0] == "until") && w.size() >= 2 && Commands().count(w[0] + " " + w[1])) {
+        if ((w[0] == "expect" || w[0] == "until") && w.size() >= 2 &&
+            Commands().count(w[0] + " " + w[1])) {
             key = w[0] + " " + w[1];
             argStart = 2;
         }

@@ -54,7 +54,7 @@ struct Hooks {
 };
 
 class Driver {
-public:
+  public:
     explicit Driver(std::ostream& out) : out_(out) {}
 
     // Commands by name: "frames", or "expect text" for the expect forms.
@@ -85,7 +85,7 @@ public:
     void RequestStop() { stop_ = true; }
     bool failFast() const { return failFast_; }
 
-private:
+  private:
     std::ostream& out_;
     Hooks hooks_;
     bool failFast_ = false;
@@ -97,5 +97,7 @@ private:
 };
 
 void RegisterCoreCommands();
+void RegisterUiCommands();
+void RegisterEngineCommands();
 
 }  // namespace driver

@@ -65,7 +65,8 @@ std::vector<std::string> FindAll(std::string_view name) {
             auto* o = stack.back();
             stack.pop_back();
             if (o->name == name) out.push_back(o->Path());
-            for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
+            for (auto it = o->children().rbegin(); it != o->children().rend(); ++it)
+                stack.push_back(*it);
         }
     }
     return out;

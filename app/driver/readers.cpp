@@ -21,6 +21,8 @@ void SetTextReader(std::function<bool(engine::GameObject*, std::string&)> reader
 void MoveClocks(double seconds) {
     if (ClockMover()) ClockMover()(seconds);
 }
-void SetClockMover(std::function<void(double)> mover) { ClockMover() = std::move(mover); }
+void SetClockMover(std::function<void(double)> mover) {
+    ClockMover() = std::move(mover);
+}
 
 }  // namespace driver

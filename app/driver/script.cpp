@@ -62,8 +62,10 @@ std::vector<Line> ParseScript(std::string_view text, std::vector<std::string>& e
         while (!line.raw.empty() && (line.raw.back() == '\r' || line.raw.back() == ' '))
             line.raw.pop_back();
         std::string error;
-        if (!SplitLine(raw, line, error)) errors.push_back("line " + std::to_string(number) + ": " + error);
-        else lines.push_back(std::move(line));
+        if (!SplitLine(raw, line, error))
+            errors.push_back("line " + std::to_string(number) + ": " + error);
+        else
+            lines.push_back(std::move(line));
         if (end == text.size()) break;
     }
     return lines;

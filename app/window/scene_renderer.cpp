@@ -1,0 +1,188 @@
+#include "app/window/scene_renderer.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/ui/draw_list.h"
+#include "engine/ui/image.h"
+#include "engine/ui/screen.h"
+#include "engine/ui/text.h"
+
+namespace app {
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+
+uint32_t Hash(const std::string& s) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : s) h = (h ^ c) * 16777619u;
+    return h;
+}
+
+// A white image would all look alike: its sprite name picks a calm tint instead.
+Color Tint(const engine::Image& img) {
+    Color c = img.color;
+    if (c.r > 0.99f && c.g > 0.99f && c.b > 0.99f && !img.sprite.empty()) {
+        uint32_t h = Hash(img.sprite);
+        c.r = 0.35f + ((h >> 0) & 255) / 255.f * 0.5f;
+        c.g = 0.35f + ((h >> 8) & 255) / 255.f * 0.5f;
+        c.b = 0.35f + ((h >> 16) & 255) / 255.f * 0.5f;
+    }
+    return c;
+}
+
+PaintColor ToPaint(Color c, float alpha) {
+    auto b = [](float v) {
+        return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+    };
+    return {b(c.r), b(c.g), b(c.b), b(c.a * alpha)};
+}
+
+struct Projector {
+    const engine::UiDrawItem& item;
+    engine::Mat4 toWorld;
+    int height;
+    Vec2 operator()(Vec3 local) const {
+        Vec3 w = toWorld.MultiplyPoint(local);
+        Vec2 s = item.rootCanvas ? item.rootCanvas->WorldToScreen(w) : w.xy();
+        return {s.x, height - s.y};
+    }
+};
+
+std::string ShortName(const std::string& sprite) {
+    size_t slash = sprite.find_last_of('/');
+    return slash == std::string::npos ? sprite : sprite.substr(slash + 1);
+}
+
+bool AxisAlignedQuad(const engine::UiMesh& m, const Projector& p, SDL_FRect& out) {
+    if (m.vertices.size() != 4) return false;
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (auto& v : m.vertices) {
+        Vec2 s = p(v.position);
+        minX = std::min(minX, s.x), maxX = std::max(maxX, s.x);
+        minY = std::min(minY, s.y), maxY = std::max(maxY, s.y);
+    }
+    for (auto& v : m.vertices) {
+        Vec2 s = p(v.position);
+        bool onX = std::fabs(s.x - minX) < 0.5f || std::fabs(s.x - maxX) < 0.5f;
+        bool onY = std::fabs(s.y - minY) < 0.5f || std::fabs(s.y - maxY) < 0.5f;
+        if (!onX || !onY) return false;
+    }
+    out = {minX, minY, maxX - minX, maxY - minY};
+    return true;
+}
+
+void DrawMesh(SDL_Renderer* r, const engine::UiMesh& m, const Projector& p, Color tint,
+              float alpha) {
+    std::vector<SDL_Vertex> verts;
+    verts.reserve(m.vertices.size());
+    for (auto& v : m.vertices) {
+        Vec2 s = p(v.position);
+        PaintColor pc = ToPaint({tint.r, tint.g, tint.b, v.color.a}, alpha);
+        verts.push_back({{s.x, s.y}, {pc.r, pc.g, pc.b, pc.a}, {0, 0}});
+    }
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(r, nullptr, verts.data(), static_cast<int>(verts.size()), m.indices.data(),
+                       static_cast<int>(m.indices.size()));
+    SDL_RenderFlush(r);  // the painter draws on the same pixels next
+}
+
+void DrawImage(Painter& painter, SDL_Renderer* r, const engine::UiDrawItem& item,
+               const engine::Image& img) {
+    Projector p{item, img.transform().localToWorld(), painter.height()};
+    const engine::UiMesh& mesh = img.mesh();
+    if (mesh.vertices.empty()) return;
+    Color tint = Tint(img);
+    SDL_FRect box;
+    if (AxisAlignedQuad(mesh, p, box)) {
+        float radius = std::min(std::min(box.w, box.h) * 0.18f, 24.f);
+        painter.FillRoundRect(box.x, box.y, box.w, box.h, radius, ToPaint(tint, item.alpha));
+    } else {
+        DrawMesh(r, mesh, p, tint, item.alpha);
+    }
+    // The sprite's short name, small, where there is room for it.
+    engine::UiRect rect = img.rect();
+    Vec2 a = p({rect.min.x, rect.max.y, 0}), b = p({rect.max.x, rect.min.y, 0});
+    float w = std::fabs(b.x - a.x), h = std::fabs(b.y - a.y);
+    if (!img.sprite.empty() && w > 50 && h > 24 && item.alpha * img.color.a > 0.3f) {
+        int size = static_cast<int>(std::clamp(h * 0.14f, 9.f, 18.f));
+        PaintColor label{255, 255, 255, static_cast<uint8_t>(110 * item.alpha)};
+        painter.DrawText(ShortName(img.sprite), std::min(a.x, b.x) + 4, std::min(a.y, b.y) + 2,
+                         w - 8, size + 4.f, size, label, TextAlign::Left, false);
+    }
+}
+
+void DrawLabel(Painter& painter, const engine::UiDrawItem& item, const engine::Text& text) {
+    Projector p{item, text.transform().localToWorld(), painter.height()};
+    const engine::RichText& rich = text.parsed();
+    const engine::TextLayout& layout = text.layout();
+    int visible = text.visibleCharacters();
+    // Pixels per local unit, for the font size.
+    Vec2 o = p({0, 0, 0}), u = p({0, 1, 0});
+    float unit = std::fabs(u.y - o.y);
+    for (const auto& line : layout.lines) {
+        int g = line.firstGlyph, end = line.firstGlyph + line.glyphCount;
+        while (g < end) {
+            const auto& first = layout.glyphs[g];
+            if (visible >= 0 && first.index >= visible) break;
+            int style = rich.styleOf[first.index];
+            std::string run;
+            int last = g;
+            while (last < end && rich.styleOf[layout.glyphs[last].index] == style &&
+                   (visible < 0 || layout.glyphs[last].index < visible)) {
+                engine::AppendUtf8(run, rich.chars[layout.glyphs[last].index]);
+                ++last;
+            }
+            const engine::TextStyle& st = rich.styles[style];
+            float size = st.size > 0 ? st.size : text.fontSize() * st.sizeScale;
+            Color c = st.hasColor ? st.color : text.color;
+            c.a *= text.color.a;
+            Vec2 tl = p({first.min.x, line.top, 0});
+            Vec2 br = p({layout.glyphs[last - 1].max.x, line.top - line.height, 0});
+            int px = std::max(4, static_cast<int>(std::lround(size * unit)));
+            painter.DrawText(run, tl.x, tl.y, std::max(br.x - tl.x, 1.f) + px, br.y - tl.y, px,
+                             ToPaint(c, item.alpha), TextAlign::Left, st.bold);
+            g = last;
+        }
+    }
+}
+
+}  // namespace
+
+void RenderScene(Painter& painter) {
+    painter.Clear({18, 22, 30, 255});
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(painter.surface());
+    for (const engine::UiDrawItem& item : engine::CollectUiDrawList()) {
+        engine::Graphic* g = item.graphic;
+        if (!g->drawsGeometry() || item.alpha <= 0) continue;
+        if (item.clipped) {
+            Vec2 a =
+                item.rootCanvas ? item.rootCanvas->WorldToScreen(Vec3(item.clipMin)) : item.clipMin;
+            Vec2 b =
+                item.rootCanvas ? item.rootCanvas->WorldToScreen(Vec3(item.clipMax)) : item.clipMax;
+            SDL_Rect clip{static_cast<int>(std::min(a.x, b.x)),
+                          static_cast<int>(painter.height() - std::max(a.y, b.y)),
+                          static_cast<int>(std::fabs(b.x - a.x)),
+                          static_cast<int>(std::fabs(b.y - a.y))};
+            SDL_SetClipRect(painter.surface(), &clip);
+            SDL_RenderSetClipRect(r, &clip);
+        }
+        if (auto* text = dynamic_cast<engine::Text*>(g))
+            DrawLabel(painter, item, *text);
+        else if (auto* img = dynamic_cast<engine::Image*>(g))
+            DrawImage(painter, r, item, *img);
+        if (item.clipped) {
+            SDL_SetClipRect(painter.surface(), nullptr);
+            SDL_RenderSetClipRect(r, nullptr);
+        }
+    }
+    SDL_DestroyRenderer(r);
+}
+
+}  // namespace app

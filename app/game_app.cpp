@@ -10,6 +10,8 @@
 #include "engine/io/time_zone.h"
 #include "engine/io/user_data.h"
 #include "engine/motion/motion_components.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/ui_components.h"
 
 #include <cstdlib>
@@ -28,6 +30,16 @@ void RegisterAll() {
     engine::RegisterMotionComponents();
     engine::RegisterAudioComponents();
     engine::RegisterPoolComponents();
+    engine::RegisterPhysicsComponents();
+    // Pointer presses reach world objects through the physics colliders.
+    engine::EventSystem::SetWorldRaycast(
+        [](const engine::Ray& ray, engine::GameObject*& hit, float& distance) {
+            engine::RaycastHit h;
+            if (!engine::Physics::Raycast(ray.origin, ray.direction, h)) return false;
+            hit = h.collider->gameObject();
+            distance = h.distance;
+            return true;
+        });
     engine::Components::Register<DemoController>();
 }
 

@@ -4,6 +4,7 @@
 #include "economy/tili_manager.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
+#include "engine/ui/image.h"
 #include "online/push_manager.h"
 #include "progression/equip_manager.h"
 #include "progression/role_manager.h"
@@ -170,8 +171,15 @@ void MoneyManager::ShowCountText(engine::GameObject* /*startTrans*/, int32_t /*c
     engine::Log::Warning("MoneyManager.ShowCountText: not built yet");
 }
 
-void MoneyManager::RefreshAdIcon(engine::GameObject* /*btn*/, bool /*couldUseTicket*/) {
-    engine::Log::Warning("MoneyManager.RefreshAdIcon: not built yet");
+void MoneyManager::RefreshAdIcon(engine::GameObject* btn, bool couldUseTicket) {
+    if (!btn) return;
+    for (engine::Image* image : btn->GetComponentsInChildren<engine::Image>())
+        if (image->gameObject()->name == "adIcon") {
+            // Battle offers may take a ticket in place of the ad; the menus never do.
+            image->sprite =
+                couldUseTicket && adTicketCount > 0 ? GetRewardSprite("免广告券") : adSprite;
+            return;
+        }
 }
 
 void MoneyManager::Describe(engine::TypeBuilder<MoneyManager>& b) {

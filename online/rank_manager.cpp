@@ -1,6 +1,7 @@
 #include "online/rank_manager.h"
 
-#include "engine/core/log.h"
+#include "engine/motion/skeleton_animation.h"
+#include "menu/main_manager.h"
 
 namespace game {
 
@@ -21,7 +22,9 @@ void RankManager::Init() {
 }
 
 void RankManager::ResetSkip() {
-    engine::Log::Warning("RankManager.ResetSkip: not built yet");
+    engine::GameObject* skip = MainManager::Instance()->FindOnCanvas("skip");
+    if (auto* animation = skip ? skip->GetComponent<engine::SkeletonAnimation>() : nullptr)
+        animation->state().SetAnimation(0, "3", true);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "economy/money_manager.h"
 
 #include "economy/shop_manager.h"
+#include "engine/ui/image.h"
 #include "progression/equip_manager.h"
 #include "progression/role_manager.h"
 #include "tests/menu/manager_test_support.h"
@@ -116,4 +117,19 @@ TEST_F(MoneyManagerTest, RewardPicturesFallBackToFragmentPicturesAndThenToGold) 
     EXPECT_EQ(money->GetRewardSpriteBg("弓[碎片]"), "bg2");
     EXPECT_EQ(money->GetRewardSpriteBg("刺客[角色碎片]"), "bg2");
     EXPECT_EQ(money->GetRewardSpriteBg("钻石"), "gold_bg");
+}
+
+TEST_F(MoneyManagerTest, AdIconsShowATicketOnlyWhereOneMayReplaceTheAd) {
+    engine::GameObject* btn = engine::GameObject::Create("adBtn");
+    auto* icon = engine::GameObject::Create("adIcon", engine::GameObject::Create("bg", btn))
+                     ->AddComponent<engine::Image>();
+    money->adSprite = "ad";
+    money->rewardSpritesDic = {{"金币", "gold_icon"}, {"免广告券", "ticket"}};
+    money->RefreshAdIcon(btn, true);
+    EXPECT_EQ(icon->sprite, "ad");  // no ticket held
+    money->adTicketCount = 1;
+    money->RefreshAdIcon(btn, true);
+    EXPECT_EQ(icon->sprite, "ticket");
+    money->RefreshAdIcon(btn, false);
+    EXPECT_EQ(icon->sprite, "ad");
 }

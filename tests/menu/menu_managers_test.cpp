@@ -149,3 +149,19 @@ TEST_F(MenuManagersTest, CanvasLiftsComeAndGo) {
     EXPECT_EQ(card->GetComponent<engine::Canvas>(), nullptr);
     EXPECT_EQ(card->GetComponent<engine::GraphicRaycaster>(), nullptr);
 }
+
+TEST_F(MenuManagersTest, TheDragFingerLoopsOnRealTimeUntilHidden) {
+    engine::GameObject* finger = Node("Guide/finger");
+    GuideManager* guide = GuideManager::Instance();
+    guide->Init();
+    engine::Time::SetTimeScale(0);
+    guide->ShowDragFinger({0, 0, 0}, {100, 0, 0});
+    Frames(45);  // 0.75 s of the 1.5-s move
+    float x = finger->transform().position().x;
+    EXPECT_GT(x, 0.f);
+    EXPECT_LT(x, 100.f);
+    guide->HideFinger();
+    Frames(30);
+    EXPECT_FALSE(finger->activeSelf());
+    EXPECT_EQ(finger->transform().position().x, x);
+}

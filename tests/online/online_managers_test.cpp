@@ -1,4 +1,5 @@
 #include "engine/core/time.h"
+#include "engine/motion/skeleton_animation.h"
 #include "online/invite_manager.h"
 #include "online/net_manager.h"
 #include "online/rank_manager.h"
@@ -97,4 +98,14 @@ TEST_F(OnlineManagersTest, InvitesStartWithTheSaveDefaultsAndAnUnknownCount) {
     EXPECT_EQ(invite->record, 0);
     EXPECT_EQ(invite->count, -1);
     EXPECT_FALSE(invite->isCanPostRelation);
+}
+
+TEST_F(OnlineManagersTest, ResetSkipLoopsTheDecorativeAnimationThree) {
+    auto* skip = Node("skip")->AddComponent<engine::SkeletonAnimation>();
+    skip->state().SetAnimation(0, "1", false);
+    RankManager::Instance()->ResetSkip();
+    const engine::TrackEntry* entry = skip->state().GetCurrent(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->animation, "3");
+    EXPECT_TRUE(entry->loop);
 }

@@ -44,8 +44,13 @@ void Collider::OnDisable() {
 }
 
 Bounds Collider::bounds() const {
-    const Transform& t = transform();
-    detail::Aabb box = ShapeAt(t.TransformPoint(center_), t.rotation(), t.lossyScale()).Bounds();
+    detail::Aabb box;
+    if (!gameObject()) {
+        box = ShapeAt(center_, Quat{}, {1, 1, 1}).Bounds();
+    } else {
+        const Transform& t = transform();
+        box = ShapeAt(t.TransformPoint(center_), t.rotation(), t.lossyScale()).Bounds();
+    }
     return {(box.min + box.max) * 0.5f, (box.max - box.min) * 0.5f};
 }
 

@@ -10,6 +10,9 @@
 #include "engine/physics/shapes.h"
 
 namespace engine {
+namespace detail {
+class PhysicsWorld;
+}
 
 // An axis-aligned box in world space.
 struct Bounds {
@@ -49,16 +52,16 @@ class Collider : public Component {
     uint64_t liveId() const { return liveId_; }
     // The shape around `centre` (world), turned and scaled like the object.
     virtual detail::WorldShape ShapeAt(Vec3 centre, Quat rotation, Vec3 scale) const = 0;
-    size_t registryIndex = 0;
-    uint32_t denseIndex = 0;  // index among the live colliders of the current cache
 
   protected:
     void GeometryChanged();
     Vec3 center_{};
 
   private:
+    friend class detail::PhysicsWorld;
     uint64_t order_ = 0;
     uint64_t liveId_ = 0;
+    size_t registryIndex_ = 0;
     bool live_ = false;
 };
 

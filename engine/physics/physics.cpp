@@ -60,6 +60,30 @@ struct RayFilter {
     }
 };
 
+// Calls onHit(index, entry) for every usable collider the ray enters, cell by cell
+// from the origin; reach() is the distance beyond which nothing is wanted any more.
+template <class Reach, class OnHit>
+void TraceRay(Vec3 origin, Vec3 dir, float maxDistance, int mask, Reach&& reach, OnHit&& onHit) {
+    auto& w = PhysicsWorld::Get();
+    w.Sync();
+    w.NewQuery();
+    const auto& objects = w.objects();
+    const auto& shapes = w.shapes();
+    const auto& boxes = w.boxes();
+    const RayFilter filter(origin, dir);
+    w.grid().VisitRay(origin, dir, maxDistance, [&](auto entries, float tEnter) {
+        if (tEnter > reach()) return false;
+        for (uint32_t i : entries) {
+            if (!w.FirstVisit(i) || !filter.MayHit(boxes[i], std::min(maxDistance, reach())) ||
+                !Usable(objects[i], mask))
+                continue;
+            detail::RayEntry e;
+            if (detail::RayEnters(shapes[i], origin, dir, maxDistance, e)) onHit(i, e);
+        }
+        return true;
+    });
+}
+
 RaycastHit MakeHit(Collider* c, Vec3 origin, Vec3 dir, const detail::RayEntry& e) {
     return {c, origin + dir * e.distance, e.normal, e.distance};
 }
@@ -77,35 +101,18 @@ Transform* RaycastHit::transform() const {
 bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int mask, RaycastHit& hit) {
     hit = {};
     if (!PrepareRay(origin, direction, maxDistance)) return false;
-    auto& w = PhysicsWorld::Get();
-    w.Sync();
-    w.NewQuery();
-    const auto& live = w.live();
-    const auto& objects = w.objects();
-    const auto& shapes = w.shapes();
-    const auto& boxes = w.boxes();
-    const RayFilter filter(origin, direction);
     detail::RayEntry best{INFINITY, {}};
     uint32_t bestIndex = UINT32_MAX;
-    w.grid().VisitRay(origin, direction, maxDistance, [&](auto entries, float tEnter) {
-        // Nothing in this cell or beyond can come nearer than what was found.
-        if (tEnter > best.distance) return false;
-        for (uint32_t i : entries) {
-            if (!w.FirstVisit(i) ||
-                !filter.MayHit(boxes[i], std::min(maxDistance, best.distance)) ||
-                !Usable(objects[i], mask))
-                continue;
-            detail::RayEntry e;
-            if (!detail::RayEnters(shapes[i], origin, direction, maxDistance, e)) continue;
+    TraceRay(
+        origin, direction, maxDistance, mask, [&] { return best.distance; },
+        [&](uint32_t i, const detail::RayEntry& e) {
             if (e.distance < best.distance || (e.distance == best.distance && i < bestIndex)) {
                 best = e;
                 bestIndex = i;
             }
-        }
-        return true;
-    });
+        });
     if (bestIndex == UINT32_MAX) return false;
-    hit = MakeHit(live[bestIndex], origin, direction, best);
+    hit = MakeHit(PhysicsWorld::Get().live()[bestIndex], origin, direction, best);
     return true;
 }
 
@@ -117,30 +124,17 @@ std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float m
                                             int mask) {
     std::vector<RaycastHit> hits;
     if (!PrepareRay(origin, direction, maxDistance)) return hits;
-    auto& w = PhysicsWorld::Get();
-    w.Sync();
-    w.NewQuery();
-    const auto& live = w.live();
-    const auto& objects = w.objects();
-    const auto& shapes = w.shapes();
-    const auto& boxes = w.boxes();
-    const RayFilter filter(origin, direction);
     std::vector<std::pair<detail::RayEntry, uint32_t>> found;
-    w.grid().VisitRay(origin, direction, maxDistance, [&](auto entries, float) {
-        for (uint32_t i : entries) {
-            if (!w.FirstVisit(i) || !filter.MayHit(boxes[i], maxDistance) ||
-                !Usable(objects[i], mask))
-                continue;
-            detail::RayEntry e;
-            if (detail::RayEnters(shapes[i], origin, direction, maxDistance, e))
-                found.push_back({e, i});
-        }
-        return true;
-    });
+    TraceRay(
+        origin, direction, maxDistance, mask, [] { return INFINITY; },
+        [&](uint32_t i, const detail::RayEntry& e) {
+            found.push_back({e, i});
+        });
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
         if (a.first.distance != b.first.distance) return a.first.distance < b.first.distance;
         return a.second < b.second;
     });
+    const auto& live = PhysicsWorld::Get().live();
     hits.reserve(found.size());
     for (auto& [e, i] : found) hits.push_back(MakeHit(live[i], origin, direction, e));
     return hits;

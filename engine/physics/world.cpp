@@ -30,14 +30,14 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 void PhysicsWorld::Add(Collider* c) {
-    c->registryIndex = all_.size();
+    c->registryIndex_ = all_.size();
     all_.push_back(c);
     ++version_;
 }
 
 void PhysicsWorld::Remove(Collider* c) {
-    if (c->registryIndex < all_.size() && all_[c->registryIndex] == c) {
-        all_[c->registryIndex] = nullptr;
+    if (c->registryIndex_ < all_.size() && all_[c->registryIndex_] == c) {
+        all_[c->registryIndex_] = nullptr;
         ++holes_;
     }
     ++version_;
@@ -47,7 +47,7 @@ void PhysicsWorld::Compact() {
     size_t w = 0;
     for (Collider* c : all_) {
         if (!c) continue;
-        c->registryIndex = w;
+        c->registryIndex_ = w;
         all_[w++] = c;
     }
     all_.resize(w);
@@ -96,7 +96,6 @@ void PhysicsWorld::Sync(bool force) {
         const Transform& t = obj->transform();
         const Pose& up = obj->parent() ? PoseOf(obj->parent()) : kRoot;
         Vec3 local = t.localPosition() + t.localRotation() * (t.localScale() * c->center());
-        c->denseIndex = static_cast<uint32_t>(live_.size());
         live_.push_back(c);
         objects_.push_back(obj);
         shapes_.push_back(c->ShapeAt(up.toWorld.MultiplyPoint(local),

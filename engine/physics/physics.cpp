@@ -71,7 +71,7 @@ void TraceRay(Vec3 origin, Vec3 dir, float maxDistance, int mask, Reach&& reach,
     const auto& shapes = w.shapes();
     const auto& boxes = w.boxes();
     const RayFilter filter(origin, dir);
-    w.grid().VisitRay(origin, dir, maxDistance, [&](auto entries, float tEnter) {
+    w.grid().VisitRay(origin, dir, filter.inv, maxDistance, [&](auto entries, float tEnter) {
         if (tEnter > reach()) return false;
         for (uint32_t i : entries) {
             if (!w.FirstVisit(i) || !filter.MayHit(boxes[i], std::min(maxDistance, reach())) ||

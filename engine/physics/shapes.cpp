@@ -120,7 +120,8 @@ bool RayEnters(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, Ra
             if (o < -h || o > h) return false;
             continue;
         }
-        float t1 = (-h - o) / d, t2 = (h - o) / d;
+        float inv = 1 / d;
+        float t1 = (-h - o) * inv, t2 = (h - o) * inv;
         if (t1 > t2) std::swap(t1, t2);
         if (t1 > tNear) {
             tNear = t1;

@@ -20,8 +20,9 @@ class UniformGrid {
     // Calls visit(entries, tEnter) for the cells the ray crosses, nearest first, where
     // tEnter is where the ray enters the cell; stops when visit returns false.
     // Entries spanning too many cells come first, with tEnter 0. An index may repeat.
+    // `inv` holds 1 / dir per axis (anything where dir is 0).
     template <class Visit>
-    void VisitRay(Vec3 origin, Vec3 dir, float maxDistance, Visit&& visit) const;
+    void VisitRay(Vec3 origin, Vec3 dir, Vec3 inv, float maxDistance, Visit&& visit) const;
 
     // Calls visit(index) for every entry whose cells meet the box; an index may repeat.
     template <class Visit>
@@ -58,35 +59,36 @@ class UniformGrid {
 };
 
 template <class Visit>
-void UniformGrid::VisitRay(Vec3 origin, Vec3 dir, float maxDistance, Visit&& visit) const {
+void UniformGrid::VisitRay(Vec3 origin, Vec3 dir, Vec3 inv, float maxDistance,
+                           Visit&& visit) const {
     if (!wide_.empty() && !visit(std::span<const uint32_t>(wide_), 0.f)) return;
     if (nx_ == 0) return;
     // Clip the ray to the grid's rectangle.
     const float x1 = x0_ + cell_ * nx_, y1 = y0_ + cell_ * ny_;
     float t0 = 0, t1 = maxDistance;
-    auto clip = [&](float o, float d, float lo, float hi) {
+    auto clip = [&](float o, float d, float id, float lo, float hi) {
         if (d == 0) return o >= lo && o <= hi;
-        float a = (lo - o) / d, b = (hi - o) / d;
+        float a = (lo - o) * id, b = (hi - o) * id;
         if (a > b) std::swap(a, b);
         t0 = std::max(t0, a);
         t1 = std::min(t1, b);
         return t0 <= t1;
     };
-    if (!clip(origin.x, dir.x, x0_, x1) || !clip(origin.y, dir.y, y0_, y1)) return;
+    if (!clip(origin.x, dir.x, inv.x, x0_, x1) || !clip(origin.y, dir.y, inv.y, y0_, y1)) return;
 
     Vec3 p = origin + dir * t0;
     int ix = CellX(p.x), iy = CellY(p.y);
     const int stepX = dir.x > 0 ? 1 : (dir.x < 0 ? -1 : 0);
     const int stepY = dir.y > 0 ? 1 : (dir.y < 0 ? -1 : 0);
-    auto firstCrossing = [&](int i, int step, float o, float d, float lo) {
+    auto firstCrossing = [&](int i, int step, float o, float id, float lo) {
         if (step == 0) return INFINITY;
         float edge = lo + cell_ * (step > 0 ? i + 1 : i);
-        return (edge - o) / d;
+        return (edge - o) * id;
     };
-    float nextX = firstCrossing(ix, stepX, origin.x, dir.x, x0_);
-    float nextY = firstCrossing(iy, stepY, origin.y, dir.y, y0_);
-    const float deltaX = stepX ? cell_ / std::fabs(dir.x) : INFINITY;
-    const float deltaY = stepY ? cell_ / std::fabs(dir.y) : INFINITY;
+    float nextX = firstCrossing(ix, stepX, origin.x, inv.x, x0_);
+    float nextY = firstCrossing(iy, stepY, origin.y, inv.y, y0_);
+    const float deltaX = stepX ? cell_ * std::fabs(inv.x) : INFINITY;
+    const float deltaY = stepY ? cell_ * std::fabs(inv.y) : INFINITY;
     float tCell = t0;
     for (;;) {
         if (!visit(Cell(ix, iy), tCell)) return;

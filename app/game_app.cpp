@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include "app/demo_controller.h"
+#include "core/save_local_manager.h"
 #include "engine/audio/audio_components.h"
 #include "engine/core/engine.h"
 #include "engine/core/pool.h"
@@ -45,9 +46,37 @@ void RegisterAll() {
 
 }  // namespace
 
+nlohmann::ordered_json& SeededFields() {
+    static nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+    return fields;
+}
+
+bool SeedRecordField(const std::string& key, const nlohmann::ordered_json& value,
+                     std::string& error) {
+    bool known = false;
+    for (auto& f : engine::RecordFieldsOf<game::Save>().fields()) known = known || f.key == key;
+    if (!known) {
+        error = "the save record has no field " + key;
+        return false;
+    }
+    nlohmann::ordered_json trial = SeededFields();
+    trial[key] = value;
+    auto check = game::Save::FromJson(trial.dump());
+    if (!check) {
+        error = check.error();
+        return false;
+    }
+    SeededFields() = std::move(trial);
+    return true;
+}
+
 bool Boot(const std::string& scene) {
     RegisterAll();
-    return engine::SceneManager::LoadScene(scene.empty() ? kFirstScene : scene);
+    if (!engine::SceneManager::LoadScene(scene.empty() ? kFirstScene : scene)) return false;
+    // Until the login flow exists, the game starts from a fresh record or the seeded one.
+    auto* saves = game::SaveLocalManager::Instance();
+    if (!saves->hasSave()) saves->SetSave(game::Save::FromJson(SeededFields().dump()).value());
+    return true;
 }
 
 void PrepareHeadless() {

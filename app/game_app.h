@@ -1,11 +1,17 @@
 #pragma once
 // Starting and stopping the app, shared by the window and the headless driver.
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace app {
 
 // Registers every scene component type (once) and loads the first scene, or the named one.
 bool Boot(const std::string& scene);
+// The record the next boot starts from gets this field (a fresh record otherwise);
+// false with a message when the record has no such field or the value does not fit.
+bool SeedRecordField(const std::string& key, const nlohmann::ordered_json& value,
+                     std::string& error);
+
 // Quits (running the quit hooks) and clears the engine for a new boot.
 void Shutdown();
 // What a headless run starts from, whatever the host: a user data folder of its

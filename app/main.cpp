@@ -46,6 +46,7 @@ int RunHeadless(const std::string& scriptPath, bool failFast) {
     driver::RegisterCoreCommands();
     driver::RegisterUiCommands();
     driver::RegisterEngineCommands();
+    driver::RegisterSaveCommands();
     app::PrepareHeadless();
     driver::Driver d(std::cout);
     d.SetFailFast(failFast);

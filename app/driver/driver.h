@@ -99,5 +99,6 @@ class Driver {
 void RegisterCoreCommands();
 void RegisterUiCommands();
 void RegisterEngineCommands();
+void RegisterSaveCommands();
 
 }  // namespace driver

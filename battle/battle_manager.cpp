@@ -1,0 +1,87 @@
+#include "battle/battle_manager.h"
+
+namespace game {
+
+void BattleManager::InitBattleData(float goldCount, engine::Shared<std::vector<int32_t>> bagList,
+                                   engine::Shared<std::vector<std::string>> equipList,
+                                   int32_t level, float exp, int32_t spRefresh, float hp,
+                                   bool fuhuo,
+                                   engine::Shared<engine::OrderedMap<std::string, float>> buffDic,
+                                   engine::Shared<std::vector<float>> weightPool,
+                                   engine::Shared<std::vector<std::string>> spSelect,
+                                   engine::Shared<std::vector<std::string>> blessResult,
+                                   engine::Shared<std::vector<std::string>> shopResult,
+                                   float bagPosX, float bagPosY, int32_t spGetAll,
+                                   int32_t dcJifen) {
+    BattleSnapshot& s = snapshot;
+    s.saveData_goldCount = goldCount;
+    s.saveData_bag = bagList;
+    s.saveData_equip = equipList;
+    s.saveData_Level = level;
+    s.saveData_exp = exp;
+    s.saveData_spRefreshCount = spRefresh;
+    s.saveData_curHp = hp;
+    s.saveData_fuhuo = fuhuo;
+    s.saveData_commonBuffDic = buffDic;
+    s.saveData_spWeightPool = weightPool;
+    s.saveData_spSelect = spSelect;
+    s.saveData_blessResult = blessResult;
+    s.saveData_shopResult = shopResult;
+    s.saveData_bagPosX = bagPosX;
+    s.saveData_bagPosY = bagPosY;
+    s.saveData_spGetAllCount = spGetAll;
+    s.saveData_dcJifen = dcJifen;
+}
+
+// No battle can run yet, so every getter gives the value of no battle.
+float BattleManager::GetBattleGoldCount() const {
+    return 0;
+}
+engine::Shared<std::vector<int32_t>> BattleManager::GetBattleBagData() const {
+    return {};
+}
+engine::Shared<std::vector<std::string>> BattleManager::GetBattleEquipData() const {
+    return {};
+}
+int32_t BattleManager::GetBattleLevel() const {
+    return 1;
+}
+float BattleManager::GetBattleExp() const {
+    return 1;
+}
+int32_t BattleManager::GetBattleSpRefresh() const {
+    return 1;
+}
+int32_t BattleManager::GetBattleSpGetAll() const {
+    return 1;
+}
+float BattleManager::GetBattleHp() const {
+    return 100;
+}
+bool BattleManager::GetBattleFuhuo() const {
+    return false;
+}
+engine::Shared<engine::OrderedMap<std::string, float>> BattleManager::GetBattleCommonBuffDic()
+    const {
+    return {};
+}
+engine::Shared<std::vector<float>> BattleManager::GetBattleSpWeightPool() const {
+    return {};
+}
+engine::Shared<std::vector<std::string>> BattleManager::GetBattleSpSelect() const {
+    return {};
+}
+engine::Shared<std::vector<std::string>> BattleManager::GetBattleBlessResult() const {
+    return engine::Shared<std::vector<std::string>>::None();
+}
+engine::Shared<std::vector<std::string>> BattleManager::GetBattleShopResult() const {
+    return {};
+}
+engine::Vec3 BattleManager::GetBattleBagGridPos() const {
+    return {};
+}
+int32_t BattleManager::GetDcJifen() const {
+    return 0;
+}
+
+}  // namespace game

@@ -1,0 +1,76 @@
+#pragma once
+// The battle driver: mode flags, the per-battle and all-time counters the save
+// record keeps, and the snapshot of a battle in progress. The fights themselves
+// come with the battle's own code.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "battle/battle_snapshot.h"
+#include "core/singleton.h"
+#include "engine/core/ordered_map.h"
+#include "engine/core/shared.h"
+
+namespace game {
+
+class BattleManager : public Singleton<BattleManager> {
+  public:
+    // Table units of ranges and speeds per world unit; monster speeds per unit of the field.
+    static constexpr float distanceWorldRate = 1.62f;
+    static constexpr float distanceLocalRate = 150;
+
+    // Mode flags of the battle in progress (saved, so an interrupted battle resumes).
+    bool inBattle = false;
+    bool inDcBattle = false;
+    bool inGoldBattle = false;
+    bool inNationBattle = false;
+    int32_t battleZhangjieLevel = 1;
+
+    // Saved counters.
+    int32_t doubleSettleCount = 1;
+    int32_t acuDoubleSpeedAdCount = 0;
+    int32_t extraBagAdCount = 0;
+    int32_t freeRollCount = 0;
+    bool isUseAdRoll = false;
+    bool couldDoubleSpeed = false;
+    engine::Shared<engine::OrderedMap<std::string, int32_t>> doubleEquipStateDic;
+    engine::Shared<engine::OrderedMap<std::string, float>> battle_dmgStateDic;
+    int32_t accuBattleShopRefreshCount = 0;
+    int32_t accuBattleSpRefreshCount = 0;
+    int32_t accuBattleSilverAdCount = 0;
+    int32_t curBattleSilverAdCount = 0;
+
+    // The snapshot loaded from the record, kept for a resume.
+    BattleSnapshot snapshot;
+
+    // Stores the record's snapshot (lists shared with the record, not copied).
+    void InitBattleData(float goldCount, engine::Shared<std::vector<int32_t>> bagList,
+                        engine::Shared<std::vector<std::string>> equipList, int32_t level,
+                        float exp, int32_t spRefresh, float hp, bool fuhuo,
+                        engine::Shared<engine::OrderedMap<std::string, float>> buffDic,
+                        engine::Shared<std::vector<float>> weightPool,
+                        engine::Shared<std::vector<std::string>> spSelect,
+                        engine::Shared<std::vector<std::string>> blessResult,
+                        engine::Shared<std::vector<std::string>> shopResult, float bagPosX,
+                        float bagPosY, int32_t spGetAll, int32_t dcJifen);
+
+    // The live battle's state for a save; outside a battle, the values of no battle.
+    float GetBattleGoldCount() const;
+    engine::Shared<std::vector<int32_t>> GetBattleBagData() const;
+    engine::Shared<std::vector<std::string>> GetBattleEquipData() const;
+    int32_t GetBattleLevel() const;
+    float GetBattleExp() const;
+    int32_t GetBattleSpRefresh() const;
+    int32_t GetBattleSpGetAll() const;
+    float GetBattleHp() const;
+    bool GetBattleFuhuo() const;
+    engine::Shared<engine::OrderedMap<std::string, float>> GetBattleCommonBuffDic() const;
+    engine::Shared<std::vector<float>> GetBattleSpWeightPool() const;
+    engine::Shared<std::vector<std::string>> GetBattleSpSelect() const;
+    engine::Shared<std::vector<std::string>> GetBattleBlessResult() const;
+    engine::Shared<std::vector<std::string>> GetBattleShopResult() const;
+    engine::Vec3 GetBattleBagGridPos() const;
+    int32_t GetDcJifen() const;
+};
+
+}  // namespace game

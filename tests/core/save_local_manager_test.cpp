@@ -1,0 +1,117 @@
+#include "core/save_local_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "battle/battle_manager.h"
+#include "core/time_manager.h"
+#include "economy/money_manager.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/io/clock.h"
+#include "progression/equip_manager.h"
+
+using namespace game;
+
+namespace {
+
+struct SaveLocalManagerTest : ::testing::Test {
+    SaveLocalManager* slm = nullptr;
+    void SetUp() override {
+        engine::Engine::Shutdown();
+        engine::TimeZone::SetLocal(engine::TimeZone::Fixed(8 * 60));
+        engine::Clock::UseSteppedClock(
+            engine::DateTime::Of(2026, 1, 5, 10, 0, 0, engine::DateKind::Local));
+        engine::SceneManager::CreateScene("Main");
+        slm = SaveLocalManager::Instance();
+    }
+    void TearDown() override {
+        engine::Engine::Shutdown();
+        engine::Clock::Reset();
+    }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine::Engine::RunFrame(1.0 / 60);
+    }
+};
+
+}  // namespace
+
+TEST_F(SaveLocalManagerTest, CopyInSharesCollectionsAndScalarsWaitForTheWrite) {
+    Save s;
+    s.goldCount = 250;
+    (*s.equipLevelDic)["匕首"] = 3;
+    slm->SetSave(s);
+    slm->InitSaveData();
+    auto* equip = EquipManager::Instance();
+    EXPECT_EQ(equip->equipLevelDic->at("匕首"), 3);
+    EXPECT_FLOAT_EQ(MoneyManager::Instance()->goldCount, 250);
+    (*equip->equipLevelDic)["长剑"] = 1;  // shows in the record before any save
+    EXPECT_EQ(slm->curSave.equipLevelDic->at("长剑"), 1);
+    MoneyManager::Instance()->goldCount = 10;
+    EXPECT_FLOAT_EQ(slm->curSave.goldCount, 250);
+    slm->WriteSaveData();
+    EXPECT_FLOAT_EQ(slm->curSave.goldCount, 10);
+}
+
+TEST_F(SaveLocalManagerTest, ASaveOutsideABattleCarriesAnEmptySnapshotAndKeepsUnownedFields) {
+    Save s;
+    s.inBattle = true;
+    s.saveData_equip->push_back("1_2_3-4");
+    s.normalDrawAdTime = 77;
+    s.gaojiDrawAdTime = 88;
+    s.openId = "someone";
+    slm->SetSave(s);
+    slm->InitSaveData();
+    BattleManager::Instance()->inBattle = false;
+    slm->WriteSaveData();
+    slm->WriteSaveData();
+    const Save& out = slm->curSave;
+    EXPECT_FALSE(out.inBattle);
+    EXPECT_TRUE(out.saveData_equip->empty());
+    EXPECT_TRUE(out.saveData_blessResult.isNone());
+    EXPECT_FLOAT_EQ(out.saveData_bagPosX, 0);
+    EXPECT_FLOAT_EQ(out.saveData_bagPosY, 0);
+    EXPECT_EQ(out.settleDcJifen, 0);
+    EXPECT_EQ(out.normalDrawAdTime, 77);
+    EXPECT_EQ(out.gaojiDrawAdTime, 88);
+    EXPECT_EQ(out.openId, "someone");
+    // The snapshot the record held was handed to the battle for a resume.
+    EXPECT_EQ(BattleManager::Instance()->snapshot.saveData_equip->at(0), "1_2_3-4");
+}
+
+TEST_F(SaveLocalManagerTest, TimedSaveCountsGameTimeAndStandsStillWhilePaused) {
+    slm->InitSaveData();
+    Frames(1);
+    int before = slm->pushCount();
+    engine::Time::SetTimeScale(0);
+    Frames(60 * 120);
+    EXPECT_EQ(slm->pushCount(), before);
+    engine::Time::SetTimeScale(2);
+    Frames(60 * 30 + 2);
+    EXPECT_EQ(slm->pushCount(), before + 1);
+    EXPECT_NE(slm->curSave.offlineTimeStr, "0");
+}
+
+TEST_F(SaveLocalManagerTest, PreviewNeverStampsTheSaveTime) {
+    slm->InitSaveData();
+    TimeManager::Instance()->offlineTimeStr = "0";
+    MoneyManager::Instance()->gemCount = 42;
+    Save preview = slm->PreviewSave();
+    EXPECT_FLOAT_EQ(preview.gemCount, 42);
+    EXPECT_EQ(preview.offlineTimeStr, "0");
+    EXPECT_EQ(TimeManager::Instance()->offlineTimeStr, "0");
+}
+
+TEST_F(SaveLocalManagerTest, NothingIsWrittenOrPushedAfterAStoppedStartUp) {
+    Save s;
+    s.goldCount = 500;
+    slm->SetSave(s);
+    slm->InitSaveData();
+    slm->MarkStartupFailed();
+    MoneyManager::Instance()->goldCount = 0;
+    int before = slm->pushCount();
+    slm->SaveAsJSON();
+    Frames(60 * 61);
+    EXPECT_FLOAT_EQ(slm->curSave.goldCount, 500);
+    EXPECT_EQ(slm->pushCount(), before);
+}

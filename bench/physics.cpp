@@ -160,7 +160,8 @@ void BM_BattleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
 
-// The parts of the frame, for finding where the time goes.
+// The parts of the frame, for finding where the time goes. Repeating identical work
+// flatters them (the branch predictor learns it): the frame above is the figure.
 void BM_OccupancyRays(benchmark::State& state) {
     Battle battle;
     for (auto _ : state) battle.OccupancyRays();

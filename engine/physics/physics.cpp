@@ -45,18 +45,22 @@ struct RayFilter {
     }
     // False when the ray cannot meet the box within [0, limit].
     bool MayHit(const detail::Aabb& b, float limit) const {
+        // Decided with one branch: the outcome is hard to predict.
         float near = -INFINITY, far = INFINITY;
+        bool inside = true;
         auto slab = [&](int a, float o, float lo, float hi, float inv) {
-            if (parallel[a]) return o >= lo && o <= hi;
+            if (parallel[a]) {
+                inside &= (o >= lo) & (o <= hi);
+                return;
+            }
             float t1 = (lo - o) * inv, t2 = (hi - o) * inv;
             near = std::max(near, std::min(t1, t2));
             far = std::min(far, std::max(t1, t2));
-            return true;
         };
-        return slab(0, origin.x, b.min.x, b.max.x, inv.x) &&
-               slab(1, origin.y, b.min.y, b.max.y, inv.y) &&
-               slab(2, origin.z, b.min.z, b.max.z, inv.z) && near <= far && far >= 0 &&
-               near <= limit;
+        slab(0, origin.x, b.min.x, b.max.x, inv.x);
+        slab(1, origin.y, b.min.y, b.max.y, inv.y);
+        slab(2, origin.z, b.min.z, b.max.z, inv.z);
+        return inside & (near <= far) & (far >= 0) & (near <= limit);
     }
 };
 

@@ -107,32 +107,31 @@ bool RayEnters(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, Ra
         out = {t, n == Vec3{} ? -dir : n};
         return true;
     }
-    // Slabs in the box's own frame.
+    // Slabs in the box's own frame, without branches on the box's data.
     Vec3 rel = origin - s.centre;
     float tNear = -INFINITY, tFar = INFINITY;
-    int nearAxis = -1;
-    float nearDir = 0;
+    int nearAxis = 0;
+    bool inside = true;
+    float dirs[3];
     for (int i = 0; i < 3; ++i) {
         float o = Vec3::Dot(rel, s.axis[i]);
         float d = Vec3::Dot(dir, s.axis[i]);
         float h = Get(s.half, i);
-        if (d == 0) {
-            if (o < -h || o > h) return false;
+        dirs[i] = d;
+        if (d == 0) {  // parallel to the slab: inside it or never
+            inside &= (o >= -h) & (o <= h);
             continue;
         }
         float inv = 1 / d;
         float t1 = (-h - o) * inv, t2 = (h - o) * inv;
-        if (t1 > t2) std::swap(t1, t2);
-        if (t1 > tNear) {
-            tNear = t1;
-            nearAxis = i;
-            nearDir = d;
-        }
-        tFar = std::min(tFar, t2);
+        float lo = std::min(t1, t2);
+        nearAxis = lo > tNear ? i : nearAxis;
+        tNear = std::max(tNear, lo);
+        tFar = std::min(tFar, std::max(t1, t2));
     }
-    if (nearAxis < 0 || tNear > tFar) return false;
-    if (tNear < 0 || tNear > maxDistance) return false;  // starts inside, or too far
-    out = {tNear, s.axis[nearAxis] * (nearDir > 0 ? -1.f : 1.f)};
+    // Starting inside (tNear < 0) or entering too far away is no hit.
+    if (!(inside & (tNear <= tFar) & (tNear >= 0) & (tNear <= maxDistance))) return false;
+    out = {tNear, s.axis[nearAxis] * (dirs[nearAxis] > 0 ? -1.f : 1.f)};
     return true;
 }
 

@@ -1,5 +1,9 @@
 #include "core/save_local_manager.h"
 
+#include <functional>
+#include <vector>
+
+
 #include "battle/battle_manager.h"
 #include "battle/enemy_manager.h"
 #include "core/ad_manager.h"
@@ -24,6 +28,143 @@
 #include "progression/role_manager.h"
 
 namespace game {
+namespace {
+
+// One record field and the manager field it is copied to and from. Lists and maps
+// are Shared, so both copies hand over the object itself.
+struct SaveBinding {
+    std::function<void(const Save&)> copyIn;
+    std::function<void(Save&)> copyOut;
+};
+
+template <class F, class M>
+SaveBinding Bind(F Save::*key, F M::*field) {
+    return {[key, field](const Save& s) { M::Instance()->*field = s.*key; },
+            [key, field](Save& s) { s.*key = M::Instance()->*field; }};
+}
+
+// Every record field with an owner, in the record's order (the snapshot goes through
+// the battle driver's own calls).
+const std::vector<SaveBinding>& Bindings() {
+    static const std::vector<SaveBinding> bindings = {
+        Bind(&Save::goldCount, &MoneyManager::goldCount),
+        Bind(&Save::gemCount, &MoneyManager::gemCount),
+        Bind(&Save::tiliCount, &MoneyManager::tiliCount),
+        Bind(&Save::adTicketCount, &MoneyManager::adTicketCount),
+        Bind(&Save::roleMeatCount, &MoneyManager::roleMeatCount),
+        Bind(&Save::offlineTimeStr, &TimeManager::offlineTimeStr),
+        Bind(&Save::dayOfYear, &TimeManager::dayOfYear),
+        Bind(&Save::yearOfYear, &TimeManager::yearOfYear),
+        Bind(&Save::totalActiveDay, &TimeManager::totalActiveDay),
+        Bind(&Save::registrationTime, &TimeManager::registrationTime),
+        Bind(&Save::gemRemainCount, &TiliManager::gemRemainCount),
+        Bind(&Save::adRemainCount, &TiliManager::adRemainCount),
+        Bind(&Save::tiliReviveTime, &TiliManager::curReviveTime),
+        Bind(&Save::curZhangjieLevel, &ZhangjieManager::curZhangjieLevel),
+        Bind(&Save::curZhangjieWave, &ZhangjieManager::curZhangjieWave),
+        Bind(&Save::zhangjieRewardClaimedList, &ZhangjieManager::zhangjieRewardClaimedList),
+        Bind(&Save::curRaidCount, &ZhangjieManager::curRaidCount),
+        Bind(&Save::remainFreeGemCount, &ShopManager::remainFreeGemCount),
+        Bind(&Save::curFreeGemAdTime, &ShopManager::curFreeGemAdTime),
+        Bind(&Save::hasClaimFreeGem, &ShopManager::hasClaimFreeGem),
+        Bind(&Save::dailySaleList, &ShopManager::dailySaleList),
+        Bind(&Save::dailySaleBuyState, &ShopManager::dailySaleBuyState),
+        Bind(&Save::drawLevel, &ShopManager::drawLevel),
+        Bind(&Save::drawExp, &ShopManager::drawExp),
+        Bind(&Save::drawExtraExp, &ShopManager::drawExtraExp),
+        Bind(&Save::remainFreeGoldCount, &ShopManager::remainFreeGoldCount),
+        Bind(&Save::curFreeGoldAdTime, &ShopManager::curFreeGoldAdTime),
+        Bind(&Save::normalDrawFreeTime, &ShopManager::normalDrawFreeTime),
+        Bind(&Save::hasClaimFreeGold, &ShopManager::hasClaimFreeGold),
+        Bind(&Save::gaojiAdCurCount, &ShopManager::gaojiAdCurCount),
+        Bind(&Save::hasClaimNormalAdBox, &ShopManager::hasClaimNormalAdBox),
+        Bind(&Save::hasClaimGaojiAdBox, &ShopManager::hasClaimGaojiAdBox),
+        Bind(&Save::curDailyRefreshCount, &ShopManager::curDailyRefreshCount),
+        Bind(&Save::equipUnlockList, &EquipManager::equipUnlockList),
+        Bind(&Save::equipLevelDic, &EquipManager::equipLevelDic),
+        Bind(&Save::equipFragCountDic, &EquipManager::equipFragCountDic),
+        Bind(&Save::inSpaceEquipList, &EquipManager::inSpaceEquipList),
+        Bind(&Save::doubleSettleCount, &BattleManager::doubleSettleCount),
+        Bind(&Save::acuDoubleSpeedAdCount, &BattleManager::acuDoubleSpeedAdCount),
+        Bind(&Save::extraBagAdCount, &BattleManager::extraBagAdCount),
+        Bind(&Save::inBattle, &BattleManager::inBattle),
+        Bind(&Save::inDcBattle, &BattleManager::inDcBattle),
+        Bind(&Save::inGoldBattle, &BattleManager::inGoldBattle),
+        Bind(&Save::inNationBattle, &BattleManager::inNationBattle),
+        Bind(&Save::battleZhangjieLevel, &BattleManager::battleZhangjieLevel),
+        Bind(&Save::battleWaveCount, &EnemyManager::waveCount),
+        Bind(&Save::freeRollCount, &BattleManager::freeRollCount),
+        Bind(&Save::isUseAdRoll, &BattleManager::isUseAdRoll),
+        Bind(&Save::couldDoubleSpeed, &BattleManager::couldDoubleSpeed),
+        Bind(&Save::doubleEquipStateDic, &BattleManager::doubleEquipStateDic),
+        Bind(&Save::battle_dmgStateDic, &BattleManager::battle_dmgStateDic),
+        Bind(&Save::guideStep, &GuideManager::guideStep),
+        Bind(&Save::useEquipGuideFinish, &GuideManager::useEquipGuideFinish),
+        Bind(&Save::tryDoulbeGuideFinish, &GuideManager::tryDoulbeGuideFinish),
+        Bind(&Save::accuAds, &AdManager::accuAds),
+        Bind(&Save::loginCount, &TAManager::loginCount),
+        Bind(&Save::accuBattleShopRefreshCount, &BattleManager::accuBattleShopRefreshCount),
+        Bind(&Save::accuBattleSpRefreshCount, &BattleManager::accuBattleSpRefreshCount),
+        Bind(&Save::accuBattleSilverAdCount, &BattleManager::accuBattleSilverAdCount),
+        Bind(&Save::curBattleSilverAdCount, &BattleManager::curBattleSilverAdCount),
+        Bind(&Save::audioSliderValue, &SettingManager::audioSliderValue),
+        Bind(&Save::musicSliderValue, &SettingManager::musicSliderValue),
+        Bind(&Save::feedbackCount, &SettingManager::feedbackCount),
+        Bind(&Save::curDailyChallengeCount, &DungeonManager::curDailyChallengeCount),
+        Bind(&Save::curDcJifen, &DungeonManager::curDcJifen),
+        Bind(&Save::hasFreeDcCount, &DungeonManager::hasFreeDcCount),
+        Bind(&Save::claimDcRewardState, &DungeonManager::claimDcRewardState),
+        Bind(&Save::curGoldChallengeCount, &DungeonManager::curGoldChallengeCount),
+        Bind(&Save::maxGoldJifen, &DungeonManager::maxGoldJifen),
+        Bind(&Save::maxGoldKill, &DungeonManager::maxGoldKill),
+        Bind(&Save::hasFreeGoldChallengeCount, &DungeonManager::hasFreeGoldChallengeCount),
+        Bind(&Save::roleUnlockList, &RoleManager::roleUnlockList),
+        Bind(&Save::roleLevelDic, &RoleManager::roleLevelDic),
+        Bind(&Save::roleStarDic, &RoleManager::roleStarDic),
+        Bind(&Save::roleFragCountDic, &RoleManager::roleFragCountDic),
+        Bind(&Save::inUseRole, &RoleManager::inUseRole),
+        Bind(&Save::roleLevelAdCount, &RoleManager::roleLevelAdCount),
+        Bind(&Save::roleStarAdCount, &RoleManager::roleStarAdCount),
+        Bind(&Save::hasClaimUnlockMeat, &RoleManager::hasClaimUnlockMeat),
+        Bind(&Save::roleFeeeFragClaimStateDic, &RoleManager::roleFeeeFragClaimStateDic),
+        Bind(&Save::firstSubStateList, &PushManager::firstSubStateList),
+        Bind(&Save::inviteRewardRecord, &InviteManager::record),
+        Bind(&Save::inviteOpenid, &InviteManager::inviteOpenId),
+        Bind(&Save::isCanRelation, &InviteManager::isCanPostRelation),
+        Bind(&Save::NewComerStartTime, &NewcomerManager::startTime),
+        Bind(&Save::NewComerEndTime, &NewcomerManager::endTime),
+        Bind(&Save::NewComerRewardRecord, &NewcomerManager::recordRewardData),
+        Bind(&Save::currentHeadIndex, &HeadManager::headId),
+        Bind(&Save::avatarUrl, &HeadManager::avatarUrl),
+        Bind(&Save::currentHeadFrameIndex, &HeadManager::frameId),
+        Bind(&Save::currentPrvinceId, &HeadManager::prvince),
+        Bind(&Save::prvinceCount, &HeadManager::prvinceCount),
+        Bind(&Save::haveChoiceProvince, &HeadManager::haveChoiceProvince),
+        Bind(&Save::userName, &HeadManager::userName),
+        Bind(&Save::recordHeadReward, &HeadManager::recordHeadReward),
+        Bind(&Save::recordHeadFrameReward, &HeadManager::recordHeadFrameReward),
+        Bind(&Save::recordHeadPress, &HeadManager::recordHeadPress),
+        Bind(&Save::recordHeadFramePress, &HeadManager::recordHeadFramePress),
+        Bind(&Save::nationMatchTodayEquipList, &NationMatchManager::todayEquipList),
+        Bind(&Save::curNationEquipList, &NationMatchManager::curNationEquipList),
+        Bind(&Save::nationMatchTodayEequipRefreshCount,
+             &NationMatchManager::todayEequipRefreshCount),
+        Bind(&Save::curNationChallengeCount, &NationMatchManager::curNationChallengeCount),
+        Bind(&Save::hasFreeNationChallengeCount, &NationMatchManager::hasFreeNationChallengeCount),
+        Bind(&Save::curNationMapIndex, &NationMatchManager::curNationMapIndex),
+        Bind(&Save::curNationRole, &NationMatchManager::curNationRole),
+        Bind(&Save::nationBagBuffDic, &NationMatchManager::bagBuffDic),
+        Bind(&Save::nationMaxWave, &NationMatchManager::nationMaxWave),
+        Bind(&Save::nationHasPass, &NationMatchManager::nationHasPass),
+        Bind(&Save::hasShowNationEnterTip, &NationMatchManager::hasShowNationEnterTip),
+        Bind(&Save::hasShowNAtionGuide, &NationMatchManager::isShowNationMatchGuide),
+        Bind(&Save::nationEnterBattleTime, &NationMatchManager::nationEnterBattleTime),
+        Bind(&Save::zhaoChaCurLevel, &ZhaoChaManager::currentLevel),
+    };
+    return bindings;
+}
+
+}  // namespace
 
 void SaveLocalManager::Describe(engine::TypeBuilder<SaveLocalManager>& b) {
     b.Field("isDaren", &SaveLocalManager::isDaren);
@@ -58,138 +199,7 @@ engine::Routine SaveLocalManager::SaveIe() {
 
 void SaveLocalManager::InitSettingData() {
     Save& s = curSave;
-    auto* moneyManager = MoneyManager::Instance();
-    moneyManager->goldCount = s.goldCount;
-    moneyManager->gemCount = s.gemCount;
-    moneyManager->tiliCount = s.tiliCount;
-    moneyManager->adTicketCount = s.adTicketCount;
-    moneyManager->roleMeatCount = s.roleMeatCount;
-    auto* timeManager = TimeManager::Instance();
-    timeManager->offlineTimeStr = s.offlineTimeStr;
-    timeManager->dayOfYear = s.dayOfYear;
-    timeManager->yearOfYear = s.yearOfYear;
-    timeManager->totalActiveDay = s.totalActiveDay;
-    timeManager->registrationTime = s.registrationTime;
-    auto* tiliManager = TiliManager::Instance();
-    tiliManager->gemRemainCount = s.gemRemainCount;
-    tiliManager->adRemainCount = s.adRemainCount;
-    tiliManager->curReviveTime = s.tiliReviveTime;
-    auto* zhangjieManager = ZhangjieManager::Instance();
-    zhangjieManager->curZhangjieLevel = s.curZhangjieLevel;
-    zhangjieManager->curZhangjieWave = s.curZhangjieWave;
-    zhangjieManager->zhangjieRewardClaimedList = s.zhangjieRewardClaimedList;
-    zhangjieManager->curRaidCount = s.curRaidCount;
-    auto* shopManager = ShopManager::Instance();
-    shopManager->remainFreeGemCount = s.remainFreeGemCount;
-    shopManager->curFreeGemAdTime = s.curFreeGemAdTime;
-    shopManager->hasClaimFreeGem = s.hasClaimFreeGem;
-    shopManager->dailySaleList = s.dailySaleList;
-    shopManager->dailySaleBuyState = s.dailySaleBuyState;
-    shopManager->drawLevel = s.drawLevel;
-    shopManager->drawExp = s.drawExp;
-    shopManager->drawExtraExp = s.drawExtraExp;
-    shopManager->remainFreeGoldCount = s.remainFreeGoldCount;
-    shopManager->curFreeGoldAdTime = s.curFreeGoldAdTime;
-    shopManager->normalDrawFreeTime = s.normalDrawFreeTime;
-    shopManager->hasClaimFreeGold = s.hasClaimFreeGold;
-    shopManager->gaojiAdCurCount = s.gaojiAdCurCount;
-    shopManager->hasClaimNormalAdBox = s.hasClaimNormalAdBox;
-    shopManager->hasClaimGaojiAdBox = s.hasClaimGaojiAdBox;
-    shopManager->curDailyRefreshCount = s.curDailyRefreshCount;
-    auto* equipManager = EquipManager::Instance();
-    equipManager->equipUnlockList = s.equipUnlockList;
-    equipManager->equipLevelDic = s.equipLevelDic;
-    equipManager->equipFragCountDic = s.equipFragCountDic;
-    equipManager->inSpaceEquipList = s.inSpaceEquipList;
-    auto* battleManager = BattleManager::Instance();
-    battleManager->doubleSettleCount = s.doubleSettleCount;
-    battleManager->acuDoubleSpeedAdCount = s.acuDoubleSpeedAdCount;
-    battleManager->extraBagAdCount = s.extraBagAdCount;
-    battleManager->inBattle = s.inBattle;
-    battleManager->inDcBattle = s.inDcBattle;
-    battleManager->inGoldBattle = s.inGoldBattle;
-    battleManager->inNationBattle = s.inNationBattle;
-    battleManager->battleZhangjieLevel = s.battleZhangjieLevel;
-    battleManager->freeRollCount = s.freeRollCount;
-    battleManager->isUseAdRoll = s.isUseAdRoll;
-    battleManager->couldDoubleSpeed = s.couldDoubleSpeed;
-    battleManager->doubleEquipStateDic = s.doubleEquipStateDic;
-    battleManager->battle_dmgStateDic = s.battle_dmgStateDic;
-    battleManager->accuBattleShopRefreshCount = s.accuBattleShopRefreshCount;
-    battleManager->accuBattleSpRefreshCount = s.accuBattleSpRefreshCount;
-    battleManager->accuBattleSilverAdCount = s.accuBattleSilverAdCount;
-    battleManager->curBattleSilverAdCount = s.curBattleSilverAdCount;
-    auto* enemyManager = EnemyManager::Instance();
-    enemyManager->waveCount = s.battleWaveCount;
-    auto* guideManager = GuideManager::Instance();
-    guideManager->guideStep = s.guideStep;
-    guideManager->useEquipGuideFinish = s.useEquipGuideFinish;
-    guideManager->tryDoulbeGuideFinish = s.tryDoulbeGuideFinish;
-    auto* adManager = AdManager::Instance();
-    adManager->accuAds = s.accuAds;
-    auto* tAManager = TAManager::Instance();
-    tAManager->loginCount = s.loginCount;
-    auto* settingManager = SettingManager::Instance();
-    settingManager->audioSliderValue = s.audioSliderValue;
-    settingManager->musicSliderValue = s.musicSliderValue;
-    settingManager->feedbackCount = s.feedbackCount;
-    auto* dungeonManager = DungeonManager::Instance();
-    dungeonManager->curDailyChallengeCount = s.curDailyChallengeCount;
-    dungeonManager->curDcJifen = s.curDcJifen;
-    dungeonManager->hasFreeDcCount = s.hasFreeDcCount;
-    dungeonManager->claimDcRewardState = s.claimDcRewardState;
-    dungeonManager->curGoldChallengeCount = s.curGoldChallengeCount;
-    dungeonManager->maxGoldJifen = s.maxGoldJifen;
-    dungeonManager->maxGoldKill = s.maxGoldKill;
-    dungeonManager->hasFreeGoldChallengeCount = s.hasFreeGoldChallengeCount;
-    auto* roleManager = RoleManager::Instance();
-    roleManager->roleUnlockList = s.roleUnlockList;
-    roleManager->roleLevelDic = s.roleLevelDic;
-    roleManager->roleStarDic = s.roleStarDic;
-    roleManager->roleFragCountDic = s.roleFragCountDic;
-    roleManager->inUseRole = s.inUseRole;
-    roleManager->roleLevelAdCount = s.roleLevelAdCount;
-    roleManager->roleStarAdCount = s.roleStarAdCount;
-    roleManager->hasClaimUnlockMeat = s.hasClaimUnlockMeat;
-    roleManager->roleFeeeFragClaimStateDic = s.roleFeeeFragClaimStateDic;
-    auto* pushManager = PushManager::Instance();
-    pushManager->firstSubStateList = s.firstSubStateList;
-    auto* inviteManager = InviteManager::Instance();
-    inviteManager->record = s.inviteRewardRecord;
-    inviteManager->inviteOpenId = s.inviteOpenid;
-    inviteManager->isCanPostRelation = s.isCanRelation;
-    auto* newcomerManager = NewcomerManager::Instance();
-    newcomerManager->startTime = s.NewComerStartTime;
-    newcomerManager->endTime = s.NewComerEndTime;
-    newcomerManager->recordRewardData = s.NewComerRewardRecord;
-    auto* headManager = HeadManager::Instance();
-    headManager->headId = s.currentHeadIndex;
-    headManager->avatarUrl = s.avatarUrl;
-    headManager->frameId = s.currentHeadFrameIndex;
-    headManager->prvince = s.currentPrvinceId;
-    headManager->prvinceCount = s.prvinceCount;
-    headManager->haveChoiceProvince = s.haveChoiceProvince;
-    headManager->userName = s.userName;
-    headManager->recordHeadReward = s.recordHeadReward;
-    headManager->recordHeadFrameReward = s.recordHeadFrameReward;
-    headManager->recordHeadPress = s.recordHeadPress;
-    headManager->recordHeadFramePress = s.recordHeadFramePress;
-    auto* nationMatchManager = NationMatchManager::Instance();
-    nationMatchManager->todayEquipList = s.nationMatchTodayEquipList;
-    nationMatchManager->curNationEquipList = s.curNationEquipList;
-    nationMatchManager->todayEequipRefreshCount = s.nationMatchTodayEequipRefreshCount;
-    nationMatchManager->curNationChallengeCount = s.curNationChallengeCount;
-    nationMatchManager->hasFreeNationChallengeCount = s.hasFreeNationChallengeCount;
-    nationMatchManager->curNationMapIndex = s.curNationMapIndex;
-    nationMatchManager->curNationRole = s.curNationRole;
-    nationMatchManager->bagBuffDic = s.nationBagBuffDic;
-    nationMatchManager->nationMaxWave = s.nationMaxWave;
-    nationMatchManager->nationHasPass = s.nationHasPass;
-    nationMatchManager->hasShowNationEnterTip = s.hasShowNationEnterTip;
-    nationMatchManager->isShowNationMatchGuide = s.hasShowNAtionGuide;
-    nationMatchManager->nationEnterBattleTime = s.nationEnterBattleTime;
-    auto* zhaoChaManager = ZhaoChaManager::Instance();
-    zhaoChaManager->currentLevel = s.zhaoChaCurLevel;
+    for (const SaveBinding& b : Bindings()) b.copyIn(s);
     BattleManager::Instance()->InitBattleData(
         s.battleGoldCount, s.saveData_bag, s.saveData_equip, s.saveData_Level, s.saveData_exp,
         s.saveData_spRefreshCount, s.saveData_hp, s.saveData_fuhuo, s.saveData_commonBuffDic,
@@ -219,138 +229,7 @@ void SaveLocalManager::CopyOut(Save& s) {
     s.saveData_bagPosY = bagPos.y;
     s.settleDcJifen = battle->GetDcJifen();
 
-    auto* moneyManager = MoneyManager::Instance();
-    s.goldCount = moneyManager->goldCount;
-    s.gemCount = moneyManager->gemCount;
-    s.tiliCount = moneyManager->tiliCount;
-    s.adTicketCount = moneyManager->adTicketCount;
-    s.roleMeatCount = moneyManager->roleMeatCount;
-    auto* timeManager = TimeManager::Instance();
-    s.offlineTimeStr = timeManager->offlineTimeStr;
-    s.dayOfYear = timeManager->dayOfYear;
-    s.yearOfYear = timeManager->yearOfYear;
-    s.totalActiveDay = timeManager->totalActiveDay;
-    s.registrationTime = timeManager->registrationTime;
-    auto* tiliManager = TiliManager::Instance();
-    s.gemRemainCount = tiliManager->gemRemainCount;
-    s.adRemainCount = tiliManager->adRemainCount;
-    s.tiliReviveTime = tiliManager->curReviveTime;
-    auto* zhangjieManager = ZhangjieManager::Instance();
-    s.curZhangjieLevel = zhangjieManager->curZhangjieLevel;
-    s.curZhangjieWave = zhangjieManager->curZhangjieWave;
-    s.zhangjieRewardClaimedList = zhangjieManager->zhangjieRewardClaimedList;
-    s.curRaidCount = zhangjieManager->curRaidCount;
-    auto* shopManager = ShopManager::Instance();
-    s.remainFreeGemCount = shopManager->remainFreeGemCount;
-    s.curFreeGemAdTime = shopManager->curFreeGemAdTime;
-    s.hasClaimFreeGem = shopManager->hasClaimFreeGem;
-    s.dailySaleList = shopManager->dailySaleList;
-    s.dailySaleBuyState = shopManager->dailySaleBuyState;
-    s.drawLevel = shopManager->drawLevel;
-    s.drawExp = shopManager->drawExp;
-    s.drawExtraExp = shopManager->drawExtraExp;
-    s.remainFreeGoldCount = shopManager->remainFreeGoldCount;
-    s.curFreeGoldAdTime = shopManager->curFreeGoldAdTime;
-    s.normalDrawFreeTime = shopManager->normalDrawFreeTime;
-    s.hasClaimFreeGold = shopManager->hasClaimFreeGold;
-    s.gaojiAdCurCount = shopManager->gaojiAdCurCount;
-    s.hasClaimNormalAdBox = shopManager->hasClaimNormalAdBox;
-    s.hasClaimGaojiAdBox = shopManager->hasClaimGaojiAdBox;
-    s.curDailyRefreshCount = shopManager->curDailyRefreshCount;
-    auto* equipManager = EquipManager::Instance();
-    s.equipUnlockList = equipManager->equipUnlockList;
-    s.equipLevelDic = equipManager->equipLevelDic;
-    s.equipFragCountDic = equipManager->equipFragCountDic;
-    s.inSpaceEquipList = equipManager->inSpaceEquipList;
-    auto* battleManager = BattleManager::Instance();
-    s.doubleSettleCount = battleManager->doubleSettleCount;
-    s.acuDoubleSpeedAdCount = battleManager->acuDoubleSpeedAdCount;
-    s.extraBagAdCount = battleManager->extraBagAdCount;
-    s.inBattle = battleManager->inBattle;
-    s.inDcBattle = battleManager->inDcBattle;
-    s.inGoldBattle = battleManager->inGoldBattle;
-    s.inNationBattle = battleManager->inNationBattle;
-    s.battleZhangjieLevel = battleManager->battleZhangjieLevel;
-    s.freeRollCount = battleManager->freeRollCount;
-    s.isUseAdRoll = battleManager->isUseAdRoll;
-    s.couldDoubleSpeed = battleManager->couldDoubleSpeed;
-    s.doubleEquipStateDic = battleManager->doubleEquipStateDic;
-    s.battle_dmgStateDic = battleManager->battle_dmgStateDic;
-    s.accuBattleShopRefreshCount = battleManager->accuBattleShopRefreshCount;
-    s.accuBattleSpRefreshCount = battleManager->accuBattleSpRefreshCount;
-    s.accuBattleSilverAdCount = battleManager->accuBattleSilverAdCount;
-    s.curBattleSilverAdCount = battleManager->curBattleSilverAdCount;
-    auto* enemyManager = EnemyManager::Instance();
-    s.battleWaveCount = enemyManager->waveCount;
-    auto* guideManager = GuideManager::Instance();
-    s.guideStep = guideManager->guideStep;
-    s.useEquipGuideFinish = guideManager->useEquipGuideFinish;
-    s.tryDoulbeGuideFinish = guideManager->tryDoulbeGuideFinish;
-    auto* adManager = AdManager::Instance();
-    s.accuAds = adManager->accuAds;
-    auto* tAManager = TAManager::Instance();
-    s.loginCount = tAManager->loginCount;
-    auto* settingManager = SettingManager::Instance();
-    s.audioSliderValue = settingManager->audioSliderValue;
-    s.musicSliderValue = settingManager->musicSliderValue;
-    s.feedbackCount = settingManager->feedbackCount;
-    auto* dungeonManager = DungeonManager::Instance();
-    s.curDailyChallengeCount = dungeonManager->curDailyChallengeCount;
-    s.curDcJifen = dungeonManager->curDcJifen;
-    s.hasFreeDcCount = dungeonManager->hasFreeDcCount;
-    s.claimDcRewardState = dungeonManager->claimDcRewardState;
-    s.curGoldChallengeCount = dungeonManager->curGoldChallengeCount;
-    s.maxGoldJifen = dungeonManager->maxGoldJifen;
-    s.maxGoldKill = dungeonManager->maxGoldKill;
-    s.hasFreeGoldChallengeCount = dungeonManager->hasFreeGoldChallengeCount;
-    auto* roleManager = RoleManager::Instance();
-    s.roleUnlockList = roleManager->roleUnlockList;
-    s.roleLevelDic = roleManager->roleLevelDic;
-    s.roleStarDic = roleManager->roleStarDic;
-    s.roleFragCountDic = roleManager->roleFragCountDic;
-    s.inUseRole = roleManager->inUseRole;
-    s.roleLevelAdCount = roleManager->roleLevelAdCount;
-    s.roleStarAdCount = roleManager->roleStarAdCount;
-    s.hasClaimUnlockMeat = roleManager->hasClaimUnlockMeat;
-    s.roleFeeeFragClaimStateDic = roleManager->roleFeeeFragClaimStateDic;
-    auto* pushManager = PushManager::Instance();
-    s.firstSubStateList = pushManager->firstSubStateList;
-    auto* inviteManager = InviteManager::Instance();
-    s.inviteRewardRecord = inviteManager->record;
-    s.inviteOpenid = inviteManager->inviteOpenId;
-    s.isCanRelation = inviteManager->isCanPostRelation;
-    auto* newcomerManager = NewcomerManager::Instance();
-    s.NewComerStartTime = newcomerManager->startTime;
-    s.NewComerEndTime = newcomerManager->endTime;
-    s.NewComerRewardRecord = newcomerManager->recordRewardData;
-    auto* headManager = HeadManager::Instance();
-    s.currentHeadIndex = headManager->headId;
-    s.avatarUrl = headManager->avatarUrl;
-    s.currentHeadFrameIndex = headManager->frameId;
-    s.currentPrvinceId = headManager->prvince;
-    s.prvinceCount = headManager->prvinceCount;
-    s.haveChoiceProvince = headManager->haveChoiceProvince;
-    s.userName = headManager->userName;
-    s.recordHeadReward = headManager->recordHeadReward;
-    s.recordHeadFrameReward = headManager->recordHeadFrameReward;
-    s.recordHeadPress = headManager->recordHeadPress;
-    s.recordHeadFramePress = headManager->recordHeadFramePress;
-    auto* nationMatchManager = NationMatchManager::Instance();
-    s.nationMatchTodayEquipList = nationMatchManager->todayEquipList;
-    s.curNationEquipList = nationMatchManager->curNationEquipList;
-    s.nationMatchTodayEequipRefreshCount = nationMatchManager->todayEequipRefreshCount;
-    s.curNationChallengeCount = nationMatchManager->curNationChallengeCount;
-    s.hasFreeNationChallengeCount = nationMatchManager->hasFreeNationChallengeCount;
-    s.curNationMapIndex = nationMatchManager->curNationMapIndex;
-    s.curNationRole = nationMatchManager->curNationRole;
-    s.nationBagBuffDic = nationMatchManager->bagBuffDic;
-    s.nationMaxWave = nationMatchManager->nationMaxWave;
-    s.nationHasPass = nationMatchManager->nationHasPass;
-    s.hasShowNationEnterTip = nationMatchManager->hasShowNationEnterTip;
-    s.hasShowNAtionGuide = nationMatchManager->isShowNationMatchGuide;
-    s.nationEnterBattleTime = nationMatchManager->nationEnterBattleTime;
-    auto* zhaoChaManager = ZhaoChaManager::Instance();
-    s.zhaoChaCurLevel = zhaoChaManager->currentLevel;
+    for (const SaveBinding& b : Bindings()) b.copyOut(s);
 }
 
 void SaveLocalManager::WriteSaveData() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/time.h"
 #include "engine/physics/physics.h"
 
 namespace engine::detail {
@@ -26,7 +27,10 @@ PhysicsWorld& PhysicsWorld::Get() {
 }
 
 PhysicsWorld::PhysicsWorld() {
-    Engine::AddSystem(Phase::Physics, [] { Physics::RunTriggerPass(); });
+    // Contacts wait while game time stands still, as physics steps on game time.
+    Engine::AddSystem(Phase::Physics, [] {
+        if (Time::deltaTime() > 0) Physics::RunTriggerPass();
+    });
 }
 
 void PhysicsWorld::Add(Collider* c) {

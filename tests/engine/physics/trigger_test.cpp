@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_loader.h"
+#include "engine/core/time.h"
 #include "physics_test_support.h"
 
 using namespace engine;
@@ -238,4 +239,17 @@ TEST_F(TriggerTest, MalformedPhysicsSectionIsReportedAndChangesNothing) {
     Log::Clear();
     Physics::IgnoreLayerCollision(3, 40);
     EXPECT_EQ(Log::Lines().size(), 1u);
+}
+
+TEST_F(TriggerTest, ContactsWaitWhileGameTimeStandsStill) {
+    Box("monster", {0, 0, 0}, {1, 1, 1})->gameObject()->AddComponent<Toucher>();
+    Frame();
+    auto* ball = Sphere("ball", {0.5f, 0, 0}, 0.5f, 0, true);
+    ball->gameObject()->AddComponent<Toucher>();
+    Time::SetTimeScale(0);
+    Frames(3);
+    EXPECT_TRUE(Contacts().empty());
+    Time::SetTimeScale(1);
+    Frame();
+    EXPECT_EQ(Contacts().size(), 2u);
 }

@@ -1,5 +1,3 @@
-# TEMPORARY NOTE FOR EVERY DEVELOPER IN THIS CHECKOUT: before writing code, building or committing,
-# read /work/briefs/common.md (house rules: own build folder, commit only your paths, no spec words).
 # One static library per source folder: every .cpp below it, public headers
 # reached from the repository root (#include "engine/core/object.h").
 function(game_module name dir)

@@ -1,7 +1,9 @@
 #include "app/game_app.h"
 
 #include "app/demo_controller.h"
+#include "core/register_core_services.h"
 #include "core/save_local_manager.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_components.h"
 #include "engine/core/engine.h"
 #include "engine/core/pool.h"
@@ -42,6 +44,8 @@ void RegisterAll() {
             return true;
         });
     engine::Components::Register<DemoController>();
+    engine::AudioClipLibrary::SetFolder(GAME_BUILT_ASSETS "/audio");
+    game::RegisterCoreServices();
 }
 
 }  // namespace

@@ -100,5 +100,6 @@ void RegisterCoreCommands();
 void RegisterUiCommands();
 void RegisterEngineCommands();
 void RegisterSaveCommands();
+void RegisterCoreServiceCommands();
 
 }  // namespace driver

@@ -1,0 +1,81 @@
+// Commands over the core services: the toasts shown and the links handed to the
+// system's opener. In the headless run the opener is a stand-in for the system's
+// one: it takes the address and opens no browser.
+#include <cmath>
+#include <cstdio>
+
+#include "app/driver/driver.h"
+#include "core/link_opener.h"
+#include "core/tip_pop.h"
+
+namespace driver {
+namespace {
+
+size_t& TipMark() {
+    static size_t mark = 0;
+    return mark;
+}
+
+std::string Seconds(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", s);
+    return buf;
+}
+
+// What was shown since the mark, for a failure message.
+std::string ShownSinceMark() {
+    const auto& shown = game::TipPop::Shown();
+    std::string list;
+    for (size_t i = TipMark(); i < shown.size(); ++i) {
+        const auto& t = shown[i];
+        list += (list.empty() ? "" : ", ") + ("\"" + t.text + "\" ");
+        list += t.endedAt < 0 ? "(not ended)" : Seconds(t.endedAt - t.shownAt) + " s";
+    }
+    return list.empty() ? "no toast was shown" : "shown: " + list;
+}
+
+bool TipShown(const std::string& pattern, bool timed, double seconds) {
+    const auto& shown = game::TipPop::Shown();
+    for (size_t i = TipMark(); i < shown.size(); ++i) {
+        const auto& t = shown[i];
+        if (!Matches(pattern, t.text)) continue;
+        if (!timed) return true;
+        if (t.endedAt >= 0 && std::abs(t.endedAt - t.shownAt - seconds) <= 0.05 + 1e-9) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void RegisterCoreServiceCommands() {
+    game::TipPop::RecordShown(true);
+    game::LinkOpener::SetOpener([](const std::string&) { return true; });
+    Driver::OnMark([] {
+        // A shutdown keeps the record; the window starts after what is there.
+        TipMark() = game::TipPop::Shown().size();
+    });
+
+    Driver::Register("expect tip", [](Context& c) {
+        c.need(1, "expect tip \"T\" [SECONDS]");
+        bool timed = c.argc() > 1;
+        double seconds = timed ? c.number(1) : 0;
+        c.Expect(TipShown(c.arg(0), timed, seconds), ShownSinceMark());
+    });
+    Driver::Register("expect notip", [](Context& c) {
+        c.need(1, "expect notip \"T\"");
+        c.Expect(!TipShown(c.arg(0), false, 0), ShownSinceMark());
+    });
+    Driver::Register("expect opened", [](Context& c) {
+        c.need(1, "expect opened \"URL\"");
+        const auto& opened = game::LinkOpener::opened();
+        bool hit = false;
+        std::string list;
+        for (const auto& url : opened) {
+            hit = hit || Matches(c.arg(0), url);
+            list += (list.empty() ? "" : ", ") + url;
+        }
+        c.Expect(hit, opened.empty() ? "nothing was opened" : "opened: " + list);
+    });
+}
+
+}  // namespace driver

@@ -1,0 +1,1 @@
+game_bench(audio_manager DEPS game_logic)

@@ -3,6 +3,7 @@
 #include "app/demo_controller.h"
 #include "core/register_core_services.h"
 #include "core/save_local_manager.h"
+#include "platform/register_platform.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_components.h"
 #include "engine/core/engine.h"
@@ -44,6 +45,7 @@ void RegisterAll() {
             return true;
         });
     engine::Components::Register<DemoController>();
+    game::RegisterPlatformComponents();
     engine::AudioClipLibrary::SetFolder(GAME_BUILT_ASSETS "/audio");
     game::RegisterCoreServices();
 }

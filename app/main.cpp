@@ -47,6 +47,7 @@ int RunHeadless(const std::string& scriptPath, bool failFast) {
     driver::RegisterUiCommands();
     driver::RegisterEngineCommands();
     driver::RegisterSaveCommands();
+    driver::RegisterPlatformCommands();
     driver::RegisterCoreServiceCommands();
     app::PrepareHeadless();
     driver::Driver d(std::cout);

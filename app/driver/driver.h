@@ -100,6 +100,7 @@ void RegisterCoreCommands();
 void RegisterUiCommands();
 void RegisterEngineCommands();
 void RegisterSaveCommands();
+void RegisterPlatformCommands();
 void RegisterCoreServiceCommands();
 
 }  // namespace driver

@@ -1,0 +1,38 @@
+#pragma once
+// The game's side of the platform adapter: the one place that starts the store
+// services, logs in and asks for rewarded videos. Lives for the whole run.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/singleton.h"
+#include "platform/sdk_adapter.h"
+
+namespace game {
+
+class SDKManager : public Singleton<SDKManager> {
+  public:
+    // Always the store adapter, made with the manager and never replaced.
+    std::unique_ptr<ISDKAdapter> adapter;
+    // The callback of the latest Login; the adapter calls it with true on success.
+    std::function<void(bool)> OnLoginSuccess;
+
+    SDKManager();
+    void Awake() override;
+
+    void Init() { adapter->Init(); }
+    bool IsCallLogin() { return adapter->IsCallLogin(); }
+    void HasLogin(std::function<void(bool)> callback) { adapter->HasLogin(std::move(callback)); }
+    // The callback is stored first, so a login that completes at once still finds it.
+    void Login(std::function<void(bool)> callback);
+    std::string GetAppid() { return adapter->GetAppId(); }
+    std::string GetUId() { return adapter->GetUid(); }
+    bool CouldShow() { return adapter->CouldShow(); }
+    void ShowRewardVideo(AdCallback action, const std::string& from) {
+        adapter->ShowRewardVideo(std::move(action), from);
+    }
+    void ShowInveritsVideo(AdCallback action) { adapter->ShowInstersVideo(std::move(action)); }
+    void ShowBannerAd(AdCallback action) { adapter->ShowBanerAd(std::move(action)); }
+};
+
+}  // namespace game

@@ -17,6 +17,7 @@
 #include "engine/physics/physics.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_components.h"
+#include "menu/register_managers.h"
 
 #include <cstdlib>
 #include <string>
@@ -24,7 +25,7 @@
 namespace app {
 namespace {
 
-const char* kFirstScene = "demo";
+const char* kFirstScene = "MainScene";
 
 void RegisterAll() {
     static bool done = false;
@@ -48,6 +49,7 @@ void RegisterAll() {
     game::RegisterPlatformComponents();
     engine::AudioClipLibrary::SetFolder(GAME_BUILT_ASSETS "/audio");
     game::RegisterCoreServices();
+    game::RegisterNeighbourManagers();
 }
 
 }  // namespace

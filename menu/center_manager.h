@@ -14,9 +14,10 @@ class CenterManager : public Singleton<CenterManager> {
     engine::Ref<engine::GameObject> downGrid;   // "Down/grid", the tab bar
     engine::Ref<engine::GameObject> zhangjieTab, shopTab, equipTab, roleTab, nationMatchTab;
 
-    // Finds the tab screens and the bar. Binding the bar's buttons comes with the
-    // UI widgets.
+    // Finds the tab screens and the bar, and binds every bar entry's button.
     void Init();
+    // The bar entry's handler: the switch to tab tabIndex (or a lock tip).
+    void OnTabClick(int32_t tabIndex);
     // Leaves the special-modes screen, then presses bar entry tabIndex.
     void EnterTab(int32_t tabIndex);
     // Shows pop; binds "content/closeBtn" to hide it and run closeAction, and scales

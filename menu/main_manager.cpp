@@ -1,11 +1,111 @@
 #include "menu/main_manager.h"
 
+#include "battle/battle_manager.h"
+#include "core/audio_manager.h"
+#include "core/save_local_manager.h"
+#include "core/time_manager.h"
+#include "economy/dungeon_manager.h"
+#include "economy/money_manager.h"
+#include "economy/newcomer_manager.h"
+#include "economy/offline_manager.h"
+#include "economy/shop_manager.h"
+#include "economy/tili_manager.h"
+#include "economy/top_grid_manager.h"
+#include "economy/zhangjie_manager.h"
+#include "economy/zhaocha_manager.h"
 #include "engine/core/fields.h"
+#include "engine/core/log.h"
+#include "menu/center_manager.h"
+#include "menu/guide_manager.h"
+#include "menu/head_manager.h"
+#include "menu/npc_manager.h"
+#include "menu/setting_manager.h"
+#include "online/invite_manager.h"
+#include "online/nation_match_manager.h"
+#include "online/push_manager.h"
+#include "online/rank_manager.h"
+#include "progression/equip_manager.h"
+#include "progression/role_manager.h"
 
 namespace game {
+namespace {
+
+template <class F>
+MainManager::Step Do(const char* name, F f) {
+    return {name, [f] {
+                f();
+                return true;
+            }};
+}
+
+// Managers whose own start-up is not built yet: the step only says it ran.
+MainManager::Step Pending(const char* name) {
+    return {name, [name] {
+                engine::Log::Info(std::string(name) + ": 尚未实现");
+                return true;
+            }};
+}
+
+}  // namespace
+
+std::vector<MainManager::Step> MainManager::StartupSteps() {
+    return {
+        Do("SaveLocalManager.InitSaveData", [] { SaveLocalManager::Instance()->InitSaveData(); }),
+        Pending("GameDataManager.Init"),
+        Do("MainManager.Init", [] { MainManager::Instance()->Init(); }),
+        Do("MainManager.InitUi", [] { MainManager::Instance()->InitUi(); }),
+        Do("CenterManager.Init", [] { CenterManager::Instance()->Init(); }),
+        Do("SettingManager.Init", [] { SettingManager::Instance()->Init(); }),
+        Do("ZhangjieManager.Init", [] { ZhangjieManager::Instance()->Init(); }),
+        Pending("BattleManager.Init"),
+        Do("MoneyManager.Init", [] { MoneyManager::Instance()->Init(); }),
+        Do("EquipManager.Init", [] { EquipManager::Instance()->Init(); }),
+        Do("ShopManager.Init", [] { ShopManager::Instance()->Init(); }),
+        Do("TiliManager.Init", [] { TiliManager::Instance()->Init(); }),
+        Do("TimeManager.Init", [] { TimeManager::Instance()->Init(); }),
+        Do("RoleManager.Init", [] { RoleManager::Instance()->Init(); }),
+        Do("NationMatchManager.Init", [] { NationMatchManager::Instance()->Init(); }),
+        Do("GuideManager.Init", [] { GuideManager::Instance()->Init(); }),
+        Do("NPCManager.Init", [] { NPCManager::Instance()->Init(); }),
+        Do("AudioManager.Init", [] { AudioManager::Instance()->Init(); }),
+        Do("OfflineManager.Init", [] { OfflineManager::Instance()->Init(); }),
+        Do("DungeonManager.Init", [] { DungeonManager::Instance()->Init(); }),
+        Pending("TAManager.Init"),
+        Do("PushManager.Init", [] { PushManager::Instance()->Init(); }),
+        Do("InviteManager.Init", [] { InviteManager::Instance()->Init(); }),
+        Do("NewcomerManager.Init", [] { NewcomerManager::Instance()->Init(); }),
+        Pending("HeadManager.Init"),
+        Do("RankManager.Init", [] { RankManager::Instance()->Init(); }),
+        Do("ZhaoChaManager.Init", [] { ZhaoChaManager::Instance()->Init(); }),
+        Do("MainManager.cheatTrans",
+           [] {
+               auto* self = MainManager::Instance();
+               if (self->cheatTrans) engine::Instantiate(self->cheatTrans.get());
+           }),
+        Do("TopGridManager.UpdateTopGrid", [] { TopGridManager::Instance()->UpdateTopGrid(true); }),
+        Do("HeadManager.UpdateRed", [] { HeadManager::Instance()->UpdateRed(); }),
+    };
+}
+
+void MainManager::Start() {
+    if (startupDone_) return;
+    startupDone_ = true;
+    for (const Step& step : StartupSteps()) {
+        engine::Log::Info("启动: " + step.name);
+        if (!step.run()) return;
+    }
+}
 
 void MainManager::Init() {
     canvas = engine::Find("Canvas");
+}
+
+void MainManager::InitUi() {
+    TopGridManager::Instance()->InitUI();
+    // The invite and newcomer entries of the top-left grid come with their features.
+    engine::Log::Info("InviteManager.InitUI: 尚未实现");
+    engine::Log::Info("NewcomerManager.InitUI: 尚未实现");
+    TopGridManager::Instance()->UpdateLeftGrid();
 }
 
 engine::GameObject* MainManager::Canvas() {

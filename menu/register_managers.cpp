@@ -1,5 +1,10 @@
 #include "menu/register_managers.h"
 
+#include "battle/battle_manager.h"
+#include "battle/enemy_manager.h"
+#include "economy/offline_manager.h"
+#include "economy/top_grid_manager.h"
+
 #include "economy/dungeon_manager.h"
 #include "economy/money_manager.h"
 #include "economy/newcomer_manager.h"
@@ -54,6 +59,10 @@ void RegisterNeighbourManagers() {
     Components::Register<InviteManager>();
     Components::Register<ShareManager>();
     Components::Register<NationMatchManager>();
+    Components::Register<TopGridManager>();
+    Components::Register<OfflineManager>();
+    Components::Register<BattleManager>();
+    Components::Register<EnemyManager>();
 }
 
 }  // namespace game

@@ -70,7 +70,14 @@ bool RunUntil(Driver& d, P pred, double timeout) {
     return pred();
 }
 
+// restart boots the scene the last boot named.
+std::string& LastBootScene() {
+    static std::string scene;
+    return scene;
+}
+
 void Boot(Context& ctx, const std::string& scene) {
+    LastBootScene() = scene;
     if (!ctx.driver.hooks().boot) ctx.Error("this build cannot boot");
     if (!ctx.driver.hooks().boot(scene))
         ctx.Error("boot failed: " + engine::SceneManager::lastError());
@@ -96,7 +103,7 @@ void RegisterCoreCommands() {
         NeedBooted(c);
         if (c.driver.hooks().shutdown) c.driver.hooks().shutdown();
         c.driver.SetBooted(false);
-        Boot(c, "");
+        Boot(c, LastBootScene());
     });
     Driver::Register("quit", [](Context& c) {
         NeedBooted(c);

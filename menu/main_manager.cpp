@@ -3,6 +3,7 @@
 #include "battle/battle_manager.h"
 #include "core/audio_manager.h"
 #include "core/save_local_manager.h"
+#include "core/ta_manager.h"
 #include "core/time_manager.h"
 #include "economy/dungeon_manager.h"
 #include "economy/money_manager.h"
@@ -70,7 +71,7 @@ std::vector<MainManager::Step> MainManager::StartupSteps() {
         Do("AudioManager.Init", [] { AudioManager::Instance()->Init(); }),
         Do("OfflineManager.Init", [] { OfflineManager::Instance()->Init(); }),
         Do("DungeonManager.Init", [] { DungeonManager::Instance()->Init(); }),
-        Pending("TAManager.Init"),
+        Do("TAManager.Init", [] { TAManager::Instance()->Init(); }),
         Do("PushManager.Init", [] { PushManager::Instance()->Init(); }),
         Do("InviteManager.Init", [] { InviteManager::Instance()->Init(); }),
         Do("NewcomerManager.Init", [] { NewcomerManager::Instance()->Init(); }),

@@ -33,6 +33,15 @@ int64_t LevelEntry(int32_t level) {
     return std::max(level, 1) - 1;
 }
 
+// The battle's owned common traits and its bag come with the bag and trait code;
+// until they exist no common trait is owned and the bag holds no piece.
+float CommonBuff(const char* /*traitName*/) {
+    return 0.f;
+}
+int32_t PiecesInBag() {
+    return 0;
+}
+
 }  // namespace
 
 bool EquipManager::BuildLookups() {
@@ -69,6 +78,7 @@ bool EquipManager::BuildLookups() {
 }
 
 void EquipManager::Init() {
+    WarnUnknownSavedNames();
     equipSprite = {spriteListLv1, spriteListLv2, spriteListLv3, spriteListLv4};
     equipMergeSprite = {spriteMergeListLv1, spriteMergeListLv2, spriteMergeListLv3,
                         spriteMergeListLv4};
@@ -90,6 +100,24 @@ int32_t EquipManager::GetEquipIndex(const std::string& equipName) const {
     if (it != equipIndexDic.end()) return it->second;
     engine::Log::Error("没有这个装备: " + equipName);
     return -1;
+}
+
+bool EquipManager::IsCatalogueName(const std::string& equipName) const {
+    return equipIndexDic.contains(equipName);
+}
+
+void EquipManager::WarnUnknownSavedNames() const {
+    NameList unknown;
+    auto note = [&](const std::string& name) {
+        if (!IsCatalogueName(name)) AddOnce(unknown, name);
+    };
+    for (const std::string& name : *equipUnlockList) note(name);
+    for (const auto& entry : *equipLevelDic) note(entry.first);
+    for (const auto& entry : *equipFragCountDic) note(entry.first);
+    if (inSpaceEquipList)
+        for (const std::string& name : *inSpaceEquipList) note(name);
+    for (const std::string& name : unknown)
+        engine::Log::Warning("存档中的装备不在装备表中，保留不用: " + name);
 }
 
 int32_t EquipManager::GetEquipRate(const std::string& equipName) const {
@@ -219,19 +247,17 @@ float EquipManager::LevelTimesStage(const List<List<float>>& base, const List<Li
 }
 
 float EquipManager::GetAttack(int32_t equipLevel, int32_t equipIndex, int32_t mergeLevel) const {
-    // The battle's common traits "锋利" and "收纳大师" (times the pieces in the bag)
-    // add here once the battle tracks them; outside a battle they are 0.
-    float a = 0.f;
+    // "收纳大师" grows with the pieces in the bag at the moment of the call.
+    float a = CommonBuff("锋利") + CommonBuff("收纳大师") * static_cast<float>(PiecesInBag());
     float b = LevelTimesStage(baseAtkList, mergeAtkList, equipLevel, equipIndex, mergeLevel,
                               "baseAtkList");
     return (1 + RoleManager::Instance()->GetAtkValue()) * ((a + 1) * b);
 }
 
 float EquipManager::GetHp(int32_t equipLevel, int32_t equipIndex, int32_t mergeLevel) const {
-    float toughness = 0.f;  // the common trait "坚固", 0 outside a battle
     return (1 + RoleManager::Instance()->GetHpValue()) *
-           ((toughness + 1) * LevelTimesStage(baseHpList, mergeHpList, equipLevel, equipIndex,
-                                              mergeLevel, "baseHpList"));
+           ((CommonBuff("坚固") + 1) * LevelTimesStage(baseHpList, mergeHpList, equipLevel,
+                                                       equipIndex, mergeLevel, "baseHpList"));
 }
 
 float EquipManager::GetCd(int32_t equipIndex, int32_t mergeLevel) const {
@@ -440,8 +466,8 @@ int32_t EquipManager::GetEquipLevel(const std::string& equipName) const {
     auto it = equipLevelDic->find(equipName);
     if (it != equipLevelDic->end()) return std::min(it->second, equipMaxLevel);
     // A piece hidden from the collection fights at level 1 without being owned.
-    int32_t i = GetEquipIndex(equipName);
-    return i >= 0 && !IsShown(i) ? 1 : 0;
+    auto index = equipIndexDic.find(equipName);
+    return index != equipIndexDic.end() && !IsShown(index->second) ? 1 : 0;
 }
 
 void EquipManager::SetEquipLevel(const std::string& equipName, int32_t level) {
@@ -540,8 +566,9 @@ std::string EquipManager::GetMinFragEquip(int32_t equipRate) const {
     std::string best = TableAt(nameList, 0, "nameList");
     int32_t bestScore = -1;
     for (const auto& [name, held] : *equipFragCountDic) {
+        if (!IsCatalogueName(name)) continue;
         int32_t i = GetEquipIndex(name);
-        if (i < 0 || TableAt(rateList, i, "rateList") != equipRate || !IsShown(i)) continue;
+        if (TableAt(rateList, i, "rateList") != equipRate || !IsShown(i)) continue;
         int32_t score = GetXiaohaoFragCount(name) + held;
         if (bestScore == -1 || score < bestScore) {
             best = name;
@@ -558,7 +585,7 @@ void EquipManager::InitSpaceList() {
         NameList first;
         for (const std::string& name : *equipUnlockList) {
             if (first.size() >= 6) break;
-            first.push_back(name);
+            if (IsCatalogueName(name)) first.push_back(name);
         }
         inSpaceEquipList.Reset(std::move(first));
     }
@@ -605,6 +632,7 @@ void EquipManager::UpdateTip() {
     bool full = CheckInUseEquipIsFull();
     bool upgradable = false;
     for (const std::string& name : *equipUnlockList) {
+        if (!IsCatalogueName(name)) continue;
         int32_t level = std::min(GetEquipLevel(name), equipMaxLevel);
         if (level < equipMaxLevel &&
             GetEquipFragCount(name) >= GetUNeedFragCount(level, GetEquipRate(name)))
@@ -612,6 +640,10 @@ void EquipManager::UpdateTip() {
     }
     if (engine::GameObject* dot = bar->Find("equip/image/tipSp")) dot->SetActive(!full);
     if (engine::GameObject* dot = bar->Find("equip/image/tip")) dot->SetActive(full && upgradable);
+}
+
+void EquipManager::UpdateEquipTab() {
+    engine::Log::Warning("EquipManager.UpdateEquipTab: not built yet");
 }
 
 void EquipManager::OpenMergeSkinPop(const std::string& /*equipName*/, int32_t /*doubleIndex*/) {

@@ -3,6 +3,7 @@
 // the loadout, with the battle numbers and trait lists the battle reads. Inside battle
 // code a piece is its equipment index; everywhere else its display name.
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +69,8 @@ class EquipManager : public Singleton<EquipManager> {
 
     // Slot k of the loadout opens once chapter spaceUnlockLevelList[k] is passed.
     List<int32_t> spaceUnlockLevelList = {0, 0, 0, 0, 0, 0, 2, 4};
+    // Swap mode of the equipment tab: the piece waiting for a loadout slot to take.
+    std::optional<std::string> changeEquipName;
 
     // Pictures by equipment index (scene-set sprite names); equipSprite and
     // equipMergeSprite hold stages 1 to 4 once Init has run.
@@ -90,6 +93,10 @@ class EquipManager : public Singleton<EquipManager> {
     // Catalogue getters.
     std::string GetEquipName(int32_t equipIndex) const;
     int32_t GetEquipIndex(const std::string& equipName) const;  // -1 when not a piece
+    // Whether the catalogue knows the name. A saved name it lacks (a piece a later
+    // workbook may bring back) stays in the saved lists but is passed over by every
+    // loop that needs its quality or index.
+    bool IsCatalogueName(const std::string& equipName) const;
     int32_t GetEquipRate(const std::string& equipName) const;
     std::string GetEquipDescribe(const std::string& equipName) const;
     std::string GetEquipType(int32_t equipIndex) const;
@@ -157,15 +164,48 @@ class EquipManager : public Singleton<EquipManager> {
     std::string GetEquipNameByRandom(int32_t equipRate) const;
     std::string GetMinFragEquip(int32_t equipRate) const;
 
+    // Level-up and reset, as the info pop-up's buttons run them. The pop-up redraws
+    // itself (refill, level-up effect, maxBtn) from the outcome.
+    enum class UpgradeOutcome { NotAPiece, TopLevel, NotEnoughFrag, NotEnoughGold, Upgraded };
+    // Checks the fragments and the gold first, then spends the gold, the fragments,
+    // and raises the level; at the top level only the click sounds.
+    UpgradeOutcome UpgradeEquipWithCost(const std::string& equipName);
+    struct ResetRefund {
+        int32_t gold = 0;
+        int32_t frag = 0;
+    };
+    // The reset button: false (with its tip) below level 2, else the reset pop-up opens
+    // with the refund taken now.
+    bool CheckCanResetEquip(const std::string& equipName);
+    ResetRefund GetResetRefund(const std::string& equipName) const;
+    // The reset pop-up's ad button: after a watched ad, back to level 1, the refund
+    // paid and shown, then onReset (the pop-ups hide and refill themselves).
+    void ResetEquipByAd(const std::string& equipName, ResetRefund refund,
+                        std::function<void()> onReset);
+
     // Loadout.
     void InitSpaceList();
     int32_t GetSpaceCount() const;
     bool CheckInUseEquipIsFull() const;
     bool GetUnlockSpace(int32_t zhangjie) const;
     int32_t GetEquipIndexByWeight(const NameList& usingEquipList, bool isAtk) const;
+    // A card's up button: appends the piece, or enters swap mode for it when every
+    // usable slot is taken (true then); cell is the piece's card.
+    bool AddSpaceEquip(const std::string& equipName, engine::GameObject* cell = nullptr);
+    // A card's down button: the later entries move up one slot.
+    void RemoveSpaceEquip(const std::string& equipName);
+    // Swap mode for a piece; cell is its card (the swap area shows a copy of it).
+    void EnterChangeEquip(engine::GameObject* cell, const std::string& equipName);
+    // In swap mode, the chosen piece takes loadout slot k.
+    void ChangeSpaceEquip(int32_t slot);
+    void ExitChangeEquip();
+    // Every battle entry asks this first: false, with the tip "携带装备数量不足", while
+    // the loadout is not full and the developer panel keeps the rule on.
+    bool CheckCanEnterBattle() const;
 
     // Screens.
     void UpdateTip();
+    void UpdateEquipTab();
     void OpenMergeSkinPop(const std::string& equipName, int32_t doubleIndex);
     void UpdateEquipInfoGrid(int32_t equipLevel, int32_t equipIndex, engine::GameObject* infoGrid,
                              bool hasUnlock, int32_t mergeLevel);
@@ -173,6 +213,8 @@ class EquipManager : public Singleton<EquipManager> {
     static void Describe(engine::TypeBuilder<EquipManager>& b);
 
   private:
+    // One warning per saved name the catalogue lacks, at start-up.
+    void WarnUnknownSavedNames() const;
     bool IsUnlocked(const std::string& equipName) const;
     bool IsShown(int32_t equipIndex) const;
     bool SlotOpen(int32_t slot, int32_t level) const;

@@ -148,6 +148,19 @@ TEST_F(EquipManagerTest, ChaptersUnlockTheirPiecesOnceAndEventPiecesNever) {
     EXPECT_EQ(equip->GetUnlockEquipName(2), Names{"钱袋"});
 }
 
+TEST_F(EquipManagerTest, TheLastChaptersPiecesWaitUntilEveryChapterIsPassed) {
+    auto* chapters = game::ZhangjieManager::Instance();
+    chapters->zhangjieWaveList = {10, 15};  // the money bag opens with chapter 2, the last
+    SetChapter(2);
+    chapters->curZhangjieWave = 14;
+    equip->InitEquipUnlockState();
+    EXPECT_FALSE(equip->equipLevelDic->contains("钱袋"));
+    chapters->curZhangjieWave = 15;
+    equip->InitEquipUnlockState();
+    EXPECT_EQ(equip->equipUnlockList->back(), "钱袋");
+    EXPECT_EQ(equip->GetEquipLevel("钱袋"), 1);
+}
+
 TEST_F(EquipManagerTest, TheDefaultLoadoutAndItsSlots) {
     EXPECT_EQ(*equip->inSpaceEquipList, (Names{"匕首", "长剑"}));
     equip->inSpaceEquipList.Reset(Names(10, "长剑"));

@@ -1,0 +1,1 @@
+game_bench(equip_manager DEPS game_logic)

@@ -1,10 +1,16 @@
 #include "economy/money_manager.h"
 
+#include "core/audio_manager.h"
+#include "core/number_format.h"
+#include "core/ta_manager.h"
 #include "economy/shop_manager.h"
 #include "economy/tili_manager.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets.h"
+#include "menu/main_manager.h"
 #include "online/push_manager.h"
 #include "progression/equip_manager.h"
 #include "progression/role_manager.h"
@@ -37,66 +43,179 @@ bool IsCurrency(const std::string& key) {
 }
 
 // Reward-type lookups fall back to the gold row.
-std::string Lookup(const engine::OrderedMap<std::string, std::string>& table,
-                   const std::string& key) {
+template <class V>
+V Lookup(const engine::OrderedMap<std::string, V>& table, const std::string& key) {
     auto it = table.find(key);
     if (it == table.end()) it = table.find("金币");
-    return it == table.end() ? std::string() : it->second;
+    return it == table.end() ? V{} : it->second;
+}
+
+// The row that prices a fragment of the given rate ("普通", "高级", "稀有" for 1 to 3).
+std::string FixedFragRow(int32_t rate, const char* kind) {
+    static const char* kRates[] = {"普通", "高级", "稀有"};
+    if (rate < 1 || rate > 3) return "金币";
+    return std::string(kRates[rate - 1]) + kind;
+}
+
+engine::Text* TextAt(engine::GameObject* obj) {
+    return obj ? obj->GetComponent<engine::Text>() : nullptr;
+}
+
+engine::Text* FirstTextUnder(engine::GameObject* obj) {
+    return obj ? obj->GetComponentInChildren<engine::Text>(true) : nullptr;
+}
+
+void BindAddButton(engine::GameObject* obj, std::function<void()> action) {
+    auto* button = obj ? obj->GetComponent<engine::Button>() : nullptr;
+    if (!button) return;
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener([action] {
+        AudioManager::Instance()->PlayAudio("按钮点击", false);
+        action();
+    });
 }
 
 }  // namespace
 
 void MoneyManager::Init() {
-    // The counters, their "+" buttons and the reward pop-up come with the UI widgets.
+    MainManager* main = MainManager::Instance();
+    canvas = main->Canvas();
+    goldText = TextAt(main->FindOnCanvas("Top/gold/count"));
+    gemText = TextAt(main->FindOnCanvas("Top/gem/count"));
+    tiliText = TextAt(main->FindOnCanvas("Top/tili/count"));
+    adTicketText1 = TextAt(main->FindOnCanvas("Top/adTicket/count"));
+    if (engine::Text* t = FirstTextUnder(main->FindOnCanvas("BattleUI/top/goldBg"))) silverText = t;
+    adTicketText2 = FirstTextUnder(main->FindOnCanvas("BattleUI/top/ticketBg"));
+    rewardPop = main->FindOnCanvas("Pop/rewardPop");
+    FindTemplates();
+    UpdateGold();
+    UpdateGem();
+    UpdateTili();
+    UpdateAdTicket();
+    BindAddButton(main->FindOnCanvas("Top/gold/addBtn"),
+                  [] { ShopManager::Instance()->MoveToTarget("金币"); });
+    BindAddButton(main->FindOnCanvas("Top/gem/addBtn"),
+                  [] { ShopManager::Instance()->MoveToTarget("每日商店"); });
+    BindAddButton(main->FindOnCanvas("Top/tili/addBtn"),
+                  [] { TiliManager::Instance()->OpenTiliPop(); });
 }
 
-void MoneyManager::GetMoney(const std::string& type, float count, bool /*withAnima*/,
-                            const std::string& /*from*/) {
-    // Counter redraws, icon flights and the money-change analytics event join with
-    // the UI widgets and the analytics wrapper.
+void MoneyManager::UpdateGold() {
+    if (goldText) goldText->SetText(numfmt::FormatFixed(goldCount, 0));
+}
+
+void MoneyManager::UpdateGem() {
+    if (gemText) gemText->SetText(numfmt::FormatFixed(gemCount, 0));
+}
+
+void MoneyManager::UpdateTili() {
+    if (tiliText)
+        tiliText->SetText(std::to_string(tiliCount) + "/" +
+                          std::to_string(TiliManager::Instance()->baseTiliMax));
+}
+
+void MoneyManager::UpdateAdTicket() {
+    std::string count = std::to_string(adTicketCount);
+    if (adTicketText1) adTicketText1->SetText(count);
+    if (adTicketText2) adTicketText2->SetText(count);
+}
+
+void MoneyManager::GetMoney(const std::string& type, float count, bool withAnima,
+                            const std::string& from) {
+    // Stamina, tickets and meat take the whole part, truncated toward zero.
+    int32_t whole = static_cast<int32_t>(count);
     if (type == "金币") {
-        goldCount += count;
+        GetGold(count, withAnima, from);
     } else if (type == "钻石") {
-        gemCount += count;
+        GetGem(count, withAnima, from);
     } else if (type == "体力") {
-        tiliCount += static_cast<int32_t>(count);
-        TiliManager::Instance()->UpdateReviveTime();
+        GetTili(whole, withAnima, from);
     } else if (type == "免广告券") {
-        adTicketCount += static_cast<int32_t>(count);
+        GetAdTicket(whole, withAnima, from);
     } else if (type == "肉块") {
-        roleMeatCount += static_cast<int32_t>(count);
-        RoleManager::Instance()->UpdateTip();
+        GetRoleMeat(whole, withAnima, from);
     }
+    TAManager::Instance()->MoneyChange(type, "增加", count, from);
 }
 
-bool MoneyManager::UseMoney(const std::string& type, float count, const std::string& /*from*/) {
-    if (type == "金币" || type == "钻石") {
-        float& balance = type == "金币" ? goldCount : gemCount;
-        if (count > balance) return false;
-        balance -= count;
-        return true;
-    }
-    int32_t n = static_cast<int32_t>(count);
-    if (type == "体力") {
-        if (tiliCount < n) return false;
-        tiliCount -= n;
-        TiliManager::Instance()->UpdateReviveTime();
-        PushManager::Instance()->ApplyPermission("消耗体力");
-        return true;
-    }
-    if (type == "免广告券") {
-        if (adTicketCount < n) return false;
-        adTicketCount -= n;
-        // The shop's ticket icons change once the last ticket is gone.
-        if (adTicketCount <= 0) ShopManager::Instance()->UpdateShop();
-        return true;
-    }
-    if (type == "肉块") {
-        if (roleMeatCount < n) return false;
-        roleMeatCount -= n;
-        return true;
-    }
+void MoneyManager::GetGold(float count, bool whitAnima, const std::string& /*from*/) {
+    goldCount += count;
+    UpdateGold();
+    if (whitAnima) FlyMoney("金币", nullptr);
+}
+
+void MoneyManager::GetGem(float count, bool whitAnima, const std::string& /*from*/) {
+    gemCount += count;
+    UpdateGem();
+    if (whitAnima) FlyMoney("钻石", nullptr);
+}
+
+void MoneyManager::GetTili(int32_t count, bool whitAnima, const std::string& /*from*/) {
+    tiliCount += count;
+    UpdateTili();
+    TiliManager::Instance()->UpdateReviveTime();
+    if (whitAnima) FlyMoney("体力", nullptr);
+}
+
+void MoneyManager::GetAdTicket(int32_t count, bool /*whitAnima*/, const std::string& /*from*/) {
+    adTicketCount += count;  // tickets never fly
+    UpdateAdTicket();
+}
+
+void MoneyManager::GetRoleMeat(int32_t count, bool /*whitAnima*/, const std::string& /*from*/) {
+    roleMeatCount += count;  // meat never flies
+    RoleManager::Instance()->UpdateTip();
+}
+
+bool MoneyManager::UseMoney(const std::string& type, float count, const std::string& from) {
+    int32_t whole = static_cast<int32_t>(count);
+    if (type == "金币") return UseGold(count, from);
+    if (type == "钻石") return UseGem(count, from);
+    if (type == "体力") return UseTili(whole, from);
+    if (type == "免广告券") return UseAdTicket(whole, from);
+    if (type == "肉块") return UseRoleMeat(whole, from);
     return false;
+}
+
+bool MoneyManager::UseGold(float count, const std::string& from) {
+    if (count > goldCount) return false;
+    goldCount -= count;
+    UpdateGold();
+    TAManager::Instance()->MoneyChange("金币", "减少", count, from);
+    return true;
+}
+
+bool MoneyManager::UseGem(float count, const std::string& from) {
+    if (count > gemCount) return false;
+    gemCount -= count;
+    UpdateGem();
+    TAManager::Instance()->MoneyChange("钻石", "减少", count, from);
+    return true;
+}
+
+bool MoneyManager::UseTili(int32_t count, const std::string& from) {
+    if (tiliCount < count) return false;
+    tiliCount -= count;
+    UpdateTili();
+    TiliManager::Instance()->UpdateReviveTime();
+    TAManager::Instance()->MoneyChange("体力", "减少", static_cast<float>(count), from);
+    PushManager::Instance()->ApplyPermission("消耗体力");
+    return true;
+}
+
+bool MoneyManager::UseAdTicket(int32_t count, const std::string& /*from*/) {
+    if (adTicketCount < count) return false;
+    adTicketCount -= count;
+    // The shop's ticket icons change once the last ticket is gone.
+    if (adTicketCount <= 0) ShopManager::Instance()->UpdateShop();
+    UpdateAdTicket();
+    return true;
+}
+
+bool MoneyManager::UseRoleMeat(int32_t count, const std::string& /*from*/) {
+    if (roleMeatCount < count) return false;
+    roleMeatCount -= count;
+    return true;
 }
 
 RewardDic MoneyManager::GetRewardFromDic(const RewardDic& dic, const std::string& from) {
@@ -156,30 +275,72 @@ std::string MoneyManager::GetRewardSpriteBg(const std::string& type) const {
     return Lookup(rewardSpriteBgDic, type);
 }
 
-void MoneyManager::OpenCommonRewardPop(const RewardDic& rewardDic,
-                                       std::function<void()> /*closeAction*/) {
-    if (rewardDic.empty()) return;  // nothing to show, and the close action never runs
-    engine::Log::Warning("MoneyManager.OpenCommonRewardPop: not built yet");
+namespace {
+
+// A fragment key is priced by the fixed-fragment row of its piece's or role's rate.
+float RewardValue(const engine::OrderedMap<std::string, float>& table, const std::string& type) {
+    if (table.contains(type)) return table.at(type);
+    std::string name;
+    if (StripSuffix(type, kEquipFrag, name))
+        return Lookup(table,
+                      FixedFragRow(EquipManager::Instance()->GetEquipRate(name), "固定碎片"));
+    if (StripSuffix(type, kRoleFrag, name))
+        return Lookup(table,
+                      FixedFragRow(RoleManager::Instance()->GetRoleRate(name), "固定角色碎片"));
+    return Lookup(table, type);
 }
 
-void MoneyManager::FlyMoney(const std::string& /*type*/, engine::GameObject* /*startTrans*/) {
-    engine::Log::Warning("MoneyManager.FlyMoney: not built yet");
+}  // namespace
+
+float MoneyManager::GetRewardGoldValue(const std::string& type) const {
+    return RewardValue(rewardGoldValueDic, type);
 }
 
-void MoneyManager::ShowCountText(engine::GameObject* /*startTrans*/, int32_t /*count*/,
-                                 int32_t /*type*/, const std::string& /*symbol*/) {
-    engine::Log::Warning("MoneyManager.ShowCountText: not built yet");
+float MoneyManager::GetRewardGemValue(const std::string& type) const {
+    return RewardValue(rewardGemValueDic, type);
+}
+
+std::string MoneyManager::GetRewardDescribeValue(const std::string& type) const {
+    if (rewardDescribeDic.contains(type)) return rewardDescribeDic.at(type);
+    std::string name;
+    if (StripSuffix(type, kEquipFrag, name))
+        return EquipManager::Instance()->GetEquipDescribe(name);
+    if (StripSuffix(type, kRoleFrag, name)) return RoleManager::Instance()->GetRoleDescribe(name);
+    return Lookup(rewardDescribeDic, type);
+}
+
+void MoneyManager::InitRewardCell(engine::GameObject* rewardCellNode, const std::string& cellName,
+                                  int32_t cellCount) const {
+    FillRewardCell(rewardCellNode, cellName, std::to_string(cellCount),
+                   cellName.find("碎片") != std::string::npos);
+}
+
+void MoneyManager::FillRewardCell(engine::GameObject* cell, const std::string& key,
+                                  const std::string& count, bool showFrag) const {
+    if (!cell) return;
+    auto image = [cell](const char* child) {
+        engine::GameObject* o = cell->Find(child);
+        return o ? o->GetComponent<engine::Image>() : nullptr;
+    };
+    if (engine::Image* bg = image("bg")) bg->sprite = GetRewardSpriteBg(key);
+    if (engine::Image* target = image("target")) target->sprite = GetRewardSprite(key);
+    if (engine::Text* label = TextAt(cell->Find("count"))) label->SetText(count);
+    if (engine::GameObject* frag = cell->Find("frag")) frag->SetActive(showFrag);
 }
 
 void MoneyManager::RefreshAdIcon(engine::GameObject* btn, bool couldUseTicket) {
     if (!btn) return;
     for (engine::Image* image : btn->GetComponentsInChildren<engine::Image>())
         if (image->gameObject()->name == "adIcon") {
-            // Battle offers may take a ticket in place of the ad; the menus never do.
-            image->sprite =
-                couldUseTicket && adTicketCount > 0 ? GetRewardSprite("免广告券") : adSprite;
+            RefreshAdIcon(image, couldUseTicket);
             return;
         }
+}
+
+void MoneyManager::RefreshAdIcon(engine::Image* adIcon, bool couldUseTicket) {
+    if (!adIcon) return;
+    // Battle offers may take a ticket in place of the ad; the menus never do.
+    adIcon->sprite = couldUseTicket && adTicketCount > 0 ? GetRewardSprite("免广告券") : adSprite;
 }
 
 void MoneyManager::Describe(engine::TypeBuilder<MoneyManager>& b) {
@@ -187,6 +348,12 @@ void MoneyManager::Describe(engine::TypeBuilder<MoneyManager>& b) {
         .Field("rewardBgSpriteArr", &MoneyManager::rewardBgSpriteArr)
         .Field("adSprite", &MoneyManager::adSprite)
         .Field("rewardCell", &MoneyManager::rewardCell)
+        .Field("rewardPopBaozhaPs", &MoneyManager::rewardPopBaozhaPs)
+        .Field("flyGold", &MoneyManager::flyGold)
+        .Field("flyGem", &MoneyManager::flyGem)
+        .Field("flyTili", &MoneyManager::flyTili)
+        .Field("flySilver", &MoneyManager::flySilver)
+        .Field("countTextTrans", &MoneyManager::countTextTrans)
         .Field("silverText", &MoneyManager::silverText);
 }
 

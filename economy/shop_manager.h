@@ -8,6 +8,18 @@
 
 namespace game {
 
+// One daily-shop slot; every list is indexed by the slot's item type.
+struct dailySaleData {
+    std::vector<std::string> saleType;
+    std::vector<float> saleWeight;
+    std::vector<std::vector<int32_t>> saleCountList;
+    std::vector<std::vector<float>> saleCountWeightList;
+    std::vector<std::vector<std::string>> salePriceTypeList;  // "金币", "钻石" or "广告"
+    std::vector<std::vector<float>> salePriceTypeWeightList;
+    std::vector<std::vector<float>> saleDiscountList;
+    std::vector<std::vector<float>> saleDiscountWeightList;
+};
+
 class ShopManager : public Singleton<ShopManager> {
   public:
     // Saved (the save record holds the same lists).
@@ -38,23 +50,66 @@ class ShopManager : public Singleton<ShopManager> {
     float minFragExtraWeight = 3.f;
     int32_t maxDailyRefreshCount = 0;
     int32_t gaojiAdNeedCount = 0;
+    std::vector<dailySaleData> dailySaleDataList;  // one per daily-shop slot
+    std::vector<std::string> boxNameList;          // 0 the normal box, 1 the advanced one
+    std::vector<int32_t> freeDrawTimeList;
+    std::vector<float> drawPriceList;                               // gems per open, per box
+    std::vector<std::vector<std::vector<int32_t>>> drawRewardList;  // [box][level]: gold, q1..q3
+    std::vector<int32_t> drawLevelExpList;
+    std::vector<float> goldShopCountList, goldShopDiscountList;  // three gold-shop cells
 
-    engine::RoutineHandle freeGemAdCdCorou, freeGaojiAdCdCorou, freeGoldAdCdCorou,
-        freeNormalCdCorou;
+    engine::RoutineHandle freeGemAdCdCorou, freeNormalAdCdCorou, freeGaojiAdCdCorou,
+        freeGoldAdCdCorou, freeNormalCdCorou;
 
+    // The tab and its pop-ups, found by Init under the canvas.
+    engine::Ref<engine::GameObject> canvas;
+    engine::Ref<engine::GameObject> shopScroll;  // "MainTab/ShopTab/scroll"
+    engine::Ref<engine::GameObject> dailyShopTrans, drawEquipTrans, goldShopTrans;
+    engine::Ref<engine::GameObject> buyPop, drawAnimaPop, drawLevelPop, drawPoolPop, drawInfoPop,
+        drawLevelUpPop;
+    // Scene-set.
+    engine::Ref<engine::GameObject> equipFragCell;  // a cell of the draw-pool list
+    // Box opening: 0 falling box, 1 ring, 2 title, 3 stars, 4 light.
+    std::vector<engine::Ref<engine::GameObject>> drawAnimaTrans;
+    // Draw level-up: 2 the level badge, 3 the panel that fades in.
+    std::vector<engine::Ref<engine::GameObject>> drawLvAnimaTrans;
+    std::vector<std::string> boxSprite;  // per box index
+
+    // Receiver of sheets "每日商店", "商城" and three cells of "公式与参数".
+    void InitData(int32_t freeGemMaxAdCount, int32_t freeGemMaxAdCd, float freeGemRewardCount,
+                  std::vector<dailySaleData> dailySaleDataList,
+                  std::vector<int32_t> freeDrawTimeList, std::vector<float> drawPriceList,
+                  std::vector<std::vector<std::vector<int32_t>>> drawRewardList,
+                  std::vector<int32_t> drawLevelExpList, std::vector<float> goldShopCountList,
+                  std::vector<float> goldShopDiscountList, int32_t goldAdMaxCount,
+                  std::vector<std::string> boxNameList, std::vector<int32_t> adTicketPkgCountParam,
+                  std::vector<float> adTicketPkgWeightParam, float minFragExtraWeight);
     void Init();
     // Weighted choice: r uniform in [0, total]; the first index whose running sum
     // exceeds r, else 0 (all weights 0, or a draw equal to the total).
     int32_t GetWeightIndex(const std::vector<float>& weightArr) const;
+    // The same choice for a given draw r.
+    static int32_t WeightIndexAt(const std::vector<float>& weightArr, float r);
     // 1 or 2 with equal odds.
     int32_t GetBagTwoIndex() const;
     // Takes the time away off the three cooldowns.
     void OfflineRevive();
     void OfflineRevive(int64_t awaySeconds);
     void RefreshDailySale(bool isDailyRefresh);
+    // Redraws the whole tab: the daily shop, the draw boxes, the gold shop.
     void UpdateShop();
+    void UpdateDailyShop();
+    void UpdateDrawShop();
+    void UpdateGoldShop();
+    // Opens the shop tab and scrolls to "每日商店" (top), "抽卡" (middle) or "金币"
+    // (bottom); any other target only opens the tab.
+    void MoveToTarget(const std::string& target);
+    // The free gem, free gold and free box dots, and the tab bar's dot over them.
+    void UpdateTip();
     int32_t GetFreeGemMaxAdCount() const { return freeGemMaxAdCount; }
     int32_t GetFreeGoldMaxAdCount() const { return goldAdMaxCount; }
+
+    static void Describe(engine::TypeBuilder<ShopManager>& b);
 
   private:
     // Counts a cooldown down by one every second of real time, to -1.

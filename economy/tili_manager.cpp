@@ -1,9 +1,14 @@
 #include "economy/tili_manager.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "core/number_format.h"
+#include "core/time_manager.h"
 #include "economy/money_manager.h"
 #include "engine/core/log.h"
+#include "engine/io/clock.h"
+#include "engine/ui/text.h"
 #include "menu/main_manager.h"
 
 namespace game {
@@ -17,9 +22,8 @@ void TiliManager::Init() {
 }
 
 void TiliManager::OfflineRevive() {
-    // The time away comes from the game clock, which measures it from the last save.
-    engine::Log::Warning("TiliManager.OfflineRevive: not built yet");
-    UpdateReviveTime();
+    // The game clock measures the time away from the last write of the save record.
+    OfflineRevive(TimeManager::Instance()->GetOfflineSeconds());
 }
 
 void TiliManager::OfflineRevive(int64_t awaySeconds) {
@@ -59,8 +63,9 @@ void TiliManager::UpdateReviveTime() {
 }
 
 engine::Routine TiliManager::TiliReviveIe() {
-    // The countdown label ("mm:ss") is written here once the game clock formats it.
     while (true) {
+        if (engine::Text* label = timeText ? timeText->GetComponent<engine::Text>() : nullptr)
+            label->SetText(TimeManager::FormatTime(curReviveTime, 2));
         co_await engine::WaitRealSeconds{1.f};
         if (--curReviveTime > 0) continue;
         curReviveTime = -1;
@@ -71,8 +76,14 @@ engine::Routine TiliManager::TiliReviveIe() {
     }
 }
 
-void TiliManager::OpenTiliPop() {
-    engine::Log::Warning("TiliManager.OpenTiliPop: not built yet");
+int32_t TiliManager::GetTiliFullTime() const {
+    int64_t missing = std::max(0, baseTiliMax - MoneyManager::Instance()->tiliCount);
+    int64_t t = std::max<int64_t>(static_cast<int64_t>(tiliReviveTime) * missing, 3600);
+    int hour = engine::Clock::UnbiasedNow().AddSeconds(static_cast<double>(t)).Hour();
+    if (hour >= 2 && hour <= 7) t += static_cast<int64_t>(8 - hour) * 3600;
+    t = std::min<int64_t>(t, std::numeric_limits<int32_t>::max());
+    engine::Log::Info("恢复时间:" + numfmt::FloatText(static_cast<float>(t) / 3600.f) + "小时");
+    return static_cast<int32_t>(t);
 }
 
 }  // namespace game

@@ -25,22 +25,37 @@ class TiliManager : public Singleton<TiliManager> {
     int32_t adRemainCount = 5;
     int32_t curReviveTime = -1;  // seconds to the next point; -1 while no countdown runs
 
-    engine::Ref<engine::GameObject> canvas, tiliPop, timeText;
+    engine::Ref<engine::GameObject> canvas, tiliPop;
+    engine::Ref<engine::GameObject> timeText;  // the countdown label, shown below the cap
     engine::RoutineHandle tiliReviveCorou;
 
+    // Receiver of sheet "体力" (rows 0 to 7 of column 1).
+    void InitData(int32_t tiliMax, int32_t perBattleTili, int32_t tiliReviveTime, float gemPrice,
+                  int32_t gemTiliCount, int32_t gemCountDaily, int32_t adTiliCount,
+                  int32_t adCountDaily);
     void Init();
     // Catches up on the time away since the save record was last written.
     void OfflineRevive();
-    // The catch-up for awaySeconds away.
+    // The catch-up for awaySeconds away (never negative; a moved-back clock counts 0).
     void OfflineRevive(int64_t awaySeconds);
     // Restarts or stops the countdown after the balance changed.
     void UpdateReviveTime();
     engine::Routine TiliReviveIe();
+    // The stamina pop-up with its gem and ad offers.
     void OpenTiliPop();
+    // Seconds until full, at least an hour, moved out of the night (02:00 to 07:59)
+    // to the 08 hour: when the push notice of full stamina is due.
+    int32_t GetTiliFullTime() const;
 
     int32_t GetMaxTili() const { return baseTiliMax; }
     int32_t GetGemCountDaily() const { return gemCountDaily; }
     int32_t GetAdCountDaily() const { return adCountDaily; }
+
+  private:
+    void DrawTiliPop();
+    void BuyWithGem();
+    void BuyWithAd();
+    void ShowRewardAndFly(int32_t count);
 };
 
 }  // namespace game

@@ -84,6 +84,41 @@ TEST_F(MoneyManagerTest, RandomFragmentsComeBackAsThePiecesDrawn) {
     EXPECT_EQ(equip->GetEquipFragCount("匕首") + equip->GetEquipFragCount("长剑"), 3);
 }
 
+TEST_F(MoneyManagerTest, RandomFragmentsAreExpandedAndSummedWithPlainOnes) {
+    // One shown, unlocked piece per quality, so every draw is known.
+    equip->equipUnlockList.Reset({"匕首", "弓"});
+    struct Case {
+        RewardDic dic;
+        RewardDic granted;
+    } cases[] = {
+        {{{"普通随机碎片", 2}}, {{"匕首[碎片]", 2}}},
+        {{{"匕首[碎片]", 1}, {"普通随机碎片", 2}}, {{"匕首[碎片]", 3}}},
+        {{{"高级随机碎片", 1}, {"金币", 5}, {"普通随机碎片", 1}, {"弓[碎片]", 2}},
+         {{"弓[碎片]", 3}, {"金币", 5}, {"匕首[碎片]", 1}}},
+        {{{"普通随机碎片", 0}}, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(money->GetRewardFromDic(c.dic, "测试"), c.granted);
+    EXPECT_EQ(equip->GetEquipFragCount("匕首"), 6);
+    EXPECT_EQ(equip->GetEquipFragCount("弓"), 3);
+    EXPECT_EQ(money->goldCount, 5.f);
+}
+
+TEST_F(MoneyManagerTest, FragmentsArePricedByTheFixedRowOfTheirRate) {
+    money->rewardGoldValueDic = {{"金币", 1},
+                                 {"普通固定碎片", 10},
+                                 {"高级固定碎片", 30},
+                                 {"高级固定角色碎片", 50},
+                                 {"钻石", 100}};
+    money->rewardDescribeDic = {{"金币", "金币描述"}};
+    EXPECT_EQ(money->GetRewardGoldValue("匕首[碎片]"), 10.f);
+    EXPECT_EQ(money->GetRewardGoldValue("弓[碎片]"), 30.f);
+    EXPECT_EQ(money->GetRewardGoldValue("刺客[角色碎片]"), 50.f);
+    EXPECT_EQ(money->GetRewardGoldValue("钻石"), 100.f);
+    EXPECT_EQ(money->GetRewardGoldValue("没有这种奖励"), 1.f);
+    EXPECT_EQ(money->GetRewardGemValue("钻石"), 0.f);  // an empty table prices nothing
+    EXPECT_EQ(money->GetRewardDescribeValue("没有这种奖励"), "金币描述");
+}
+
 TEST_F(MoneyManagerTest, TicketPacksAndPlainTicketsShareOneEntry) {
     auto* shop = game::ShopManager::Instance();
     shop->adTicketPkgCountParam = {5};

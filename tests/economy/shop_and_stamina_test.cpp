@@ -1,8 +1,11 @@
 #include <set>
 
+#include "core/time_manager.h"
 #include "economy/money_manager.h"
 #include "economy/shop_manager.h"
 #include "economy/tili_manager.h"
+#include "engine/io/clock.h"
+#include "engine/ui/text.h"
 #include "tests/menu/manager_test_support.h"
 
 using namespace game;
@@ -35,6 +38,32 @@ TEST_F(ShopAndStaminaTest, WeightedChoiceNeverPicksAZeroWeight) {
     EXPECT_EQ(Draws({4}), std::set<int>{0});
     EXPECT_EQ(Draws({1, 0, 3}), (std::set<int>{0, 2}));
     EXPECT_EQ(ShopManager::Instance()->GetWeightIndex({}), 0);
+}
+
+TEST_F(ShopAndStaminaTest, WeightedChoiceBoundaries) {
+    struct Case {
+        std::vector<float> weights;
+        float r;
+        int index;
+    } cases[] = {
+        {{1, 2, 3}, 0, 0},
+        {{1, 2, 3}, 0.999f, 0},
+        {{1, 2, 3}, 1, 1},
+        {{1, 2, 3}, 2.999f, 1},
+        {{1, 2, 3}, 3, 2},
+        {{1, 2, 3}, 5.999f, 2},
+        {{1, 2, 3}, 6, 0},  // a draw equal to the total gives the first index
+        {{0, 5, 5}, 0, 1},
+        {{0, 5, 5}, 5, 2},
+        {{0, 5, 5}, 10, 0},
+        {{0, 0, 0, 0}, 0, 0},
+        {{4}, 4, 0},
+        {{4}, 2, 0},
+        {{0.1f, 0.2f, 0.3f}, 0.1f + 0.2f + 0.3f, 0},  // the running sum meets the total
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShopManager::WeightIndexAt(c.weights, c.r), c.index)
+            << "weights " << c.weights.size() << " r " << c.r;
 }
 
 TEST_F(ShopAndStaminaTest, TheTwoCellBagPieceIsOneOrTwo) {
@@ -108,4 +137,79 @@ TEST_F(ShopAndStaminaTest, ANewStaminaRecordHoldsTheSaveDefaults) {
     TiliManager* fresh = TiliManager::Instance();
     EXPECT_EQ(fresh->gemRemainCount, 3);
     EXPECT_EQ(fresh->adRemainCount, 5);
+}
+
+TEST_F(ShopAndStaminaTest, CatchUpMeasuresTheTimeAwayOnTheGameClock) {
+    struct Case {
+        const char* what;
+        int32_t tili, countdown;
+        double away;  // seconds the unmovable clock moves after the save
+        int32_t wantTili, wantCountdown;
+    } cases[] = {
+        {"below the cap", 10, 120, 1000, 13, 20},
+        {"shorter than the countdown", 10, 120, 100, 10, 20},
+        {"exactly the countdown", 10, 120, 120, 10, 0},
+        {"no countdown counts one second more", 10, -1, 299, 12, 300},
+        {"at the cap", 30, -1, 1000, 30, -1},
+        {"above the cap", 40, -1, 1e6, 40, -1},
+        {"a long absence fills the gap only", 5, 50, 10 * 86400.0, 30, -1},
+        {"the clock moved back counts nothing", 10, 120, -1000, 10, 120},
+    };
+    TimeManager* clock = TimeManager::Instance();
+    for (const auto& c : cases) {
+        SetClock("2026-01-07T12:00:00Z");
+        clock->offlineTimeStr = TimeManager::NowCode();
+        engine::Clock::MoveUnbiased(c.away);
+        money->tiliCount = c.tili;
+        tili->curReviveTime = c.countdown;
+        tili->OfflineRevive();
+        EXPECT_EQ(money->tiliCount, c.wantTili) << c.what;
+        EXPECT_EQ(tili->curReviveTime, c.wantCountdown) << c.what;
+    }
+    // A record never written counts as the longest absence.
+    clock->offlineTimeStr = "0";
+    money->tiliCount = 0;
+    tili->curReviveTime = -1;
+    tili->OfflineRevive();
+    EXPECT_EQ(money->tiliCount, 30);
+    EXPECT_EQ(tili->curReviveTime, -1);
+}
+
+TEST_F(ShopAndStaminaTest, TheCountdownLabelShowsBelowTheCapOnly) {
+    engine::GameObject* label = engine::GameObject::Create("time");
+    auto* text = label->AddComponent<engine::Text>();
+    tili->timeText = label;
+    ASSERT_TRUE(money->UseMoney("体力", 1, "测试"));
+    EXPECT_TRUE(label->activeSelf());
+    EXPECT_EQ(text->text(), "05:00");
+    Frames(61);
+    EXPECT_EQ(text->text(), "04:59");
+    money->GetMoney("体力", 5, false, "测试");  // a purchase beyond the cap keeps the surplus
+    EXPECT_EQ(money->tiliCount, 34);
+    EXPECT_FALSE(label->activeSelf());
+    EXPECT_EQ(tili->curReviveTime, -1);
+    Frames(120);
+    EXPECT_EQ(money->tiliCount, 34);
+}
+
+TEST_F(ShopAndStaminaTest, FullStaminaIsAnnouncedAtLeastAnHourAheadAndNotAtNight) {
+    engine::Settings::Set("time_zone", "+08:00");
+    engine::Clock::UseTimeZoneSetting();
+    struct Case {
+        const char* now;  // local time
+        int32_t tili;
+        int32_t seconds;
+    } cases[] = {
+        {"2026-01-07T10:00:00+08:00", 30, 3600},         // full: one hour
+        {"2026-01-07T10:00:00+08:00", 29, 3600},         // 300 s is less than an hour
+        {"2026-01-07T12:00:00+08:00", 0, 30 * 300},      // full at 14:30
+        {"2026-01-07T20:30:00+08:00", 0, 9000},          // full at 23:00
+        {"2026-01-07T01:30:00+08:00", 30, 3600 * 7},     // 02:30 moves to 08:30
+        {"2026-01-07T06:00:00+08:00", 28, 3600 + 3600},  // 07:00 moves to 08:00
+    };
+    for (const auto& c : cases) {
+        SetClock(c.now);
+        money->tiliCount = c.tili;
+        EXPECT_EQ(tili->GetTiliFullTime(), c.seconds) << c.now << " stamina " << c.tili;
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "core/ta_manager.h"
 #include "engine/ui/widgets.h"
 #include "platform/editor_adapter.h"
 #include "platform/local_service_keys.h"
@@ -181,4 +182,27 @@ TEST_F(LoginTest, EditorAdapterWantsNoLoginAndGrantsAtOnce) {
     EXPECT_TRUE(Logged("Editor 播放广告"));
     EXPECT_TRUE(Logged("Editor 播放插屏广告"));
     EXPECT_TRUE(Logged("Editor 播放Banner广告"));
+}
+
+TEST_F(LoginTest, TheAdKeyAndTheAnalyticsTokenReachNoLogAndNoServiceFile) {
+    const std::string adKey = "adkeyadkeyadkeyadkeyadkeyadkeyadk";
+    const std::string token = "analyticstokenanalyticstoken0001";
+    engine::Settings::Set("ad_app_key", adKey);
+    engine::Settings::Set("analytics_access_token", token);
+    Start("stored");
+    SDKManager::Instance()->HasLogin(nullptr);
+    Frames(5);
+    ASSERT_TRUE(game::FirstAnalytics().started());
+    game::TAManager::Instance()->Init();
+    engine::Settings::Set(keys::kAdAnswerSetting, "grant");
+    ASSERT_TRUE(SDKManager::Instance()->CouldShow());
+    SDKManager::Instance()->ShowRewardVideo(nullptr, "复活");
+    Frames(3);
+    std::string seen;
+    for (const auto& line : engine::Log::Lines()) seen += line.text + "\n";
+    seen += ReadFile(game::LocalFirstAnalytics().path()) +
+            ReadFile(game::LocalSecondAnalytics().path());
+    EXPECT_NE(seen.find("loginTimesToday"), std::string::npos);
+    EXPECT_EQ(seen.find(adKey), std::string::npos);
+    EXPECT_EQ(seen.find(token), std::string::npos);
 }

@@ -1,0 +1,1 @@
+game_bench(analytics_events DEPS game_logic)

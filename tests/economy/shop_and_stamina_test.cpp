@@ -5,7 +5,9 @@
 #include "economy/shop_manager.h"
 #include "economy/tili_manager.h"
 #include "engine/io/clock.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "menu/center_manager.h"
 #include "tests/menu/manager_test_support.h"
 
 using namespace game;
@@ -211,5 +213,74 @@ TEST_F(ShopAndStaminaTest, FullStaminaIsAnnouncedAtLeastAnHourAheadAndNotAtNight
         SetClock(c.now);
         money->tiliCount = c.tili;
         EXPECT_EQ(tili->GetTiliFullTime(), c.seconds) << c.now << " stamina " << c.tili;
+    }
+}
+
+namespace {
+
+// The shop tab's scroll view with its three sections and the tab bar's shop dot.
+struct ShopTabTest : managertest::ManagerTest {
+    ShopManager* shop = nullptr;
+    engine::ScrollRect* scroll = nullptr;
+    void SetUp() override {
+        ManagerTest::SetUp();
+        engine::GameObject* view = Node("MainTab/ShopTab/scroll/view");
+        view->transform().isRect = true;
+        view->transform().sizeDelta = {1000, 1000};
+        engine::GameObject* content = Node("MainTab/ShopTab/scroll/view/content");
+        content->transform().isRect = true;
+        content->transform().sizeDelta = {1000, 3000};
+        scroll = Node("MainTab/ShopTab/scroll")->AddComponent<engine::ScrollRect>();
+        scroll->viewport = view;
+        scroll->content = content;
+        for (const char* dot :
+             {"MainTab/ShopTab/scroll/view/content/dailyShop/grid/1/tip",
+              "MainTab/ShopTab/scroll/view/content/goldShop/grid/1/tip",
+              "MainTab/ShopTab/scroll/view/content/drawEquip/bg/normal/freeBtn/tip",
+              "Down/grid/shop/image/tip"})
+            Node(dot)->SetActive(false);
+        CenterManager::Instance()->Init();
+        shop = ShopManager::Instance();
+        shop->Init();
+    }
+    static bool Dot(const char* path) { return Node(path)->activeSelf(); }
+};
+
+}  // namespace
+
+TEST_F(ShopTabTest, TheShopDotsShowTheFreeClaimsLeft) {
+    struct Case {
+        bool gemTaken, goldTaken;
+        int32_t boxTime;
+        bool gem, gold, box, tab;
+    } cases[] = {
+        {false, false, -1, true, true, true, true},
+        {true, true, 0, false, false, true, true},  // at 0 the box is free
+        {true, false, 120, false, true, false, true},
+        {true, true, 120, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        shop->hasClaimFreeGem = c.gemTaken;
+        shop->hasClaimFreeGold = c.goldTaken;
+        shop->normalDrawFreeTime = c.boxTime;
+        shop->UpdateTip();
+        EXPECT_EQ(Dot("MainTab/ShopTab/scroll/view/content/dailyShop/grid/1/tip"), c.gem);
+        EXPECT_EQ(Dot("MainTab/ShopTab/scroll/view/content/goldShop/grid/1/tip"), c.gold);
+        EXPECT_EQ(Dot("MainTab/ShopTab/scroll/view/content/drawEquip/bg/normal/freeBtn/tip"),
+                  c.box);
+        EXPECT_EQ(Dot("Down/grid/shop/image/tip"), c.tab) << c.gemTaken << c.goldTaken << c.boxTime;
+    }
+}
+
+TEST_F(ShopTabTest, ScrollTargetsMoveTheViewInThreeTenthsOfASecond) {
+    struct Case {
+        const char* target;
+        float from, to;
+    } cases[] = {{"每日商店", 0, 1}, {"抽卡", 1, 0.5f}, {"金币", 0.5f, 0}, {"别处", 0.3f, 0.3f}};
+    for (const auto& c : cases) {
+        scroll->SetVerticalNormalizedPosition(c.from);
+        shop->MoveToTarget(c.target);
+        Frames(20);
+        EXPECT_NEAR(scroll->verticalNormalizedPosition(), c.to, 1e-3f) << c.target;
     }
 }

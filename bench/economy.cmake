@@ -1,0 +1,1 @@
+game_bench(economy DEPS game_logic)

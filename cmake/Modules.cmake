@@ -16,13 +16,22 @@ function(game_module name dir)
   endif()
 endfunction()
 
+# The shared main of every test program (a user data folder of its own per run).
+function(game_test_main)
+  if(NOT TARGET game_test_main)
+    add_library(game_test_main STATIC ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp)
+    target_link_libraries(game_test_main PUBLIC GTest::gtest)
+  endif()
+endfunction()
+
 # One GoogleTest program per test folder: every .cpp in it.
 function(game_test name dir)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   if(srcs)
+    game_test_main()
     add_executable(${name} ${srcs})
-    target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ${T_DEPS} game_test_main GTest::gmock)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
     target_compile_definitions(${name} PRIVATE GAME_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)

@@ -41,6 +41,7 @@ class DungeonManager : public Singleton<DungeonManager> {
     std::vector<int32_t> dcLevelParam_wave;
     std::vector<float> dcLevelParam_initLevel;
     std::vector<int32_t> dcTreasureNeedJifen;
+    int32_t dcEnemyJifen = 0, dcBossJifen = 0;  // kept; points come from enemyJifenArr
     // Per box, five rules [start, step, base, increment] for "金币", "钻石" and the
     // three random fragment kinds.
     std::vector<std::vector<std::vector<int32_t>>> dcTreasureRewardList;
@@ -84,6 +85,35 @@ class DungeonManager : public Singleton<DungeonManager> {
     std::string dcJifenSprite;
     std::vector<std::string> dcBuffSpriteArr;
 
+    // Receivers of sheets "每日挑战", "每日挑战词条" and "怪物" row 13 (InitData), then
+    // "一站到底" and "怪物" row 15 (InitGoldData); bag cells arrive 0-based.
+    void InitData(std::vector<int32_t> dcLevelParam_wave, std::vector<float> dcLevelParam_initLevel,
+                  std::vector<int32_t> dcTreasureNeedJifen,
+                  std::vector<std::vector<std::vector<int32_t>>> dcTreasureRewardList,
+                  int32_t dcEnemyJifen, int32_t dcBossJifen, std::vector<float> dcShopTypeWeight,
+                  std::vector<int32_t> dcMapEnterIndex, std::vector<int32_t> dcMapBattleIndex,
+                  std::vector<WaveList> dcEnemyInfoList, std::vector<std::string> dcNoSpList,
+                  int32_t maxDailyChallengeCount_free, int32_t maxDailyChallengeCount_ad,
+                  int32_t dailyChallangeUnlockLevel, int32_t enterNeedTili, int32_t freeRollCount,
+                  std::vector<int32_t> baseBagIndex,
+                  engine::OrderedMap<int32_t, std::string> dcBuffDescribeDic,
+                  engine::OrderedMap<int32_t, std::vector<int32_t>> dcBuffValueTypeDic,
+                  std::vector<int32_t> dcUpBuffIndexList,
+                  std::vector<std::vector<float>> dcUpBuffValueList,
+                  std::vector<int32_t> dcDownBuffIndexList,
+                  std::vector<std::vector<float>> dcDownBuffValueList,
+                  engine::OrderedMap<int32_t, std::vector<int32_t>> maxBagNoIndexDic,
+                  int32_t dcInitSilverCount, std::vector<int32_t> enemyJifenArr);
+    void InitGoldData(std::vector<float> goldShopTypeWeight, int32_t goldMapTotalCount,
+                      std::vector<int32_t> goldMapEnterIndex,
+                      std::vector<int32_t> goldMapBattleIndex,
+                      std::vector<WaveList> goldEnemyInfoList, int32_t maxGoldChallengeCount_free,
+                      int32_t maxGoldChallengeCount_ad, int32_t goldChallangeUnlockLevel,
+                      int32_t enterGoldNeedTili, int32_t freeRollCount_gold,
+                      std::vector<int32_t> baseBagIndex_gold, int32_t goldInitSilverCount,
+                      std::vector<float> enemyGoldJifenArr, int32_t goldClgMaxTime,
+                      int32_t goldClgMinEnemyCount, float goldClgRewardParam,
+                      int32_t goldClgMaxSilverAdCount);
     void Init();
     void EnterDungeon();
     void EnterDungeonTab(int32_t type);

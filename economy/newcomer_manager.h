@@ -21,6 +21,8 @@ class NewcomerManager : public Singleton<NewcomerManager> {
 
     engine::Ref<engine::GameObject> canvas, newComerPop, enterBtn;
 
+    // Receiver of sheet "新人闯关礼": chapter key to reward text, and the days.
+    void InitData(engine::OrderedMap<int32_t, std::string> cfgData, int32_t _keepTIme);
     void Init();
     // Opens the window for an account made by this login.
     void CheakUser();

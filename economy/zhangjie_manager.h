@@ -35,6 +35,14 @@ class ZhangjieManager : public Singleton<ZhangjieManager> {
     bool inCheckHaha = false;
     int32_t haha1Count = 0, haha2Count = 0;
 
+    // Receiver of sheet "关卡"; the monster table takes zhangjieEnemyInfoList next.
+    void InitData(
+        std::vector<std::string> zhangjieNameList, std::vector<int32_t> zhangjieWaveList,
+        std::vector<std::vector<int32_t>> zhangjieRewardLevelList,
+        std::vector<std::vector<engine::OrderedMap<std::string, int32_t>>> zhangjieRewardList,
+        std::vector<std::vector<float>> battleEquipShopTypeWeightList,
+        std::vector<int32_t> zhangjieMapIndexList, std::vector<int32_t> zhangjieEnterMapIndexList,
+        std::vector<WaveList> zhangjieEnemyInfoList);
     void Init();
     // The wave count of a chapter; numbers beyond the list count as the last chapter.
     int32_t GetMaxWave(int32_t zhangjieLv) const;

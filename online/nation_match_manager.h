@@ -65,6 +65,22 @@ class NationMatchManager : public Singleton<NationMatchManager> {
     engine::Ref<engine::GameObject> gemTrans, nationGemText, formatPop, nationTab, turnPop,
         enterTipPop;
 
+    // Receiver of sheet "全国大赛": stores the tables, then BuildLookups.
+    bool InitData(std::vector<int32_t> nationMapBattleIndex,
+                  std::vector<WaveList> nationEnemyInfoList,
+                  engine::OrderedMap<int32_t, int32_t> waveRewardDic,
+                  int32_t maxNationChallengeCount_free, int32_t maxNationChallengeCount_ad,
+                  int32_t enterUnlockZhangjie, int32_t refreshEquipMaxCount,
+                  std::vector<int32_t> baseBagIndex, int32_t initSilverCount,
+                  std::vector<float> nationShopTypeWeight, std::vector<float> equipLv2WeightParam,
+                  std::vector<float> equipLv3WeightParam, float enemyGemCount,
+                  std::vector<std::string> buffNameList, std::vector<std::string> buffContentList,
+                  std::vector<std::vector<float>> buffWeightList,
+                  std::vector<std::vector<std::vector<float>>> buffParamList,
+                  std::vector<std::vector<int32_t>> buffParamTypeList,
+                  std::vector<int32_t> turnShowParamIndexList,
+                  std::vector<int32_t> turnShowParamSymbolList, float avataRate,
+                  std::vector<std::string> nationNoSpList, float nationPlayerMaxHp);
     // Derives the buff-name lookup; false when a name repeats.
     bool BuildLookups();
     void Init();

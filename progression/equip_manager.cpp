@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bag/specific_manager.h"
 #include "economy/dungeon_manager.h"
 #include "economy/shop_manager.h"
 #include "economy/zhangjie_manager.h"
@@ -428,15 +429,49 @@ EquipManager::List<int32_t> EquipManager::GetDoublePostSpUnlockLevel(int32_t dou
             TableAt(specificUnlockLevel, first + 2, "specificUnlockLevel")};
 }
 
+namespace {
+
+// Calls write(trait index, piece, entry) for every name of lists[piece] but "无", piece
+// by piece; a name the trait catalogue lacks is passed over (its lookup logs it).
+template <class Write>
+void ForEachTrait(const std::vector<std::vector<std::string>>& lists, Write write) {
+    const SpecificManager* traits = SpecificManager::Instance();
+    for (size_t p = 0; p < lists.size(); ++p)
+        for (size_t k = 0; k < lists[p].size(); ++k) {
+            if (lists[p][k] == kEmptySlot) continue;
+            int32_t index = traits->GetSpecificIndex(lists[p][k]);
+            if (InTable(traits->equipSpNameList.size(), index))
+                write(static_cast<size_t>(index), p, k);
+        }
+}
+
+}  // namespace
+
 EquipManager::List<int32_t> EquipManager::GetEquipSpRateList() const {
-    // Indexed by the trait catalogue's own positions, which arrive with it.
-    engine::Log::Warning("EquipManager.GetEquipSpRateList: not built yet");
-    return {};
+    List<int32_t> rates(SpecificManager::Instance()->equipSpNameList.size(), 0);
+    auto rate = [this](size_t p, int64_t slot) {
+        return TableAt(TableAt(specificRateList, p, "specificRateList"), slot, "specificRateList");
+    };
+    // All slots first, then the second forms, which take the rate of slot 4.
+    ForEachTrait(specificList, [&](size_t i, size_t p, size_t slot) {
+        rates[i] = rate(p, static_cast<int64_t>(slot));
+    });
+    ForEachTrait(doubleEquipNameList, [&](size_t i, size_t p, size_t) { rates[i] = rate(p, 4); });
+    return rates;
 }
 
 EquipManager::List<EquipManager::List<float>> EquipManager::GetEquipSpParamList() const {
-    engine::Log::Warning("EquipManager.GetEquipSpParamList: not built yet");
-    return {};
+    List<List<float>> params(SpecificManager::Instance()->equipSpNameList.size());
+    auto from = [&params](const List<List<List<float>>>& groups, const char* table) {
+        return [&params, &groups, table](size_t i, size_t p, size_t k) {
+            params[i] = TableAt(TableAt(groups, p, table), k, table);
+        };
+    };
+    // Later passes win: base traits over slots, second forms over both.
+    ForEachTrait(specificList, from(specificParamList, "specificParamList"));
+    ForEachTrait(baseSpecificList, from(baseSpecificParamList, "baseSpecificParamList"));
+    ForEachTrait(doubleEquipNameList, from(doubleEquipParamList, "doubleEquipParamList"));
+    return params;
 }
 
 engine::OrderedMap<std::string, std::string> EquipManager::GetEquipNameSpecificDic() const {

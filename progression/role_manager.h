@@ -57,6 +57,20 @@ class RoleManager : public Singleton<RoleManager> {
     engine::Ref<engine::GameObject> skillFinishPs;  // shown when the skill energy is full
     List<engine::Ref<engine::GameObject>> spPsArr;  // [0] the lucky sparkle, ...
 
+    // Receiver of sheets "角色", "角色特性" and "公式与参数" row 2 columns 17 to 20:
+    // stores the tables, then BuildLookups.
+    bool InitData(NameList roleNameList, List<int32_t> roleRateList,
+                  List<int32_t> unlockNeedFragList, List<int32_t> maxLevelList,
+                  List<int32_t> maxStarList, List<NameList> levelSpList,
+                  List<List<Params>> levelSpParamList, List<NameList> starSpList,
+                  List<List<Params>> starSpParamList, List<List<int32_t>> maxLevelByStarList,
+                  List<float> baseAtkList, List<float> baseHpList, List<float> levelAtkGrowList,
+                  List<float> levelHpGrowList, List<float> starAtkGrowList,
+                  List<float> starHpGrowList, List<Params> levelPriceParamList,
+                  List<Params> starPriceParamList, NameList describeList, NameList roleSpNameList,
+                  NameList roleSpDescribeList, List<List<int32_t>> roleSpParamTypeList,
+                  int32_t levelAdMaxCount, int32_t starAdMaxCount, int32_t fragCountByAd,
+                  int32_t enterUnlockZhangjie);
     // Derives the role and trait name lookups; false when a name repeats.
     bool BuildLookups();
     void Init();

@@ -2,8 +2,42 @@
 
 #include <charconv>
 #include <cmath>
+#include <type_traits>
 
 namespace engine {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string_view::npos) return {};
+    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+template <class N>
+bool ParseNumber(std::string_view text, N& out) {
+    std::string_view s = Trim(text);
+    if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+    if (s.empty() || s[0] == '+') return false;
+    std::from_chars_result r;
+    if constexpr (std::is_floating_point_v<N>)
+        r = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
+    else
+        r = std::from_chars(s.data(), s.data() + s.size(), out);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
+    if constexpr (std::is_floating_point_v<N>) return std::isfinite(out);
+    return true;
+}
+
+}  // namespace
+
+bool ParseDecimal(std::string_view text, int32_t& out) {
+    return ParseNumber(text, out);
+}
+
+bool ParseDecimal(std::string_view text, float& out) {
+    return ParseNumber(text, out);
+}
 
 std::string ShortestDecimal(double value) {
     if (std::isnan(value)) return "NaN";

@@ -1,6 +1,8 @@
 #pragma once
 // Numbers as decimal text.
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -9,5 +11,11 @@ namespace engine {
 // "1000000000000000000000". Negative zero gives "0"; NaN and infinities give
 // "NaN", "Infinity" and "-Infinity".
 std::string ShortestDecimal(double value);
+
+// A decimal number, as the workbook reader reads one from text: blanks around it and
+// one leading "+" or "-" are allowed; false for anything else, for a whole number out
+// of range and for a float that is not finite.
+bool ParseDecimal(std::string_view text, int32_t& out);
+bool ParseDecimal(std::string_view text, float& out);
 
 }  // namespace engine

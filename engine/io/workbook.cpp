@@ -10,28 +10,6 @@
 namespace engine {
 namespace {
 
-std::string_view Trim(std::string_view s) {
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string_view::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
-
-// A decimal number in the text, with an optional sign and surrounding blanks.
-template <class N>
-bool ParseNumber(std::string_view text, N& out) {
-    std::string_view s = Trim(text);
-    if (!s.empty() && s[0] == '+') s.remove_prefix(1);
-    if (s.empty() || s[0] == '+') return false;
-    std::from_chars_result r;
-    if constexpr (std::is_floating_point_v<N>)
-        r = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
-    else
-        r = std::from_chars(s.data(), s.data() + s.size(), out);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
-    if constexpr (std::is_floating_point_v<N>) return std::isfinite(out);
-    return true;
-}
-
 std::string Quoted(std::string_view s) {
     std::string out = "\"";
     out.append(s.substr(0, 40));
@@ -52,7 +30,7 @@ Result<N> Convert(const WorkbookCell& cell, const WorkbookSheet::StoredCell* sto
     if (kind == CellKind::Error) return R::Fail(cell.Where() + ": holds the error " + *text);
     N out{};
     bool ok = kind == CellKind::Number || kind == CellKind::Bool ? fromNumber(stored->number, out)
-                                                                 : ParseNumber(*text, out);
+                                                                 : ParseDecimal(*text, out);
     if (!ok) return R::Fail(cell.Where() + ": " + Quoted(*text) + " is not " + what);
     return out;
 }

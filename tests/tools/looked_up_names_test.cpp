@@ -9,50 +9,12 @@
 #include <set>
 #include <sstream>
 
+#include "tests/tools/looked_up_names.h"
 #include "tools/workbook/csv_grid.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Group {
-    std::string sheet;
-    size_t row = 0;
-    std::string mode;  // "", "+", "at" or "owner"
-    int line = 0;
-    std::vector<std::pair<int, std::string>> entries;  // file line, entry text
-};
-
-std::vector<Group> ReadGroups(const fs::path& file) {
-    std::ifstream in(file);
-    std::vector<Group> groups;
-    std::string text;
-    int line = 0;
-    while (std::getline(in, text)) {
-        ++line;
-        if (text.empty() || text[0] == '#') continue;
-        if (text[0] == '@') {
-            std::istringstream words(text.substr(1));
-            Group g;
-            g.line = line;
-            words >> g.sheet;
-            std::string second;
-            words >> second;
-            if (second == "owner") {
-                g.mode = "owner";
-            } else {
-                g.row = std::stoul(second);
-                words >> g.mode;
-            }
-            groups.push_back(g);
-        } else {
-            if (groups.empty())
-                throw std::runtime_error("entry before any group at line " + std::to_string(line));
-            groups.back().entries.emplace_back(line, text);
-        }
-    }
-    return groups;
-}
 
 std::vector<std::string> Split(const std::string& text, char sep) {
     std::vector<std::string> parts;
@@ -93,7 +55,8 @@ struct LookedUpNames : ::testing::Test {
 };
 
 TEST_F(LookedUpNames, StandWhereTheCodeLooksForThem) {
-    const auto groups = ReadGroups(fs::path(TOOLS_TEST_DATA) / "looked_up_names.txt");
+    const auto groups = tools_test::ReadLookedUpGroups(
+        (fs::path(TOOLS_TEST_DATA) / "looked_up_names.txt").string());
     ASSERT_FALSE(groups.empty());
     for (const auto& g : groups) {
         SCOPED_TRACE("group at line " + std::to_string(g.line) + " (" + g.sheet + ")");

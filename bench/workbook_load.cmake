@@ -1,0 +1,3 @@
+game_bench(workbook_load DEPS game_logic)
+# It loads the shipped game workbook as the build makes it.
+add_dependencies(bench_workbook_load workbooks)

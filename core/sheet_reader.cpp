@@ -1,0 +1,116 @@
+#include "core/sheet_reader.h"
+
+#include "core/game_data_manager.h"
+
+namespace game {
+
+SheetReader::SheetReader(const engine::Workbook& book, std::string_view sheet, std::string& error)
+    : error_(error) {
+    if (!ok()) return;
+    auto found = book.FindSheet(sheet);
+    if (found) {
+        sheet_ = *found;
+    } else {
+        Take(found.error());
+    }
+}
+
+void SheetReader::Take(const std::string& error) {
+    if (ok()) error_ = error;
+}
+
+void SheetReader::Fail(size_t row, size_t column, std::string_view why) {
+    if (!ok() || !sheet_) return;
+    const engine::WorkbookCell cell = sheet_->Cell(row, column);
+    auto text = cell.Text();
+    Take(cell.Where() + " \"" + (text ? *text : std::string()) + "\": " + std::string(why));
+}
+
+int32_t SheetReader::Count() {
+    if (!counted_) {
+        count_ = Int(0, 1);
+        counted_ = true;
+    }
+    return count_;
+}
+
+int32_t SheetReader::Int(size_t row, size_t column) {
+    if (!ok()) return 0;
+    auto value = sheet_->Int(row, column);
+    if (!value) Take(value.error());
+    return value.value_or(0);
+}
+
+float SheetReader::Float(size_t row, size_t column) {
+    if (!ok()) return 0.f;
+    auto value = sheet_->Float(row, column);
+    if (!value) Take(value.error());
+    return value.value_or(0.f);
+}
+
+std::string SheetReader::Text(size_t row, size_t column) {
+    if (!ok()) return {};
+    auto value = sheet_->Text(row, column);
+    if (!value) Take(value.error());
+    return value.value_or(std::string());
+}
+
+template <class T, class Parse>
+T SheetReader::ParseText(size_t row, size_t column, Parse parse) {
+    std::string text = Text(row, column);
+    if (!ok()) return {};
+    auto parsed = parse(text);
+    if (!parsed) {
+        Fail(row, column, parsed.error());
+        return {};
+    }
+    return std::move(*parsed);
+}
+
+std::vector<int32_t> SheetReader::IntArr(size_t row, size_t column, std::string_view sep) {
+    return ParseText<std::vector<int32_t>>(
+        row, column, [sep](const std::string& t) { return GameDataManager::GetIntArr(t, sep); });
+}
+
+std::vector<float> SheetReader::FloatArr(size_t row, size_t column, std::string_view sep) {
+    return ParseText<std::vector<float>>(
+        row, column, [sep](const std::string& t) { return GameDataManager::GetFloatArr(t, sep); });
+}
+
+std::vector<std::string> SheetReader::StringArr(size_t row, size_t column, std::string_view sep) {
+    std::string text = Text(row, column);
+    if (!ok()) return {};
+    return GameDataManager::GetStringArr(text, sep);
+}
+
+std::vector<bool> SheetReader::BoolArr(size_t row, size_t column, std::string_view sep) {
+    return ParseText<std::vector<bool>>(
+        row, column, [sep](const std::string& t) { return GameDataManager::GetBoolArr(t, sep); });
+}
+
+std::vector<std::vector<int32_t>> SheetReader::IntListArr(size_t row, size_t column) {
+    return ParseText<std::vector<std::vector<int32_t>>>(row, column,
+                                                        &GameDataManager::GetIntListArr);
+}
+
+std::vector<std::vector<float>> SheetReader::FloatListArr(size_t row, size_t column) {
+    return ParseText<std::vector<std::vector<float>>>(row, column,
+                                                      &GameDataManager::GetFloatListArr);
+}
+
+engine::OrderedMap<std::string, int32_t> SheetReader::StrIntDic(size_t row, size_t column) {
+    return ParseText<engine::OrderedMap<std::string, int32_t>>(row, column,
+                                                               &GameDataManager::GetStrIntDic);
+}
+
+std::vector<int32_t> SheetReader::IntArrOf(size_t row, size_t column, size_t count) {
+    std::vector<int32_t> numbers = IntArr(row, column);
+    if (ok() && numbers.size() < count) {
+        Fail(row, column, "needs " + std::to_string(count) + " numbers joined by \"_\"");
+        numbers.resize(count);
+    }
+    if (!ok()) numbers.resize(count);
+    return numbers;
+}
+
+}  // namespace game

@@ -1,0 +1,382 @@
+// The configuration loaders: the transposed record layout, the two load-order
+// dependencies, a start-up stopped by a malformed cell, and repeated names and keys.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "bag/specific_manager.h"
+#include "battle/battle_manager.h"
+#include "battle/enemy_manager.h"
+#include "core/save_local_manager.h"
+#include "economy/dungeon_manager.h"
+#include "economy/money_manager.h"
+#include "economy/newcomer_manager.h"
+#include "economy/shop_manager.h"
+#include "economy/tili_manager.h"
+#include "economy/zhangjie_manager.h"
+#include "menu/head_manager.h"
+#include "online/invite_manager.h"
+#include "online/nation_match_manager.h"
+#include "progression/equip_manager.h"
+#include "progression/role_manager.h"
+#include "tests/core/game_data_fixture.h"
+
+using namespace game;
+using gamedatatest::Book;
+
+namespace {
+
+struct GameDataLoaders : gamedatatest::GameDataTest {
+    static GameDataManager* Loader() { return GameDataManager::Instance(); }
+    static void OpenOnly(const Book& book) {
+        auto opened = engine::Workbook::Open(book.Bytes());
+        ASSERT_TRUE(opened) << opened.error();
+        Loader()->GameBook = std::make_shared<const engine::Workbook>(std::move(*opened));
+    }
+    static int ErrorLines() {
+        int n = 0;
+        for (const auto& line : engine::Log::Lines()) n += line.level == engine::LogLevel::Error;
+        return n;
+    }
+};
+
+// Every cell of "装备" tells its own row and record, so a field read from the wrong
+// row, or a record put at the wrong index, shows as a wrong value.
+TEST_F(GameDataLoaders, RecordIOfTheEquipmentSheetLandsAtIndexIOfEveryList) {
+    constexpr size_t kRecords = 3;
+    const std::vector<size_t> texts = {1, 2, 5, 6}, ints = {3, 4, 38, 39},
+                              floats = {8, 9, 10, 11, 18, 19, 20, 21, 41},
+                              floatLists = {7,  12, 13, 14, 15, 16, 17, 22, 23,
+                                            24, 25, 26, 27, 28, 29, 30, 45},
+                              names = {31, 33, 42}, groups = {32, 36, 44}, plusInts = {37, 43};
+    auto r = [](size_t row) { return std::to_string(row); };
+    Book book;
+    book.Set("装备", 0, 1, std::to_string(kRecords));
+    for (size_t i = 0; i < kRecords; ++i) {
+        const size_t c = i + 1;
+        const std::string n = std::to_string(i);
+        for (size_t row : texts) book.Set("装备", row, c, "r" + r(row) + "c" + n);
+        for (size_t row : ints) book.Set("装备", row, c, std::to_string(row * 100 + i));
+        for (size_t row : floats) book.Set("装备", row, c, std::to_string(row * 100 + i) + ".5");
+        for (size_t row : floatLists) book.Set("装备", row, c, r(row) + "_" + n);
+        for (size_t row : names) book.Set("装备", row, c, "a" + r(row) + "c" + n + "+b" + n);
+        for (size_t row : groups) book.Set("装备", row, c, r(row) + "_" + n + "+1");
+        for (size_t row : plusInts) book.Set("装备", row, c, r(row) + "+" + n);
+        book.Set("装备", 34, c, "1+" + std::to_string(i % 2));
+        book.Set("装备", 35, c, "0+" + n);
+        book.Set("装备", 40, c, std::to_string(i % 2));
+    }
+    book.Set("装备升级", 0, 1, "2");
+    for (size_t level = 0; level <= 2; ++level) {
+        book.Set("装备升级", 2, level + 1, std::to_string(level) + "_1");
+        book.Set("装备升级", 3, level + 1, std::to_string(level) + "_2");
+        book.Set("装备升级", 4, level + 1, std::to_string(level));
+    }
+    book.Set("公式与参数", 2, 23, "1_2_3");
+    OpenOnly(book);
+    ASSERT_TRUE(Loader()->InitEquipData()) << Loader()->loadError();
+
+    using E = EquipManager;
+    const std::pair<size_t, std::vector<std::string> E::*> textFields[] = {
+        {1, &E::nameList}, {2, &E::describeList}, {5, &E::typeList}, {6, &E::targetList}};
+    const std::pair<size_t, std::vector<int32_t> E::*> intFields[] = {
+        {3, &E::rateList}, {4, &E::shapeList}, {38, &E::unlockParamList}, {39, &E::elementList}};
+    const std::pair<size_t, std::vector<float> E::*> floatFields[] = {
+        {8, &E::baseCdList},         {9, &E::baseCritList},         {10, &E::baseCritDmgList},
+        {11, &E::baseDistanceList},  {18, &E::baseGoldList},        {19, &E::baseShootSpeedList},
+        {20, &E::baseAtkRandomList}, {21, &E::baseFlyDistanceList}, {41, &E::weightList}};
+    const std::pair<size_t, std::vector<std::vector<float>> E::*> floatListFields[] = {
+        {7, &E::baseAtkList},
+        {12, &E::baseHpList},
+        {13, &E::baseShieldList},
+        {14, &E::baseHpReviveConstList},
+        {15, &E::baseShieldReviveConstList},
+        {16, &E::baseHpRevivePercentList},
+        {17, &E::baseShieldRevivePercentList},
+        {22, &E::mergeAtkList},
+        {23, &E::mergeCdList},
+        {24, &E::mergeHpList},
+        {25, &E::mergeShieldList},
+        {26, &E::mergeHpReviveConstList},
+        {27, &E::mergeHpRevivePercentList},
+        {28, &E::mergeShieldReviveConstList},
+        {29, &E::mergeShieldRevivePercentList},
+        {30, &E::mergeGoldList},
+        {45, &E::doubleSelectImageParamList}};
+    const std::pair<size_t, std::vector<std::vector<std::string>> E::*> nameFields[] = {
+        {31, &E::baseSpecificList}, {33, &E::specificList}, {42, &E::doubleEquipNameList}};
+    const std::pair<size_t, std::vector<std::vector<std::vector<float>>> E::*> groupFields[] = {
+        {32, &E::baseSpecificParamList},
+        {36, &E::specificParamList},
+        {44, &E::doubleEquipParamList}};
+    const std::pair<size_t, std::vector<std::vector<int32_t>> E::*> plusIntFields[] = {
+        {37, &E::specificRateList}, {43, &E::doubleEquipElementList}};
+
+    const EquipManager& e = *EquipManager::Instance();
+    for (size_t i = 0; i < kRecords; ++i) {
+        SCOPED_TRACE("record " + std::to_string(i));
+        const std::string n = std::to_string(i);
+        const float fi = static_cast<float>(i);
+        for (auto [row, f] : textFields) EXPECT_EQ((e.*f).at(i), "r" + r(row) + "c" + n) << row;
+        for (auto [row, f] : intFields) EXPECT_EQ((e.*f).at(i), int32_t(row * 100 + i)) << row;
+        for (auto [row, f] : floatFields)
+            EXPECT_FLOAT_EQ((e.*f).at(i), row * 100 + fi + 0.5f) << row;
+        for (auto [row, f] : floatListFields)
+            EXPECT_EQ((e.*f).at(i), (std::vector<float>{float(row), fi})) << row;
+        for (auto [row, f] : nameFields)
+            EXPECT_EQ((e.*f).at(i), (std::vector<std::string>{"a" + r(row) + "c" + n, "b" + n}))
+                << row;
+        for (auto [row, f] : groupFields)
+            EXPECT_EQ((e.*f).at(i), (std::vector<std::vector<float>>{{float(row), fi}, {1}}))
+                << row;
+        for (auto [row, f] : plusIntFields)
+            EXPECT_EQ((e.*f).at(i), (std::vector<int32_t>{int32_t(row), int32_t(i)})) << row;
+        EXPECT_EQ(e.specificIsInitSpList.at(i), (std::vector<bool>{true, i % 2 == 1}));
+        EXPECT_EQ(e.specificPostList.at(i), (std::vector<std::vector<int32_t>>{{0}, {int32_t(i)}}));
+        EXPECT_EQ(e.enableShowList.at(i), i % 2 == 1);
+        EXPECT_EQ(e.equipIndexDic.at("r1c" + n), int32_t(i));
+    }
+    EXPECT_EQ(e.nameList.size(), kRecords);
+    EXPECT_EQ(e.equipMaxLevel, 2);
+    for (int32_t level = 0; level <= 2; ++level) {
+        EXPECT_EQ(e.upgradeCostGoldList.at(level), (std::vector<int32_t>{level, 1}));
+        EXPECT_EQ(e.upgradeCostFragList.at(level), (std::vector<int32_t>{level, 2}));
+        EXPECT_EQ(e.showByLevelList.at(level), level);
+    }
+    EXPECT_EQ(e.specificUnlockLevel, (std::vector<int32_t>{1, 2, 3}));
+}
+
+// The monsters take the chapters' wave lists and the traits take their rates,
+// parameters and owners from the equipment sheet: both show what this load read.
+TEST_F(GameDataLoaders, MonstersAndTraitsTakeWhatTheChaptersAndPiecesLoadedBeforeThem) {
+    Book book = Book::Shipped("GameData_fuli");
+    ASSERT_EQ(book.Get("关卡", 10, 1).rfind("小野猪", 0), 0u);
+    book.Set("关卡", 10, 1, "草史莱姆Lv1_3_1_2+小野猪Lv1_1_1_0");
+    ASSERT_EQ(book.Get("装备", 1, 3), "弓箭");
+    book.Set("装备", 36, 3, "0.25+2+1+1+0+0.1+0.02+0.3_1+0.2_3");  // 短弓攻速 0.15 → 0.25
+    book.Set("装备", 37, 3, "3+1+2+2+3+2+2+3+3");                  // its rate 1 → 3
+    UseGameWorkbook(book);
+    ASSERT_TRUE(Loader()->Init()) << Loader()->loadError();
+
+    const auto& chapters = ZhangjieManager::Instance()->zhangjieEnemyInfoList;
+    EXPECT_EQ(EnemyManager::Instance()->zhangjieEnemyInfoList, chapters);
+    EXPECT_EQ(EnemyManager::Instance()->zhangjieEnemyInfoList.at(0).at(0),
+              (std::vector<std::string>{"草史莱姆Lv1_3_1_2", "小野猪Lv1_1_1_0"}));
+
+    const SpecificManager& traits = *SpecificManager::Instance();
+    EXPECT_EQ(traits.GetSpecificRate("短弓攻速"), 3);
+    EXPECT_EQ(traits.GetSpecificParam("短弓攻速"), (std::vector<float>{0.25f}));
+    EXPECT_EQ(traits.GetEquipNameBySpecific("短弓攻速"), "弓箭");
+    // A second form takes the rate of its piece's slot 4 and the form's parameters.
+    EXPECT_EQ(traits.GetSpecificRate("光之弓"), 3);
+    EXPECT_EQ(traits.GetSpecificParam("光之弓"), (std::vector<float>{0.15f, 3, 1.5f}));
+    EXPECT_EQ(traits.GetEquipNameBySpecific("光之弓"), "弓箭");
+    // A base trait has the parameters of its piece's base row and no owner entry.
+    EXPECT_EQ(traits.GetSpecificParam("冰杖冰冻"), (std::vector<float>{0.2f, 1.5f}));
+    EXPECT_EQ(traits.GetEquipNameBySpecific("冰杖冰冻"), "");
+}
+
+TEST_F(GameDataLoaders, AMalformedChapterCellStopsTheStartUpAfterTheStaminaTable) {
+    Book book = Book::Shipped("GameData_fuli");
+    book.Set("关卡", 4, 2, "5_x_15");
+    UseGameWorkbook(book);
+    // Tables a receiver holds already must not survive as if this load had filled them.
+    InviteManager::Instance()->rewardData.insert(99, {});
+
+    EXPECT_FALSE(Loader()->Init());
+    EXPECT_FALSE(Loader()->loaded());
+    const std::string line = LoadErrorLine();
+    EXPECT_NE(line.find("sheet \"关卡\" row 4 column 2 (C5) \"5_x_15\""), std::string::npos)
+        << line;
+    EXPECT_NE(line.find("piece 2 \"x\" is not a whole number"), std::string::npos) << line;
+    EXPECT_EQ(ErrorLines(), 1);
+    EXPECT_TRUE(SaveLocalManager::Instance()->startupFailed());
+
+    EXPECT_FALSE(MoneyManager::Instance()->rewardDescribeDic.empty());
+    EXPECT_EQ(TiliManager::Instance()->baseTiliMax, 30);
+    const std::pair<const char*, std::function<size_t()>> later[] = {
+        {"chapters", [] { return ZhangjieManager::Instance()->zhangjieNameList.size(); }},
+        {"shop", [] { return ShopManager::Instance()->dailySaleDataList.size(); }},
+        {"equipment", [] { return EquipManager::Instance()->nameList.size(); }},
+        {"traits", [] { return SpecificManager::Instance()->equipSpNameList.size(); }},
+        {"battle", [] { return BattleManager::Instance()->bagRateList.size(); }},
+        {"monsters", [] { return EnemyManager::Instance()->enemyNameList.size(); }},
+        {"challenges", [] { return DungeonManager::Instance()->dcEnemyInfoList.size(); }},
+        {"roles", [] { return RoleManager::Instance()->roleNameList.size(); }},
+        {"newcomer", [] { return NewcomerManager::Instance()->rewardData.size(); }},
+        {"national", [] { return NationMatchManager::Instance()->nationEnemyInfoList.size(); }},
+        {"avatars", [] { return HeadManager::Instance()->headInfos.size(); }},
+    };
+    for (const auto& [what, size] : later) EXPECT_EQ(size(), 0u) << what;
+    EXPECT_EQ(ShopManager::Instance()->maxDailyRefreshCount, 0);  // set by the battle loader
+    EXPECT_EQ(InviteManager::Instance()->rewardData.size(), 1u);  // untouched, not reloaded
+}
+
+TEST_F(GameDataLoaders, ARepeatedNameOrKeyIsAnErrorAtItsSecondCell) {
+    struct Case {
+        const char* sheet;
+        size_t row, column;
+        const char* text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"货币", 1, 2, "金币", "repeats the key of column 1"},
+        {"关卡", 5, 1, "金币_300+金币_4", "pair 2 \"金币_4\": the name repeats an earlier pair"},
+        {"装备", 1, 2, "匕首", "repeats the key of column 1"},
+        {"装备", 33, 1, "匕首攻速+无名特性+匕首暴伤+匕首越打越疼+匕首双形态",
+         "trait \"无名特性\" is not a column of \"装备特性\""},
+        {"装备特性", 2, 3, "匕首攻速", "repeats the key of column 1"},
+        {"通用特性", 2, 2, "锋利", "repeats the key of column 1"},
+        {"怪物", 2, 5, "小野猪", "repeats the key of column 1"},
+        {"每日挑战词条", 1, 2, "1", "repeats the key of column 1"},
+        {"角色", 1, 3, "行脚客", "repeats the key of column 1"},
+        {"角色特性", 2, 2, "冰龙吐息", "repeats the key of column 1"},
+        {"邀请奖励", 1, 2, "1", "repeats the key of column 1"},
+        {"新人闯关礼", 1, 2, "1", "repeats the key of column 1"},
+        {"全国大赛", 56, 2, "5", "repeats the key of column 1"},
+        {"全国大赛", 71, 2, "攻击格子", "repeats the key of column 1"},
+        {"头像头像框", 7, 2, "王者头像框", "repeats the key of column 1"},
+    };
+    const Book shipped = Book::Shipped("GameData_fuli");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sheet) + " " + c.text);
+        Clean();
+        engine::SceneManager::CreateScene("MainScene");
+        Book book = shipped;
+        book.Set(c.sheet, c.row, c.column, c.text);
+        UseGameWorkbook(book);
+        EXPECT_FALSE(Loader()->Init());
+        const std::string where = "sheet \"" + std::string(c.sheet) + "\" row " +
+                                  std::to_string(c.row) + " column " + std::to_string(c.column) +
+                                  " (" + engine::CellReference(c.row, c.column) + ") \"" + c.text +
+                                  "\": ";
+        const std::string line = LoadErrorLine();
+        EXPECT_NE(line.find(where + c.why), std::string::npos) << line;
+        EXPECT_EQ(ErrorLines(), 1);
+    }
+}
+
+// Every single-value cell is given a value of its own, so a value handed to its
+// receiver in the wrong argument shows in the wrong field.
+TEST_F(GameDataLoaders, EverySingleValueCellLandsInItsField) {
+    using Field = std::function<double()>;
+    struct Cell {
+        const char* sheet;
+        size_t row, column;
+        Field field;
+    };
+    auto* battle = BattleManager::Instance();
+    auto* tili = TiliManager::Instance();
+    auto* shop = ShopManager::Instance();
+    auto* dungeon = DungeonManager::Instance();
+    auto* nation = NationMatchManager::Instance();
+    auto* roles = RoleManager::Instance();
+    const Cell cells[] = {
+        {"体力", 0, 1, [=] { return tili->baseTiliMax; }},
+        {"体力", 1, 1, [=] { return tili->perBattleTili; }},
+        {"体力", 2, 1, [=] { return tili->tiliReviveTime; }},
+        {"体力", 3, 1, [=] { return tili->gemPrice; }},
+        {"体力", 4, 1, [=] { return tili->gemTiliCount; }},
+        {"体力", 5, 1, [=] { return tili->gemCountDaily; }},
+        {"体力", 6, 1, [=] { return tili->adTiliCount; }},
+        {"体力", 7, 1, [=] { return tili->adCountDaily; }},
+        {"每日商店", 0, 1, [=] { return shop->freeGemMaxAdCount; }},
+        {"每日商店", 1, 1, [=] { return shop->freeGemMaxAdCd; }},
+        {"每日商店", 2, 1, [=] { return shop->freeGemRewardCount; }},
+        {"商城", 17, 2, [=] { return shop->goldShopCountList.at(1); }},
+        {"商城", 18, 3, [=] { return shop->goldShopDiscountList.at(2); }},
+        {"商城", 19, 1, [=] { return shop->goldAdMaxCount; }},
+        {"公式与参数", 2, 1, [=] { return battle->enemyHpParam; }},
+        {"公式与参数", 2, 2, [=] { return battle->enemyAtkParam; }},
+        {"公式与参数", 2, 3, [=] { return battle->equipExtraWeightParam; }},
+        {"公式与参数", 2, 4, [=] { return battle->doubleSettleCountParam; }},
+        {"公式与参数", 2, 5, [=] { return battle->tianfuRefreshCountParam; }},
+        {"公式与参数", 2, 6, [=] { return battle->equipShopRefreshPriceParam; }},
+        {"公式与参数", 2, 7, [=] { return battle->equipShopGoldWaveRewardParam; }},
+        {"公式与参数", 2, 8, [=] { return battle->equipShopGoodsBaseCountParam; }},
+        {"公式与参数", 2, 9, [=] { return battle->maxHpMaxShieldRateParam; }},
+        {"公式与参数", 2, 10, [=] { return battle->playerMaxHpParam; }},
+        {"公式与参数", 2, 11, [=] { return battle->baodiBagParam; }},
+        {"公式与参数", 2, 12, [] { return ZhangjieManager::Instance()->maxRaidCount; }},
+        {"公式与参数", 2, 13, [=] { return shop->gaojiAdNeedCount; }},
+        {"公式与参数", 2, 14, [=] { return shop->maxDailyRefreshCount; }},
+        {"公式与参数", 2, 15, [=] { return battle->tianfuGetAllCountParam; }},
+        {"公式与参数", 2, 16, [=] { return battle->silverAdCountParam; }},
+        {"公式与参数", 2, 17, [=] { return roles->levelAdMaxCount; }},
+        {"公式与参数", 2, 18, [=] { return roles->starAdMaxCount; }},
+        {"公式与参数", 2, 19, [=] { return roles->fragCountByAd; }},
+        {"公式与参数", 2, 20, [=] { return roles->enterUnlockZhangjie; }},
+        {"公式与参数", 2, 21, [] { return EnemyManager::Instance()->bossJituiReduceValue; }},
+        {"公式与参数", 2, 22, [=] { return shop->minFragExtraWeight; }},
+        {"公式与参数", 2, 24, [=] { return battle->doubleSpeedFreeNeedAdCount; }},
+        {"每日挑战", 13, 1, [=] { return dungeon->dcEnemyJifen; }},
+        {"每日挑战", 14, 1, [=] { return dungeon->dcBossJifen; }},
+        {"每日挑战", 36, 1, [=] { return dungeon->maxDailyChallengeCount_free; }},
+        {"每日挑战", 37, 1, [=] { return dungeon->maxDailyChallengeCount_ad; }},
+        {"每日挑战", 38, 1, [=] { return dungeon->dailyChallangeUnlockLevel; }},
+        {"每日挑战", 39, 1, [=] { return dungeon->enterNeedTili; }},
+        {"每日挑战", 40, 1, [=] { return dungeon->freeRollCount; }},
+        {"每日挑战", 45, 1, [=] { return dungeon->dcInitSilverCount; }},
+        {"一站到底", 5, 1, [=] { return dungeon->maxGoldChallengeCount_free; }},
+        {"一站到底", 6, 1, [=] { return dungeon->maxGoldChallengeCount_ad; }},
+        {"一站到底", 7, 1, [=] { return dungeon->goldChallangeUnlockLevel; }},
+        {"一站到底", 8, 1, [=] { return dungeon->enterGoldNeedTili; }},
+        {"一站到底", 9, 1, [=] { return dungeon->freeRollCount_gold; }},
+        {"一站到底", 11, 1, [=] { return dungeon->goldInitSilverCount; }},
+        {"一站到底", 12, 1, [=] { return dungeon->goldClgMaxTime; }},
+        {"一站到底", 13, 1, [=] { return dungeon->goldClgMinEnemyCount; }},
+        {"一站到底", 15, 1, [=] { return dungeon->goldClgRewardParam; }},
+        {"一站到底", 16, 1, [=] { return dungeon->goldClgMaxSilverAdCount; }},
+        {"新人闯关礼", 3, 1, [] { return NewcomerManager::Instance()->keepTime; }},
+        {"全国大赛", 58, 1, [=] { return nation->maxNationChallengeCount_free; }},
+        {"全国大赛", 59, 1, [=] { return nation->maxNationChallengeCount_ad; }},
+        {"全国大赛", 60, 1, [=] { return nation->enterUnlockZhangjie; }},
+        {"全国大赛", 61, 1, [=] { return nation->refreshEquipMaxCount; }},
+        {"全国大赛", 63, 1, [=] { return nation->initSilverCount; }},
+        {"全国大赛", 68, 1, [=] { return nation->enemyGemCount; }},
+        {"全国大赛", 78, 1, [=] { return nation->avataRate; }},
+        {"全国大赛", 80, 1, [=] { return nation->nationPlayerMaxHp; }},
+        {"头像头像框", 0, 1,
+         [] { return HeadManager::Instance()->frameInfos.begin()->second->gemCount; }},
+    };
+    Book book = Book::Shipped("GameData_fuli");
+    for (size_t k = 0; k < std::size(cells); ++k)
+        book.Set(cells[k].sheet, cells[k].row, cells[k].column, std::to_string(1000 + k));
+    UseGameWorkbook(book);
+    ASSERT_TRUE(Loader()->Init()) << Loader()->loadError();
+    for (size_t k = 0; k < std::size(cells); ++k)
+        EXPECT_EQ(cells[k].field(), 1000.0 + k)
+            << cells[k].sheet << " row " << cells[k].row << " column " << cells[k].column;
+}
+
+// A count of 0 reads no column and still hands the receiver its (empty) tables.
+TEST_F(GameDataLoaders, ACountOfZeroGivesEmptyTables) {
+    Book book = Book::Shipped("GameData_fuli");
+    book.Set("邀请奖励", 0, 1, "0");
+    book.Set("邀请奖励", 2, 1, "not a reward");
+    UseGameWorkbook(book);
+    InviteManager::Instance()->rewardData.insert(99, {});
+    ASSERT_TRUE(Loader()->Init()) << Loader()->loadError();
+    EXPECT_TRUE(InviteManager::Instance()->rewardData.empty());
+}
+
+TEST_F(GameDataLoaders, AMissingSheetOrWorkbookStopsTheStartUpWithItsName) {
+    Book book = Book::Shipped("GameData_fuli");
+    book.sheets.erase("怪物");
+    UseGameWorkbook(book);
+    EXPECT_FALSE(Loader()->Init());
+    EXPECT_NE(LoadErrorLine().find("no sheet named \"怪物\""), std::string::npos);
+    EXPECT_TRUE(EnemyManager::Instance()->enemyNameList.empty());
+    EXPECT_FALSE(BattleManager::Instance()->bagRateList.empty());  // the loader before it
+
+    Clean();
+    engine::SceneManager::CreateScene("MainScene");
+    auto config = std::make_shared<GameDataConfig>();
+    config->GameData_fuli = "not a workbook";
+    Loader()->Config = config;
+    EXPECT_FALSE(Loader()->Init());
+    EXPECT_NE(LoadErrorLine().find("GameData_fuli.xlsx"), std::string::npos);
+    EXPECT_TRUE(SaveLocalManager::Instance()->startupFailed());
+}
+
+}  // namespace

@@ -46,6 +46,8 @@ bool GameDataManager::InitTiliData() {
     SheetReader s(Book(), "体力", loadError_);
     int32_t v[8];
     for (size_t r = 0; r < 8; ++r) v[r] = s.Int(r, 1);
+    // Regeneration and its catch-up divide by the seconds per point.
+    if (s.ok() && v[2] <= 0) s.Fail(2, 1, "the seconds per stamina point must be positive");
     if (!s.ok()) return false;
     TiliManager::Instance()->InitData(v[0], v[1], v[2], static_cast<float>(v[3]), v[4], v[5], v[6],
                                       v[7]);

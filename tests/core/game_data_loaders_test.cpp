@@ -256,6 +256,25 @@ TEST_F(GameDataLoaders, ARepeatedNameOrKeyIsAnErrorAtItsSecondCell) {
     }
 }
 
+TEST_F(GameDataLoaders, AStaminaPeriodOfZeroOrLessStopsTheStartUp) {
+    const Book shipped = Book::Shipped("GameData_fuli");
+    for (const char* seconds : {"0", "-300"}) {
+        SCOPED_TRACE(seconds);
+        Clean();
+        engine::SceneManager::CreateScene("MainScene");
+        Book book = shipped;
+        book.Set("体力", 2, 1, seconds);
+        UseGameWorkbook(book);
+        EXPECT_FALSE(Loader()->Init());
+        const std::string line = LoadErrorLine();
+        EXPECT_NE(line.find("sheet \"体力\" row 2 column 1 (B3) \"" + std::string(seconds) +
+                            "\": the seconds per stamina point must be positive"),
+                  std::string::npos)
+            << line;
+        EXPECT_EQ(TiliManager::Instance()->tiliReviveTime, 0);  // never handed over
+    }
+}
+
 // Every single-value cell is given a value of its own, so a value handed to its
 // receiver in the wrong argument shows in the wrong field.
 TEST_F(GameDataLoaders, EverySingleValueCellLandsInItsField) {

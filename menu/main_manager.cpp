@@ -2,6 +2,7 @@
 
 #include "battle/battle_manager.h"
 #include "core/audio_manager.h"
+#include "core/game_data_manager.h"
 #include "core/save_local_manager.h"
 #include "core/ta_manager.h"
 #include "core/time_manager.h"
@@ -52,7 +53,7 @@ MainManager::Step Pending(const char* name) {
 std::vector<MainManager::Step> MainManager::StartupSteps() {
     return {
         Do("SaveLocalManager.InitSaveData", [] { SaveLocalManager::Instance()->InitSaveData(); }),
-        Pending("GameDataManager.Init"),
+        {"GameDataManager.Init", [] { return GameDataManager::Instance()->Init(); }},
         Do("MainManager.Init", [] { MainManager::Instance()->Init(); }),
         Do("MainManager.InitUi", [] { MainManager::Instance()->InitUi(); }),
         Do("CenterManager.Init", [] { CenterManager::Instance()->Init(); }),

@@ -5,6 +5,8 @@ game=$1 script=$2 work=$3
 rm -rf "$work" && mkdir -p "$work"
 want=$(head -n 1 "$script" | sed -n 's/^# exit: \([0-9]\+\).*/\1/p')
 want=${want:-0}
+# Scripts reach the test fixtures as data/...
+ln -s "$(cd "$(dirname "$0")/.." && pwd)/data" "$work/data"
 cd "$work"
 GAME_USER_DATA="$work/userdata" "$game" --headless --script "$script" >"$work/out.txt" 2>"$work/err.txt"
 got=$?

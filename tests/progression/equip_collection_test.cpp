@@ -54,9 +54,7 @@ struct EquipCollectionTest : managertest::ManagerTest {
         equip = EquipManager::Instance();
         money = game::MoneyManager::Instance();
         chapters = game::ZhangjieManager::Instance();
-        chapters->zhangjieWaveList = {10, 15, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20};
-        equiptest::FillShippedEquipment(*equip);
-        ASSERT_TRUE(equip->BuildLookups());
+        ASSERT_TRUE(equiptest::LoadShippedWorkbook());
     }
     void TearDown() override {
         game::TipPop::ClearShown();

@@ -14,9 +14,8 @@ struct EquipStatsTest : managertest::ManagerTest {
     EquipManager* equip = nullptr;
     void SetUp() override {
         ManagerTest::SetUp();
+        ASSERT_TRUE(equiptest::LoadShippedWorkbook());
         equip = EquipManager::Instance();
-        equiptest::FillShippedEquipment(*equip);
-        ASSERT_TRUE(equip->BuildLookups());
     }
 };
 

@@ -1,9 +1,9 @@
 #include "app/game_app.h"
+#include "engine/core/asset_paths.h"
 
 #include "app/demo_controller.h"
 #include "core/register_core_services.h"
 #include "core/save_local_manager.h"
-#include "platform/register_platform.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_components.h"
 #include "engine/core/engine.h"
@@ -18,6 +18,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_components.h"
 #include "menu/register_managers.h"
+#include "platform/register_platform.h"
 
 #include <cstdlib>
 #include <string>
@@ -47,7 +48,7 @@ void RegisterAll() {
         });
     engine::Components::Register<DemoController>();
     game::RegisterPlatformComponents();
-    engine::AudioClipLibrary::SetFolder(GAME_BUILT_ASSETS "/audio");
+    engine::AudioClipLibrary::SetFolder(engine::BuiltAssets() + "/audio");
     game::RegisterCoreServices();
     game::RegisterNeighbourManagers();
 }

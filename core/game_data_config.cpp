@@ -1,4 +1,5 @@
 #include "core/game_data_config.h"
+#include "engine/core/asset_paths.h"
 
 #include <filesystem>
 #include <fstream>
@@ -33,7 +34,7 @@ void ReadWorkbookFile(const std::string& name, std::string& bytes, std::string& 
 }  // namespace
 
 std::string GameDataConfig::BuiltFolder() {
-    return std::string(GAME_BUILT_ASSETS) + "/workbook";
+    return engine::BuiltAssets() + "/workbook";
 }
 
 std::shared_ptr<const GameDataConfig> GameDataConfig::Load() {

@@ -1,4 +1,5 @@
 #include "engine/audio/audio_clip.h"
+#include "engine/core/asset_paths.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -11,7 +12,7 @@ namespace engine {
 namespace {
 
 struct Library {
-    std::string folder = std::string(GAME_SOURCE_ASSETS) + "/audio";
+    std::string folder = SourceAssets() + "/audio";
     std::unordered_map<std::string, AudioClip> clips;
 };
 

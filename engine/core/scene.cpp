@@ -1,4 +1,5 @@
 #include "engine/core/scene.h"
+#include "engine/core/asset_paths.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -24,7 +25,7 @@ struct Building {
 };
 
 struct State {
-    std::string folder = std::string(GAME_SOURCE_ASSETS) + "/scenes";
+    std::string folder = SourceAssets() + "/scenes";
     std::vector<std::unique_ptr<Scene>> scenes;
     std::unique_ptr<Scene> persistent;
     Scene* active = nullptr;

@@ -1,4 +1,5 @@
 #include "engine/io/settings.h"
+#include "engine/core/asset_paths.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,7 +24,7 @@ constexpr const char* kSecretShown = "<secret>";
 
 struct State {
     bool loaded = false;
-    std::string baseFile = GAME_SOURCE_ASSETS "/settings.json";
+    std::string baseFile = SourceAssets() + "/settings.json";
     std::optional<std::string> userFile;  // unset: the user data folder's
     std::map<std::string, std::string, std::less<>> values;
     std::map<std::string, std::string, std::less<>> overrides;

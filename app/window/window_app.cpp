@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "app/game_app.h"
 #include "app/window/mixer_backend.h"
@@ -86,13 +88,20 @@ int RunScreenshot(const std::string& file) {
 }
 
 int RunWindow() {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr,
-                     "game: no display (%s). Play it headless with a script instead:\n"
-                     "  game --headless --script FILE\n",
-                     SDL_GetError());
+    const char* driver = nullptr;
+    bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (display && SDL_Init(SDL_INIT_VIDEO) == 0) driver = SDL_GetCurrentVideoDriver();
+    // SDL falls back to drivers that show nothing; those are no display either.
+    if (!driver || std::string(driver) == "dummy" || std::string(driver) == "offscreen") {
+        std::fprintf(
+            stderr,
+            "game: no display to open a window on. Play it headless with a script instead:\n"
+            "  game --headless --script FILE\n"
+            "or render the first screen: game --screenshot FILE.png\n");
+        SDL_Quit();
         return 1;
     }
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
     SDL_DisplayMode mode;
     int h = 1000;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0) h = std::min(h, static_cast<int>(mode.h * 0.9));

@@ -19,6 +19,7 @@
 #include "engine/ui/ui_components.h"
 #include "menu/register_managers.h"
 #include "platform/register_platform.h"
+#include "platform/sdk_manager.h"
 
 #include <cstdlib>
 #include <string>
@@ -83,6 +84,11 @@ bool Boot(const std::string& scene) {
     RegisterAll();
     if (!engine::SceneManager::LoadScene(scene.empty() ? kFirstScene : scene)) return false;
     // Until the login flow exists, the game starts from a fresh record or the seeded one.
+    // What the loading scene will do before the menu opens: start the platform
+    // adapter (the store login, the ad service) and take a stored login.
+    auto* sdk = game::SDKManager::Instance();
+    sdk->Init();
+    if (sdk->IsCallLogin()) sdk->HasLogin([](bool) {});
     auto* saves = game::SaveLocalManager::Instance();
     if (!saves->hasSave()) saves->SetSave(game::Save::FromJson(SeededFields().dump()).value());
     return true;

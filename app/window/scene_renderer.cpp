@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/scene.h"
+#include "engine/motion/skeleton_animation.h"
+#include "engine/ui/camera.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/image.h"
 #include "engine/ui/screen.h"
@@ -153,10 +156,46 @@ void DrawLabel(Painter& painter, const engine::UiDrawItem& item, const engine::T
     }
 }
 
+// World objects as the main camera sees them: each animated object is a tinted
+// rounded box of its scale, labelled with the animation it plays.
+void DrawWorld(Painter& painter) {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return;
+    for (engine::Scene* scene : engine::SceneManager::LoadedScenes()) {
+        std::vector<engine::GameObject*> stack(scene->roots.rbegin(), scene->roots.rend());
+        while (!stack.empty()) {
+            engine::GameObject* o = stack.back();
+            stack.pop_back();
+            if (!o->activeInHierarchy() || o->GetComponent<engine::Canvas>()) continue;
+            if (auto* anim = o->GetComponent<engine::SkeletonAnimation>()) {
+                Vec3 pos = o->transform().position();
+                Vec3 half = o->transform().lossyScale() * 0.5f;
+                Vec3 a = cam->WorldToScreenPoint(pos - half),
+                     b = cam->WorldToScreenPoint(pos + half);
+                float x = std::min(a.x, b.x), w = std::fabs(b.x - a.x);
+                float y = painter.height() - std::max(a.y, b.y), h = std::fabs(b.y - a.y);
+                uint32_t hue = Hash(o->name);
+                PaintColor c{static_cast<uint8_t>(90 + (hue & 127)),
+                             static_cast<uint8_t>(90 + ((hue >> 8) & 127)),
+                             static_cast<uint8_t>(90 + ((hue >> 16) & 127)), 255};
+                painter.FillRoundRect(x, y, w, h, std::min(std::min(w, h) * 0.2f, 16.f), c);
+                const engine::TrackEntry* entry = anim->state().GetCurrent(0);
+                std::string label = o->name + (entry ? " " + entry->animation : std::string());
+                int size = static_cast<int>(std::clamp(h * 0.2f, 9.f, 20.f));
+                painter.DrawText(label, x, y + h - size - 6, w, size + 4.f, size,
+                                 {255, 255, 255, 200}, TextAlign::Center, false);
+            }
+            for (auto it = o->children().rbegin(); it != o->children().rend(); ++it)
+                stack.push_back(*it);
+        }
+    }
+}
+
 }  // namespace
 
 void RenderScene(Painter& painter) {
     painter.Clear({18, 22, 30, 255});
+    DrawWorld(painter);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(painter.surface());
     for (const engine::UiDrawItem& item : engine::CollectUiDrawList()) {
         engine::Graphic* g = item.graphic;

@@ -1,5 +1,7 @@
 #include "economy/money_manager.h"
 
+#include <algorithm>
+
 #include "core/audio_manager.h"
 #include "core/number_format.h"
 #include "core/ta_manager.h"
@@ -40,6 +42,11 @@ int32_t RandomFragRate(const std::string& key) {
 
 bool IsCurrency(const std::string& key) {
     return key == "金币" || key == "钻石" || key == "体力" || key == "免广告券" || key == "肉块";
+}
+
+// The scene-set picture at index, or none when the scene lists fewer.
+std::string PictureAt(const std::vector<std::string>& pictures, int64_t index) {
+    return InTable(pictures.size(), index) ? pictures[static_cast<size_t>(index)] : std::string();
 }
 
 // Reward-type lookups fall back to the gold row.
@@ -355,6 +362,27 @@ void MoneyManager::Describe(engine::TypeBuilder<MoneyManager>& b) {
         .Field("flySilver", &MoneyManager::flySilver)
         .Field("countTextTrans", &MoneyManager::countTextTrans)
         .Field("silverText", &MoneyManager::silverText);
+}
+
+void MoneyManager::InitData(std::vector<std::string> rewardTypeArr,
+                            std::vector<int32_t> rewardRateArr, std::vector<float> rewardGoldValue,
+                            std::vector<float> rewardGemValue,
+                            std::vector<std::string> rewardDescribe) {
+    rewardSpritesDic.clear();
+    rewardSpriteBgDic.clear();
+    rewardGoldValueDic.clear();
+    rewardGemValueDic.clear();
+    rewardDescribeDic.clear();
+    const size_t n = std::min({rewardTypeArr.size(), rewardRateArr.size(), rewardGoldValue.size(),
+                               rewardGemValue.size(), rewardDescribe.size()});
+    for (size_t i = 0; i < n; ++i) {
+        const std::string& key = rewardTypeArr[i];
+        rewardSpritesDic.insert(key, PictureAt(rewardSpriteArr, static_cast<int64_t>(i)));
+        rewardSpriteBgDic.insert(key, PictureAt(rewardBgSpriteArr, int64_t{rewardRateArr[i]} - 1));
+        rewardGoldValueDic.insert(key, rewardGoldValue[i]);
+        rewardGemValueDic.insert(key, rewardGemValue[i]);
+        rewardDescribeDic.insert(key, std::move(rewardDescribe[i]));
+    }
 }
 
 }  // namespace game

@@ -49,4 +49,10 @@ void NewcomerManager::UpdateZhangJieLevel() {
     if (engine::GameObject* tip = enterBtn->Find("tip")) tip->SetActive(IsCanReceive());
 }
 
+void NewcomerManager::InitData(engine::OrderedMap<int32_t, std::string> cfgData,
+                               int32_t _keepTIme) {
+    rewardData = std::move(cfgData);
+    keepTime = _keepTIme;
+}
+
 }  // namespace game

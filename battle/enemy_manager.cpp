@@ -46,4 +46,14 @@ int32_t EnemyManager::GetEnemyIndex(const std::string& enemyName) const {
     return it == enemyNameDic.end() ? -1 : it->second;
 }
 
+int32_t EnemyManager::GetMaxWave() const {
+    engine::Log::Warning("EnemyManager.GetMaxWave: the wave start is not built yet");
+    return 0;
+}
+
+int32_t EnemyManager::GetFieldEnemyCount() const {
+    engine::Log::Warning("EnemyManager.GetFieldEnemyCount: the battle field is not built yet");
+    return 0;
+}
+
 }  // namespace game

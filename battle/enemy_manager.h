@@ -48,6 +48,11 @@ class EnemyManager : public Singleton<EnemyManager> {
                   std::string xuerenSkillDes);
     // The kind of a monster name; -1 when the table has none.
     int32_t GetEnemyIndex(const std::string& enemyName) const;
+
+    // Waves in the battle's list, set at each wave start; 0 until the wave start exists.
+    int32_t GetMaxWave() const;
+    // Monsters on the battle field; 0 until the field exists.
+    int32_t GetFieldEnemyCount() const;
 };
 
 }  // namespace game

@@ -2,11 +2,12 @@
 
 #include <cstdio>
 
+#include "battle/battle_manager.h"
+#include "battle/enemy_manager.h"
 #include "economy/zhangjie_manager.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/io/clock.h"
-#include "menu/battle_mode.h"
 #include "menu/main_manager.h"
 #include "menu/setting_manager.h"
 #include "progression/table_access.h"
@@ -158,7 +159,8 @@ void DungeonManager::InitBattleBuffTrans(bool isOffline) {
 // Modifier queries.
 
 float DungeonManager::GetUpBuffCitiaoValue(int32_t targetIndex) const {
-    if (!BattleMode::inDcBattle() || !InTable(dcUpBuffIndexList.size(), tempBuffIndex) ||
+    if (!BattleManager::Instance()->inDcBattle ||
+        !InTable(dcUpBuffIndexList.size(), tempBuffIndex) ||
         dcUpBuffIndexList[static_cast<size_t>(tempBuffIndex)] != targetIndex)
         return 0.f;
     return TableAt(TableAt(dcUpBuffValueList, tempBuffIndex, "dcUpBuffValueList"), 0,
@@ -167,7 +169,8 @@ float DungeonManager::GetUpBuffCitiaoValue(int32_t targetIndex) const {
 
 std::optional<std::vector<float>> DungeonManager::GetDownBuffCitiaoValueArr(
     int32_t targetIndex) const {
-    if (!BattleMode::inDcBattle() || !InTable(dcDownBuffIndexList.size(), tempDebuffIndex) ||
+    if (!BattleManager::Instance()->inDcBattle ||
+        !InTable(dcDownBuffIndexList.size(), tempDebuffIndex) ||
         dcDownBuffIndexList[static_cast<size_t>(tempDebuffIndex)] != targetIndex)
         return std::nullopt;
     return TableAt(dcDownBuffValueList, tempDebuffIndex, "dcDownBuffValueList");
@@ -201,17 +204,17 @@ float DungeonManager::GetEnemyGoldJifen(int32_t index, float enemyLevel) const {
 }
 
 float DungeonManager::GetGoldEnemyCountParam() const {
-    if (!BattleMode::inGoldBattle()) return 1.f;
+    if (!BattleManager::Instance()->inGoldBattle) return 1.f;
     if (goldClgMaxTime <= 0) return 1.f;  // a table without a run length scales nothing
     return static_cast<float>(SettingManager::Instance()->goldInitMaxTime / goldClgMaxTime);
 }
 
 bool DungeonManager::CheckGoldClgMinEnemy() const {
-    return BattleMode::EnemyCount() < goldClgMinEnemyCount;
+    return EnemyManager::Instance()->GetFieldEnemyCount() < goldClgMinEnemyCount;
 }
 
 bool DungeonManager::CheckGoldClgMaxEnemy() const {
-    return BattleMode::EnemyCount() > kMaxFieldMonsters;
+    return EnemyManager::Instance()->GetFieldEnemyCount() > kMaxFieldMonsters;
 }
 
 void DungeonManager::StartGoldClgTime() {

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "battle/battle_manager.h"
+#include "battle/enemy_manager.h"
 #include "economy/dungeon_manager.h"
 #include "economy/zhangjie_manager.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/io/clock.h"
-#include "menu/battle_mode.h"
 #include "menu/center_manager.h"
 #include "menu/head_manager.h"
 #include "menu/main_manager.h"
@@ -109,7 +110,9 @@ bool NationMatchManager::CheckIsNextWeek() const {
 }
 
 bool NationMatchManager::CheckIsRewardWave() const {
-    return BattleMode::inNationBattle() && BattleMode::waveCount() == BattleMode::totalWaveCount();
+    if (!BattleManager::Instance()->inNationBattle) return false;
+    const EnemyManager* waves = EnemyManager::Instance();
+    return waves->waveCount == waves->GetMaxWave();
 }
 
 int32_t NationMatchManager::GetRemainNationCount() const {
@@ -117,13 +120,13 @@ int32_t NationMatchManager::GetRemainNationCount() const {
 }
 
 float NationMatchManager::GetWaveGemCount(int32_t wave) const {
-    if (!BattleMode::inNationBattle() || wave <= nationMaxWave) return 0.f;
+    if (!BattleManager::Instance()->inNationBattle || wave <= nationMaxWave) return 0.f;
     auto it = waveRewardDic.find(wave);
     return it == waveRewardDic.end() ? 0.f : static_cast<float>(it->second);
 }
 
 float NationMatchManager::GetSettleGemCount(int32_t wave, bool settle) const {
-    if (!settle && !BattleMode::inNationBattle()) return 0.f;
+    if (!settle && !BattleManager::Instance()->inNationBattle) return 0.f;
     float gems = 0.f;
     for (const auto& [k, reward] : waveRewardDic)
         if (nationMaxWave < k && k <= wave) gems += static_cast<float>(reward);
@@ -132,11 +135,13 @@ float NationMatchManager::GetSettleGemCount(int32_t wave, bool settle) const {
 
 void NationMatchManager::AddEndKillCount() {
     // Counts only in the reward wave of a national battle.
-    if (!BattleMode::inNationBattle() || BattleMode::waveCount() < BattleMode::totalWaveCount())
-        return;
+    if (!BattleManager::Instance()->inNationBattle) return;
+    const EnemyManager* waves = EnemyManager::Instance();
+    int32_t totalWaves = waves->GetMaxWave();
+    if (waves->waveCount < totalWaves) return;
     endKillCount += 1;
     // The rising "+" gems at the counter come with the count texts.
-    UpdateGemText(BattleMode::totalWaveCount(), false);
+    UpdateGemText(totalWaves, false);
 }
 
 void NationMatchManager::UpdateGemText(int32_t /*wave*/, bool /*settle*/) {

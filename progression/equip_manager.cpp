@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "bag/specific_manager.h"
+#include "battle/battle_manager.h"
 #include "economy/dungeon_manager.h"
 #include "economy/shop_manager.h"
 #include "economy/zhangjie_manager.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
-#include "menu/battle_mode.h"
 #include "menu/center_manager.h"
 #include "online/nation_match_manager.h"
 #include "progression/role_manager.h"
@@ -27,6 +27,13 @@ bool Contains(const std::vector<std::string>& list, const std::string& name) {
 
 void AddOnce(std::vector<std::string>& list, const std::string& name) {
     if (!Contains(list, name)) list.push_back(name);
+}
+
+// The second form (1 or 2) chosen for a piece in this battle; 0 when none.
+int32_t ChosenForm(const std::string& equipName) {
+    const auto& chosen = *BattleManager::Instance()->doubleEquipStateDic;
+    auto it = chosen.find(equipName);
+    return it == chosen.end() ? 0 : it->second;
 }
 
 // Levels 0 and 1 both read the first per-level entry.
@@ -138,7 +145,7 @@ std::string EquipManager::GetAimType(int32_t equipIndex) const {
 }
 
 int32_t EquipManager::GetEquipElement(int32_t equipIndex, int32_t equipLevel) const {
-    int32_t form = equipLevel >= 5 ? BattleMode::DoubleEquipState(GetEquipName(equipIndex)) : 0;
+    int32_t form = equipLevel >= 5 ? ChosenForm(GetEquipName(equipIndex)) : 0;
     // Below stage 5, or before a form is chosen, the piece keeps its own element.
     if (form != 1 && form != 2) return TableAt(elementList, equipIndex, "elementList");
     return TableAt(TableAt(doubleEquipElementList, equipIndex, "doubleEquipElementList"), form - 1,
@@ -188,7 +195,7 @@ int32_t EquipManager::GetMaxMergeLevel(int32_t equipIndex) const {
 std::string EquipManager::GetEquipUISprite(const std::string& equipName, int32_t level,
                                            int32_t doubleIndex) const {
     int32_t i = GetEquipIndex(equipName);
-    if (level == 5 && doubleIndex == 0) doubleIndex = BattleMode::DoubleEquipState(equipName);
+    if (level == 5 && doubleIndex == 0) doubleIndex = ChosenForm(equipName);
     if (doubleIndex == 1) return TableAt(spriteListLv5_1, i, "spriteListLv5_1");
     if (doubleIndex == 2) return TableAt(spriteListLv5_2, i, "spriteListLv5_2");
     return TableAt(TableAt(equipSprite, LevelEntry(level), "equipSprite"), i, "equipSprite");
@@ -217,7 +224,7 @@ std::string EquipManager::GetEquipSprite(int32_t equipIndex, int32_t level,
 }
 
 std::string EquipManager::GetEquipBulletSprite(int32_t equipIndex, int32_t level) const {
-    bool formOne = BattleMode::DoubleEquipState(GetEquipName(equipIndex)) == 1;
+    bool formOne = ChosenForm(GetEquipName(equipIndex)) == 1;
     switch (equipIndex) {
         case 2:
             return TableAt(gongjianBulletSprite, level < 5 ? level - 1 : (formOne ? 4 : 5),
@@ -284,12 +291,12 @@ float EquipManager::GetFlyDistance(int32_t equipIndex) const {
 
 float EquipManager::GetFlySpeed(int32_t equipIndex) const {
     return TableAt(baseShootSpeedList, equipIndex, "baseShootSpeedList") /
-           BattleMode::distanceWorldRate;
+           BattleManager::distanceWorldRate;
 }
 
 float EquipManager::GetDistance(int32_t equipIndex) const {
     return TableAt(baseDistanceList, equipIndex, "baseDistanceList") /
-           BattleMode::distanceWorldRate;
+           BattleManager::distanceWorldRate;
 }
 
 float EquipManager::GetHpReviveConst(int32_t equipLevel, int32_t equipIndex,
@@ -334,7 +341,8 @@ bool EquipManager::SlotOpen(int32_t slot, int32_t level) const {
 }
 
 const EquipManager::NameList& EquipManager::BattleEquipList() const {
-    if (BattleMode::inNationBattle()) return *NationMatchManager::Instance()->curNationEquipList;
+    if (BattleManager::Instance()->inNationBattle)
+        return *NationMatchManager::Instance()->curNationEquipList;
     static const NameList kNone;
     return inSpaceEquipList ? *inSpaceEquipList : kNone;
 }
@@ -383,7 +391,7 @@ std::array<EquipManager::NameList, 2> EquipManager::GetCouldGetEquipSpecificForG
 EquipManager::NameList EquipManager::GetInitEquipSpecific() const {
     NameList out;
     const NameList& pieces = BattleEquipList();
-    bool nation = BattleMode::inNationBattle();
+    bool nation = BattleManager::Instance()->inNationBattle;
     auto counts = [&](const std::string& name) {
         return (nation || IsUnlocked(name)) && Contains(pieces, name);
     };
@@ -496,7 +504,7 @@ bool EquipManager::IsShown(int32_t equipIndex) const {
 }
 
 int32_t EquipManager::GetEquipLevel(const std::string& equipName) const {
-    if (BattleMode::inNationBattle())
+    if (BattleManager::Instance()->inNationBattle)
         return static_cast<int32_t>(TableAt(baseHpList, 0, "baseHpList").size());
     auto it = equipLevelDic->find(equipName);
     if (it != equipLevelDic->end()) return std::min(it->second, equipMaxLevel);

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "battle/battle_manager.h"
 #include "economy/money_manager.h"
 #include "economy/zhangjie_manager.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "menu/battle_mode.h"
 #include "menu/center_manager.h"
 #include "online/nation_match_manager.h"
 #include "progression/table_access.h"
@@ -225,12 +225,12 @@ float RoleManager::GetHpValue(int32_t r, int32_t level, int32_t star) const {
 }
 
 float RoleManager::GetAtkValue() const {
-    if (BattleMode::inNationBattle() || !roleIndexDic.contains(inUseRole)) return 0.f;
+    if (BattleManager::Instance()->inNationBattle || !roleIndexDic.contains(inUseRole)) return 0.f;
     return GetAtkValue(GetRoleIndex(inUseRole), GetRoleLevel(inUseRole), GetRoleStar(inUseRole));
 }
 
 float RoleManager::GetHpValue() const {
-    if (BattleMode::inNationBattle() || !roleIndexDic.contains(inUseRole)) return 0.f;
+    if (BattleManager::Instance()->inNationBattle || !roleIndexDic.contains(inUseRole)) return 0.f;
     return GetHpValue(GetRoleIndex(inUseRole), GetRoleLevel(inUseRole), GetRoleStar(inUseRole));
 }
 
@@ -258,11 +258,12 @@ float RoleManager::Sp_GetBaseValueAdd(const std::string& type) const {
 // Battle traits.
 
 std::string RoleManager::BattleRole() const {
-    return BattleMode::inNationBattle() ? NationMatchManager::Instance()->curNationRole : inUseRole;
+    return BattleManager::Instance()->inNationBattle ? NationMatchManager::Instance()->curNationRole
+                                                     : inUseRole;
 }
 
 int32_t RoleManager::BattleStar() const {
-    return BattleMode::inNationBattle() ? kNationRoleStar : GetRoleStar(inUseRole);
+    return BattleManager::Instance()->inNationBattle ? kNationRoleStar : GetRoleStar(inUseRole);
 }
 
 std::optional<RoleManager::Params> RoleManager::Sp_GetParamList(const std::string& targetSp) const {

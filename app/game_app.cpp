@@ -1,7 +1,7 @@
 #include "app/game_app.h"
 #include "engine/core/asset_paths.h"
 
-#include "app/demo_controller.h"
+#include "app/checks/register_checks.h"
 #include "core/register_core_services.h"
 #include "core/save_local_manager.h"
 #include "engine/audio/audio_clip.h"
@@ -47,7 +47,7 @@ void RegisterAll() {
             distance = h.distance;
             return true;
         });
-    engine::Components::Register<DemoController>();
+    RegisterChecks();
     game::RegisterPlatformComponents();
     engine::AudioClipLibrary::SetFolder(engine::BuiltAssets() + "/audio");
     game::RegisterCoreServices();

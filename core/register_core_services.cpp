@@ -2,7 +2,6 @@
 
 #include "core/audio_cell.h"
 #include "core/audio_manager.h"
-#include "core/services_check.h"
 #include "core/tip_pop.h"
 #include "core/tmp_link.h"
 #include "core/tool_manager.h"
@@ -17,7 +16,6 @@ void RegisterCoreServices() {
     Components::Register<TMPLink>();
     Components::Register<AudioManager>();
     Components::Register<AudioCell>();
-    Components::Register<ServicesCheck>();
 }
 
 }  // namespace game

@@ -3,7 +3,6 @@
 #include "core/ad_manager.h"
 #include "core/ta_manager.h"
 #include "engine/core/fields.h"
-#include "platform/platform_check.h"
 #include "platform/sdk_manager.h"
 
 namespace game {
@@ -13,7 +12,6 @@ void RegisterPlatformComponents() {
     Components::Register<SDKManager>();
     Components::Register<AdManager>();
     Components::Register<TAManager>();
-    Components::Register<PlatformCheck>();
 }
 
 }  // namespace game

@@ -18,7 +18,7 @@ struct ScreenshotTest : ::testing::Test {
     void SetUp() override {
         app::PrepareHeadless();
         engine::Screen::SetSize(1080, 2333);
-        ASSERT_TRUE(app::Boot("demo"));
+        ASSERT_TRUE(app::Boot("checks/demo"));
         for (int i = 0; i < 10; ++i) engine::Engine::RunFrame(1.0 / 60);
     }
     void TearDown() override { app::Shutdown(); }

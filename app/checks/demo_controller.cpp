@@ -1,4 +1,4 @@
-#include "app/demo_controller.h"
+#include "app/checks/demo_controller.h"
 
 #include "engine/core/fields.h"
 #include "engine/motion/tween.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The controller of the core-services check scene (scenes/core/services_check): it
+// The controller of the core-services check scene (scenes/checks/services_check): it
 // stands in for the main scene's start-up, which turns the sound on, and binds the
 // scene's buttons to a toast, the effect templates, the black fade and a pause of
 // game time, so that a player, or the headless driver, can try each service.
@@ -7,7 +7,7 @@
 
 #include "engine/core/game_object.h"
 
-namespace game {
+namespace app {
 
 class ServicesCheck : public engine::Component {
   public:
@@ -20,4 +20,4 @@ class ServicesCheck : public engine::Component {
     void Start() override;
 };
 
-}  // namespace game
+}  // namespace app

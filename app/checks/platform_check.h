@@ -15,7 +15,7 @@ class GameObject;
 class Text;
 }  // namespace engine
 
-namespace game {
+namespace app {
 
 class PlatformCheck : public engine::Component {
   public:
@@ -35,4 +35,4 @@ class PlatformCheck : public engine::Component {
     void ShowRewards();
 };
 
-}  // namespace game
+}  // namespace app

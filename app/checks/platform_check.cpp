@@ -1,4 +1,4 @@
-#include "platform/platform_check.h"
+#include "app/checks/platform_check.h"
 
 #include "core/ad_manager.h"
 #include "core/ta_manager.h"
@@ -7,7 +7,7 @@
 #include "engine/ui/widgets.h"
 #include "platform/sdk_manager.h"
 
-namespace game {
+namespace app {
 namespace {
 
 void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
@@ -33,13 +33,13 @@ void PlatformCheck::Describe(engine::TypeBuilder<PlatformCheck>& b) {
 }
 
 void PlatformCheck::Start() {
-    AdManager::Instance();  // its first run starts the banner loop
-    SDKManager* sdk = SDKManager::Instance();
+    game::AdManager::Instance();  // its first run starts the banner loop
+    game::SDKManager* sdk = game::SDKManager::Instance();
     sdk->Init();
     ShowRewards();
     engine::Ref<PlatformCheck> self(this);
     OnClick(loginBtn, [self] {
-        SDKManager::Instance()->Login([self](bool) {
+        game::SDKManager::Instance()->Login([self](bool) {
             if (self) self->LoggedIn();
         });
     });
@@ -48,9 +48,10 @@ void PlatformCheck::Start() {
         self->rewardCount += 1;
         self->ShowRewards();
     };
-    OnClick(adBtn, [reward] { AdManager::Instance()->ShowAd(reward, ad_placement::kRevive); });
+    OnClick(adBtn,
+            [reward] { game::AdManager::Instance()->ShowAd(reward, game::ad_placement::kRevive); });
     OnClick(adNoTicketBtn,
-            [reward] { AdManager::Instance()->ShowAd(reward, ad_placement::kSweep); });
+            [reward] { game::AdManager::Instance()->ShowAd(reward, game::ad_placement::kSweep); });
     if (!sdk->IsCallLogin()) {
         LoggedIn();
         return;
@@ -68,7 +69,7 @@ void PlatformCheck::Start() {
 }
 
 void PlatformCheck::LoggedIn() {
-    SetText(status, "已登录 " + SDKManager::Instance()->GetUId());
+    SetText(status, "已登录 " + game::SDKManager::Instance()->GetUId());
     if (auto* b = loginBtn.get()) b->SetActive(false);
     StartRoutine(MainSceneStartIe());
 }
@@ -77,11 +78,11 @@ engine::Routine PlatformCheck::MainSceneStartIe() {
     // As in the game, the main scene starts on a later frame than the login, once
     // the login's own steps (the analytics start among them) have run.
     co_await engine::NextFrame{};
-    TAManager::Instance()->Init();
+    game::TAManager::Instance()->Init();
 }
 
 void PlatformCheck::ShowRewards() {
     SetText(rewards, "奖励 " + std::to_string(rewardCount));
 }
 
-}  // namespace game
+}  // namespace app

@@ -1,4 +1,4 @@
-#include "core/services_check.h"
+#include "app/checks/services_check.h"
 
 #include <functional>
 
@@ -9,7 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/widgets.h"
 
-namespace game {
+namespace app {
 namespace {
 
 void Bind(engine::GameObject* obj, std::function<void()> action) {
@@ -17,7 +17,7 @@ void Bind(engine::GameObject* obj, std::function<void()> action) {
     if (!button) return;
     button->onClick.RemoveAllListeners();
     button->onClick.AddListener([action = std::move(action)] {
-        AudioManager::Instance()->PlayAudio("按钮点击", false);
+        game::AudioManager::Instance()->PlayAudio("按钮点击", false);
         action();
     });
 }
@@ -35,8 +35,8 @@ void ServicesCheck::Describe(engine::TypeBuilder<ServicesCheck>& b) {
 }
 
 void ServicesCheck::Start() {
-    AudioManager::Instance()->Init();
-    Bind(tipButton.get(), [this] { TipPop::Instance()->GenerateTip(tipText, tipSeconds); });
+    game::AudioManager::Instance()->Init();
+    Bind(tipButton.get(), [this] { game::TipPop::Instance()->GenerateTip(tipText, tipSeconds); });
     Bind(effectButton.get(), [this] {
         engine::GameObject* templ = effectTemplate.get();
         if (!templ) return;
@@ -45,11 +45,11 @@ void ServicesCheck::Start() {
         engine::Destroy(effect, 1);
     });
     Bind(blackButton.get(), [] {
-        ToolManager* tools = ToolManager::Instance();
+        game::ToolManager* tools = game::ToolManager::Instance();
         tools->ShowBlack([tools] { tools->HideBlack(nullptr, 0.5f); }, 0.5f);
     });
     Bind(pauseButton.get(),
          [] { engine::Time::SetTimeScale(engine::Time::timeScale() == 0 ? 1.f : 0.f); });
 }
 
-}  // namespace game
+}  // namespace app

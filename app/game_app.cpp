@@ -1,11 +1,13 @@
 #include "app/game_app.h"
-#include "engine/core/asset_paths.h"
 
 #include "app/checks/register_checks.h"
-#include "core/register_core_services.h"
+#include "battle/register_battle.h"
+#include "core/register_core.h"
 #include "core/save_local_manager.h"
+#include "economy/register_economy.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_components.h"
+#include "engine/core/asset_paths.h"
 #include "engine/core/engine.h"
 #include "engine/core/pool.h"
 #include "engine/core/scene.h"
@@ -17,9 +19,11 @@
 #include "engine/physics/physics.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_components.h"
-#include "menu/register_managers.h"
+#include "menu/register_menu.h"
+#include "online/register_online.h"
 #include "platform/register_platform.h"
 #include "platform/sdk_manager.h"
+#include "progression/register_progression.h"
 
 #include <cstdlib>
 #include <string>
@@ -47,11 +51,16 @@ void RegisterAll() {
             distance = h.distance;
             return true;
         });
-    RegisterChecks();
-    game::RegisterPlatformComponents();
     engine::AudioClipLibrary::SetFolder(engine::BuiltAssets() + "/audio");
-    game::RegisterCoreServices();
-    game::RegisterNeighbourManagers();
+    // Each game folder registers its own components.
+    game::RegisterCore();
+    game::RegisterPlatform();
+    game::RegisterBattle();
+    game::RegisterMenu();
+    game::RegisterProgression();
+    game::RegisterEconomy();
+    game::RegisterOnline();
+    RegisterChecks();
 }
 
 }  // namespace

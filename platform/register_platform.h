@@ -1,9 +1,8 @@
 #pragma once
-// Makes the platform layer's components (and the ad gate's and analytics
-// wrapper's) creatable from scene files.
+// Makes the platform layer's components creatable from scene files.
 
 namespace game {
 
-void RegisterPlatformComponents();
+void RegisterPlatform();
 
 }  // namespace game

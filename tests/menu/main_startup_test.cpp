@@ -9,7 +9,6 @@
 #include "engine/ui/widgets.h"
 #include "menu/center_manager.h"
 #include "menu/main_manager.h"
-#include "menu/register_managers.h"
 
 using namespace game;
 

@@ -1,10 +1,12 @@
-#include "menu/register_managers.h"
-
 #include <nlohmann/json.hpp>
 
+#include "economy/register_economy.h"
 #include "engine/core/fields.h"
 #include "engine/core/type_info.h"
 #include "menu/cheat_manager.h"
+#include "menu/register_menu.h"
+#include "online/register_online.h"
+#include "progression/register_progression.h"
 #include "tests/menu/manager_test_support.h"
 
 namespace {
@@ -12,7 +14,10 @@ struct RegisterManagersTest : managertest::ManagerTest {};
 }  // namespace
 
 TEST_F(RegisterManagersTest, SceneFilesCanCreateEveryNeighbourManager) {
-    game::RegisterNeighbourManagers();
+    game::RegisterMenu();
+    game::RegisterProgression();
+    game::RegisterEconomy();
+    game::RegisterOnline();
     for (const char* name :
          {"MainManager",     "CenterManager",  "CheatManager",    "GuideManager",
           "NPCManager",      "SettingManager", "HeadManager",     "EquipManager",
@@ -27,7 +32,7 @@ TEST_F(RegisterManagersTest, SceneFilesCanCreateEveryNeighbourManager) {
 }
 
 TEST_F(RegisterManagersTest, TheDeveloperSwitchIsASceneField) {
-    game::RegisterNeighbourManagers();
+    game::RegisterMenu();
     const engine::FieldInfo* field = engine::Components::Find("CheatManager")->FindField("isCheat");
     ASSERT_NE(field, nullptr);
     game::CheatManager cheat;

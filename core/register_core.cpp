@@ -1,7 +1,9 @@
-#include "core/register_core_services.h"
+#include "core/register_core.h"
 
+#include "core/ad_manager.h"
 #include "core/audio_cell.h"
 #include "core/audio_manager.h"
+#include "core/ta_manager.h"
 #include "core/tip_pop.h"
 #include "core/tmp_link.h"
 #include "core/tool_manager.h"
@@ -9,13 +11,15 @@
 
 namespace game {
 
-void RegisterCoreServices() {
+void RegisterCore() {
     using engine::Components;
     Components::Register<ToolManager>();
     Components::Register<TipPop>();
     Components::Register<TMPLink>();
     Components::Register<AudioManager>();
     Components::Register<AudioCell>();
+    Components::Register<AdManager>();
+    Components::Register<TAManager>();
 }
 
 }  // namespace game

@@ -1,0 +1,15 @@
+#include "battle/register_battle.h"
+
+#include "battle/battle_manager.h"
+#include "battle/enemy_manager.h"
+#include "engine/core/fields.h"
+
+namespace game {
+
+void RegisterBattle() {
+    using engine::Components;
+    Components::Register<BattleManager>();
+    Components::Register<EnemyManager>();
+}
+
+}  // namespace game

@@ -1,8 +1,0 @@
-#pragma once
-// Makes the core services' components creatable from scene files.
-
-namespace game {
-
-void RegisterCoreServices();
-
-}  // namespace game

@@ -1,0 +1,8 @@
+#pragma once
+// Makes the economy's and the game modes' managers creatable from scene files.
+
+namespace game {
+
+void RegisterEconomy();
+
+}  // namespace game

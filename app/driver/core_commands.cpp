@@ -5,13 +5,15 @@
 
 #include "app/driver/driver.h"
 #include "app/driver/paths.h"
-#include "app/driver/readers.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/type_info.h"
+#include "engine/io/clock.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/text.h"
 
 namespace driver {
 namespace {
@@ -57,6 +59,19 @@ void Tree(Context& ctx, engine::GameObject* o, int depth, int maxDepth, const st
 
 void NeedBooted(Context& ctx) {
     if (!ctx.driver.booted()) ctx.Error("the app is not booted");
+}
+
+// The visible text of the label or input field on the object; false when it has neither.
+bool ReadText(engine::GameObject* o, std::string& out) {
+    if (auto* t = o->GetComponent<engine::Text>()) {
+        out = t->visibleText();
+        return true;
+    }
+    if (auto* f = o->GetComponent<engine::InputField>()) {
+        out = f->text();
+        return true;
+    }
+    return false;
 }
 
 // Steps frames until pred holds; false after `timeout` seconds of real time.
@@ -168,7 +183,7 @@ void RegisterCoreCommands() {
         NeedBooted(c);
         double away = c.argc() > 0 ? c.number(0) : 0;
         engine::Engine::SetPaused(true);
-        if (away > 0) MoveClocks(away);
+        if (away > 0) engine::Clock::Move(away);
         c.Out("background " + Num(away));
     });
     Driver::Register("foreground", [](Context& c) {

@@ -58,6 +58,11 @@ void Context::need(size_t n, const char* usage) const {
     if (argc() < n) Error(std::string("usage: ") + usage);
 }
 
+std::string Context::rest(size_t i) const {
+    arg(i);  // a script error when the line has no such argument
+    return line.raw.substr(line.offsets[argStart + i]);
+}
+
 engine::GameObject* Context::object(size_t i) const {
     engine::GameObject* o = ResolvePath(arg(i));
     if (!o) Error("no object at " + arg(i));

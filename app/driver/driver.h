@@ -36,6 +36,8 @@ struct Context {
     bool boolean(size_t i) const;
     void need(size_t n, const char* usage) const;
     engine::GameObject* object(size_t i) const;  // resolves the path, or a script error
+    // The line as written from argument i to its end (JSON keeps its quotes and blanks).
+    std::string rest(size_t i) const;
 
     void Out(const std::string& text) const;
     void Expect(bool ok, const std::string& what) const;

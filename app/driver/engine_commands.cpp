@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "app/driver/driver.h"
-#include "app/driver/readers.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/io/clock.h"
 #include "engine/io/preferences.h"
@@ -32,7 +31,6 @@ void RegisterEngineCommands() {
         auto* rec = engine::Audio::recording();
         SoundMark() = rec ? rec->plays().size() : 0;
     });
-    SetClockMover([](double s) { engine::Clock::Move(s); });
 
     Driver::Register("clock", [](Context& c) {
         c.need(1, "clock ISO-8601 | +SECONDS | -SECONDS");

@@ -153,14 +153,13 @@ void RegisterPlatformCommands() {
             c.Expect(!events.empty(), "none was sent");
             return;
         }
-        size_t brace = c.line.raw.find('{');
-        if (brace == std::string::npos) {
+        if (!c.arg(1).starts_with('{')) {
             int want = c.integer(1);
             int got = SendCount(events);
             c.Expect(got == want, "it was sent " + std::to_string(got) + " times");
             return;
         }
-        auto want = engine::ParseJson(c.line.raw.substr(brace));
+        auto want = engine::ParseJson(c.rest(1));
         if (!want || !want->is_object()) c.Error("expected a JSON object of properties");
         bool found = std::any_of(events.begin(), events.end(),
                                  [&](const Sent& e) { return Holds(Properties(e), *want); });

@@ -35,25 +35,12 @@ OrderedJson Current(Context& c) {
     return engine::RecordToJson(game::SaveLocalManager::Instance()->PreviewSave());
 }
 
-// The rest of the line after the first `skip` words, as written (JSON keeps its quotes).
-std::string RawTail(const Line& line, size_t skip) {
-    size_t pos = 0;
-    const std::string& raw = line.raw;
-    for (size_t w = 0; w < skip; ++w) {
-        pos = raw.find_first_not_of(" \t", pos);
-        pos = raw.find_first_of(" \t", pos);
-        if (pos == std::string::npos) return "";
-    }
-    pos = raw.find_first_not_of(" \t", pos);
-    return pos == std::string::npos ? "" : raw.substr(pos);
-}
-
 }  // namespace
 
 void RegisterSaveCommands() {
     Driver::Register("record", [](Context& c) {
         c.need(2, "record KEY JSON");
-        auto value = engine::ParseJson(RawTail(c.line, 2));
+        auto value = engine::ParseJson(c.rest(1));
         if (!value) c.Error("not JSON: " + value.error());
         std::string error;
         if (!app::SeedRecordField(c.arg(0), *value, error)) c.Error(error);
@@ -68,7 +55,7 @@ void RegisterSaveCommands() {
             sub = key.substr(slash + 1);
             key = key.substr(0, slash);
         }
-        auto want = engine::ParseJson(RawTail(c.line, 3));
+        auto want = engine::ParseJson(c.rest(1));
         if (!want) c.Error("not JSON: " + want.error());
         OrderedJson record = Current(c);
         if (!record.contains(key)) c.Error("the record has no field " + key);

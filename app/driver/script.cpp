@@ -5,10 +5,12 @@ namespace driver {
 bool SplitLine(std::string_view text, Line& out, std::string& error) {
     out.words.clear();
     out.quoted.clear();
+    out.offsets.clear();
     size_t i = 0;
     while (i < text.size()) {
         while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r')) ++i;
         if (i >= text.size()) break;
+        out.offsets.push_back(i);
         std::string word;
         if (text[i] == '"') {
             ++i;
@@ -62,7 +64,7 @@ std::vector<Line> ParseScript(std::string_view text, std::vector<std::string>& e
         while (!line.raw.empty() && (line.raw.back() == '\r' || line.raw.back() == ' '))
             line.raw.pop_back();
         std::string error;
-        if (!SplitLine(raw, line, error))
+        if (!SplitLine(line.raw, line, error))
             errors.push_back("line " + std::to_string(number) + ": " + error);
         else
             lines.push_back(std::move(line));

@@ -12,9 +12,11 @@ struct Line {
     std::string raw;
     std::vector<std::string> words;  // quotes removed
     std::vector<bool> quoted;        // which words were written in quotes
+    std::vector<size_t> offsets;     // where each word starts in raw (at its quote, if any)
 };
 
-// false (with a message) when a quote is left open.
+// Splits `text` into out's words, their quoting and offsets into `text`; false (with
+// a message) when a quote is left open.
 bool SplitLine(std::string_view text, Line& out, std::string& error);
 std::vector<Line> ParseScript(std::string_view text, std::vector<std::string>& errors);
 

@@ -5,7 +5,6 @@
 
 #include "app/driver/driver.h"
 #include "app/driver/paths.h"
-#include "app/driver/readers.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -62,18 +61,6 @@ T* Need(Context& c, engine::GameObject* o, const char* what) {
 }  // namespace
 
 void RegisterUiCommands() {
-    SetTextReader([](engine::GameObject* o, std::string& out) {
-        if (auto* t = o->GetComponent<engine::Text>()) {
-            out = t->visibleText();
-            return true;
-        }
-        if (auto* f = o->GetComponent<engine::InputField>()) {
-            out = f->text();
-            return true;
-        }
-        return false;
-    });
-
     Driver::Register("screen", [](Context& c) {
         c.need(2, "screen W H");
         int w = c.integer(0), h = c.integer(1);

@@ -1,9 +1,9 @@
 #include "bag/specific_manager.h"
 
+#include "core/table_access.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "progression/equip_manager.h"
-#include "progression/table_access.h"
 
 namespace game {
 

@@ -4,13 +4,13 @@
 
 #include "battle/battle_manager.h"
 #include "battle/enemy_manager.h"
+#include "core/table_access.h"
 #include "economy/zhangjie_manager.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/io/clock.h"
 #include "menu/main_manager.h"
 #include "menu/setting_manager.h"
-#include "progression/table_access.h"
 
 namespace game {
 

@@ -5,6 +5,7 @@
 #include "core/audio_manager.h"
 #include "core/number_format.h"
 #include "core/ta_manager.h"
+#include "core/table_access.h"
 #include "economy/shop_manager.h"
 #include "economy/tili_manager.h"
 #include "engine/core/fields.h"
@@ -16,7 +17,6 @@
 #include "online/push_manager.h"
 #include "progression/equip_manager.h"
 #include "progression/role_manager.h"
-#include "progression/table_access.h"
 
 namespace game {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/table_access.h"
 #include "economy/dungeon_manager.h"
 #include "economy/newcomer_manager.h"
 #include "engine/core/fields.h"
@@ -11,7 +12,6 @@
 #include "online/nation_match_manager.h"
 #include "progression/equip_manager.h"
 #include "progression/role_manager.h"
-#include "progression/table_access.h"
 
 namespace game {
 

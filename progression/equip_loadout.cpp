@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "core/audio_manager.h"
+#include "core/table_access.h"
 #include "core/tip_pop.h"
 #include "engine/core/log.h"
 #include "menu/setting_manager.h"
 #include "progression/equip_manager.h"
-#include "progression/table_access.h"
 
 namespace game {
 

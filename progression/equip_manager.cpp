@@ -4,6 +4,7 @@
 
 #include "bag/specific_manager.h"
 #include "battle/battle_manager.h"
+#include "core/table_access.h"
 #include "economy/dungeon_manager.h"
 #include "economy/shop_manager.h"
 #include "economy/zhangjie_manager.h"
@@ -12,7 +13,6 @@
 #include "menu/center_manager.h"
 #include "online/nation_match_manager.h"
 #include "progression/role_manager.h"
-#include "progression/table_access.h"
 
 namespace game {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/battle_manager.h"
+#include "core/table_access.h"
 #include "economy/money_manager.h"
 #include "economy/zhangjie_manager.h"
 #include "engine/core/fields.h"
@@ -10,7 +11,6 @@
 #include "engine/core/random.h"
 #include "menu/center_manager.h"
 #include "online/nation_match_manager.h"
-#include "progression/table_access.h"
 
 namespace game {
 

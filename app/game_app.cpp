@@ -72,9 +72,7 @@ nlohmann::ordered_json& SeededFields() {
 
 bool SeedRecordField(const std::string& key, const nlohmann::ordered_json& value,
                      std::string& error) {
-    bool known = false;
-    for (auto& f : engine::RecordFieldsOf<game::Save>().fields()) known = known || f.key == key;
-    if (!known) {
+    if (!engine::RecordFieldsOf<game::Save>().Find(key)) {
         error = "the save record has no field " + key;
         return false;
     }

@@ -6,217 +6,151 @@ namespace game {
 
 Save::Save() : nationEnterBattleTime(engine::Clock::Now()) {}
 
+// A null list or map in an archive reads as an empty one, except where the record
+// means "none" by it.
 void Save::Fields(engine::RecordFields<Save>& f) {
-    f
-        ("goldCount", &Save::goldCount)
-        ("gemCount", &Save::gemCount)
-        ("tiliCount", &Save::tiliCount)
-        ("adTicketCount", &Save::adTicketCount)
-        ("roleMeatCount", &Save::roleMeatCount)
-        ("offlineTimeStr", &Save::offlineTimeStr)
-        ("dayOfYear", &Save::dayOfYear)
-        ("yearOfYear", &Save::yearOfYear)
-        ("totalActiveDay", &Save::totalActiveDay)
-        ("registrationTime", &Save::registrationTime)
-        ("gemRemainCount", &Save::gemRemainCount)
-        ("adRemainCount", &Save::adRemainCount)
-        ("tiliReviveTime", &Save::tiliReviveTime)
-        ("curZhangjieLevel", &Save::curZhangjieLevel)
-        ("curZhangjieWave", &Save::curZhangjieWave)
-        ("zhangjieRewardClaimedList", &Save::zhangjieRewardClaimedList)
-        ("curRaidCount", &Save::curRaidCount)
-        ("remainFreeGemCount", &Save::remainFreeGemCount)
-        ("curFreeGemAdTime", &Save::curFreeGemAdTime)
-        ("hasClaimFreeGem", &Save::hasClaimFreeGem)
-        ("dailySaleList", &Save::dailySaleList)
-        ("dailySaleBuyState", &Save::dailySaleBuyState)
-        ("drawLevel", &Save::drawLevel)
-        ("drawExp", &Save::drawExp)
-        ("drawExtraExp", &Save::drawExtraExp)
-        ("normalDrawAdTime", &Save::normalDrawAdTime)
-        ("gaojiDrawAdTime", &Save::gaojiDrawAdTime)
-        ("remainFreeGoldCount", &Save::remainFreeGoldCount)
-        ("curFreeGoldAdTime", &Save::curFreeGoldAdTime)
-        ("normalDrawFreeTime", &Save::normalDrawFreeTime)
-        ("hasClaimFreeGold", &Save::hasClaimFreeGold)
-        ("gaojiAdCurCount", &Save::gaojiAdCurCount)
-        ("hasClaimNormalAdBox", &Save::hasClaimNormalAdBox)
-        ("hasClaimGaojiAdBox", &Save::hasClaimGaojiAdBox)
-        ("curDailyRefreshCount", &Save::curDailyRefreshCount)
-        ("equipUnlockList", &Save::equipUnlockList)
-        ("equipLevelDic", &Save::equipLevelDic)
-        ("equipFragCountDic", &Save::equipFragCountDic)
-        ("inSpaceEquipList", &Save::inSpaceEquipList)
-        ("doubleSettleCount", &Save::doubleSettleCount)
-        ("acuDoubleSpeedAdCount", &Save::acuDoubleSpeedAdCount)
-        ("extraBagAdCount", &Save::extraBagAdCount)
-        ("inBattle", &Save::inBattle)
-        ("inDcBattle", &Save::inDcBattle)
-        ("inGoldBattle", &Save::inGoldBattle)
-        ("inNationBattle", &Save::inNationBattle)
-        ("battleZhangjieLevel", &Save::battleZhangjieLevel)
-        ("battleWaveCount", &Save::battleWaveCount)
-        ("battleGoldCount", &Save::battleGoldCount)
-        ("saveData_bag", &Save::saveData_bag)
-        ("saveData_equip", &Save::saveData_equip)
-        ("saveData_Level", &Save::saveData_Level)
-        ("saveData_exp", &Save::saveData_exp)
-        ("saveData_spRefreshCount", &Save::saveData_spRefreshCount)
-        ("saveData_spGetAllCount", &Save::saveData_spGetAllCount)
-        ("saveData_hp", &Save::saveData_hp)
-        ("saveData_fuhuo", &Save::saveData_fuhuo)
-        ("saveData_commonBuffDic", &Save::saveData_commonBuffDic)
-        ("saveData_spWeightPool", &Save::saveData_spWeightPool)
-        ("saveData_spSelect", &Save::saveData_spSelect)
-        ("saveData_blessResult", &Save::saveData_blessResult)
-        ("saveData_shopResult", &Save::saveData_shopResult)
-        ("saveData_bagPosX", &Save::saveData_bagPosX)
-        ("saveData_bagPosY", &Save::saveData_bagPosY)
-        ("freeRollCount", &Save::freeRollCount)
-        ("isUseAdRoll", &Save::isUseAdRoll)
-        ("couldDoubleSpeed", &Save::couldDoubleSpeed)
-        ("doubleEquipStateDic", &Save::doubleEquipStateDic)
-        ("battle_dmgStateDic", &Save::battle_dmgStateDic)
-        ("settleDcJifen", &Save::settleDcJifen)
-        ("guideStep", &Save::guideStep)
-        ("useEquipGuideFinish", &Save::useEquipGuideFinish)
-        ("tryDoulbeGuideFinish", &Save::tryDoulbeGuideFinish)
-        ("accuAds", &Save::accuAds)
-        ("loginCount", &Save::loginCount)
-        ("accuBattleShopRefreshCount", &Save::accuBattleShopRefreshCount)
-        ("accuBattleSpRefreshCount", &Save::accuBattleSpRefreshCount)
-        ("accuBattleSilverAdCount", &Save::accuBattleSilverAdCount)
-        ("curBattleSilverAdCount", &Save::curBattleSilverAdCount)
-        ("audioSliderValue", &Save::audioSliderValue)
-        ("musicSliderValue", &Save::musicSliderValue)
-        ("feedbackCount", &Save::feedbackCount)
-        ("curDailyChallengeCount", &Save::curDailyChallengeCount)
-        ("curDcJifen", &Save::curDcJifen)
-        ("hasFreeDcCount", &Save::hasFreeDcCount)
-        ("claimDcRewardState", &Save::claimDcRewardState)
-        ("curGoldChallengeCount", &Save::curGoldChallengeCount)
-        ("maxGoldJifen", &Save::maxGoldJifen)
-        ("maxGoldKill", &Save::maxGoldKill)
-        ("hasFreeGoldChallengeCount", &Save::hasFreeGoldChallengeCount)
-        ("openId", &Save::openId)
-        ("roleUnlockList", &Save::roleUnlockList)
-        ("roleLevelDic", &Save::roleLevelDic)
-        ("roleStarDic", &Save::roleStarDic)
-        ("roleFragCountDic", &Save::roleFragCountDic)
-        ("inUseRole", &Save::inUseRole)
-        ("roleLevelAdCount", &Save::roleLevelAdCount)
-        ("roleStarAdCount", &Save::roleStarAdCount)
-        ("hasClaimUnlockMeat", &Save::hasClaimUnlockMeat)
-        ("roleFeeeFragClaimStateDic", &Save::roleFeeeFragClaimStateDic)
-        ("firstSubStateList", &Save::firstSubStateList)
-        ("cheatingPlayer", &Save::cheatingPlayer)
-        ("inviteRewardRecord", &Save::inviteRewardRecord)
-        ("inviteOpenid", &Save::inviteOpenid)
-        ("isCanRelation", &Save::isCanRelation)
-        ("NewComerStartTime", &Save::NewComerStartTime)
-        ("NewComerEndTime", &Save::NewComerEndTime)
-        ("NewComerRewardRecord", &Save::NewComerRewardRecord)
-        ("currentHeadIndex", &Save::currentHeadIndex)
-        ("avatarUrl", &Save::avatarUrl)
-        ("currentHeadFrameIndex", &Save::currentHeadFrameIndex)
-        ("currentPrvinceId", &Save::currentPrvinceId)
-        ("prvinceCount", &Save::prvinceCount)
-        ("haveChoiceProvince", &Save::haveChoiceProvince)
-        ("userName", &Save::userName)
-        ("recordHeadReward", &Save::recordHeadReward)
-        ("recordHeadFrameReward", &Save::recordHeadFrameReward)
-        ("recordHeadPress", &Save::recordHeadPress)
-        ("recordHeadFramePress", &Save::recordHeadFramePress)
-        ("nationMatchTodayEquipList", &Save::nationMatchTodayEquipList)
-        ("curNationEquipList", &Save::curNationEquipList)
-        ("nationMatchTodayEequipRefreshCount", &Save::nationMatchTodayEequipRefreshCount)
-        ("curNationChallengeCount", &Save::curNationChallengeCount)
-        ("hasFreeNationChallengeCount", &Save::hasFreeNationChallengeCount)
-        ("curNationMapIndex", &Save::curNationMapIndex)
-        ("curNationRole", &Save::curNationRole)
-        ("nationBagBuffDic", &Save::nationBagBuffDic)
-        ("nationMaxWave", &Save::nationMaxWave)
-        ("nationHasPass", &Save::nationHasPass)
-        ("hasShowNationEnterTip", &Save::hasShowNationEnterTip)
-        ("hasShowNAtionGuide", &Save::hasShowNAtionGuide)
-        ("nationEnterBattleTime", &Save::nationEnterBattleTime)
-        ("zhaoChaCurLevel", &Save::zhaoChaCurLevel);
+    constexpr engine::FieldRule kNullMeansNone{.nullMeansNone = true};
+    f("goldCount", &Save::goldCount);
+    f("gemCount", &Save::gemCount);
+    f("tiliCount", &Save::tiliCount);
+    f("adTicketCount", &Save::adTicketCount);
+    f("roleMeatCount", &Save::roleMeatCount);
+    f("offlineTimeStr", &Save::offlineTimeStr);
+    f("dayOfYear", &Save::dayOfYear);
+    f("yearOfYear", &Save::yearOfYear);
+    f("totalActiveDay", &Save::totalActiveDay);
+    f("registrationTime", &Save::registrationTime);
+    f("gemRemainCount", &Save::gemRemainCount);
+    f("adRemainCount", &Save::adRemainCount);
+    f("tiliReviveTime", &Save::tiliReviveTime);
+    f("curZhangjieLevel", &Save::curZhangjieLevel);
+    f("curZhangjieWave", &Save::curZhangjieWave);
+    f("zhangjieRewardClaimedList", &Save::zhangjieRewardClaimedList);
+    f("curRaidCount", &Save::curRaidCount);
+    f("remainFreeGemCount", &Save::remainFreeGemCount);
+    f("curFreeGemAdTime", &Save::curFreeGemAdTime);
+    f("hasClaimFreeGem", &Save::hasClaimFreeGem);
+    f("dailySaleList", &Save::dailySaleList);
+    f("dailySaleBuyState", &Save::dailySaleBuyState);
+    f("drawLevel", &Save::drawLevel);
+    f("drawExp", &Save::drawExp);
+    f("drawExtraExp", &Save::drawExtraExp);
+    f("normalDrawAdTime", &Save::normalDrawAdTime);
+    f("gaojiDrawAdTime", &Save::gaojiDrawAdTime);
+    f("remainFreeGoldCount", &Save::remainFreeGoldCount);
+    f("curFreeGoldAdTime", &Save::curFreeGoldAdTime);
+    f("normalDrawFreeTime", &Save::normalDrawFreeTime);
+    f("hasClaimFreeGold", &Save::hasClaimFreeGold);
+    f("gaojiAdCurCount", &Save::gaojiAdCurCount);
+    f("hasClaimNormalAdBox", &Save::hasClaimNormalAdBox);
+    f("hasClaimGaojiAdBox", &Save::hasClaimGaojiAdBox);
+    f("curDailyRefreshCount", &Save::curDailyRefreshCount);
+    f("equipUnlockList", &Save::equipUnlockList);
+    f("equipLevelDic", &Save::equipLevelDic);
+    f("equipFragCountDic", &Save::equipFragCountDic);
+    f("inSpaceEquipList", &Save::inSpaceEquipList, kNullMeansNone);
+    f("doubleSettleCount", &Save::doubleSettleCount);
+    f("acuDoubleSpeedAdCount", &Save::acuDoubleSpeedAdCount);
+    f("extraBagAdCount", &Save::extraBagAdCount);
+    f("inBattle", &Save::inBattle);
+    f("inDcBattle", &Save::inDcBattle);
+    f("inGoldBattle", &Save::inGoldBattle);
+    f("inNationBattle", &Save::inNationBattle);
+    f("battleZhangjieLevel", &Save::battleZhangjieLevel);
+    f("battleWaveCount", &Save::battleWaveCount);
+    f("battleGoldCount", &Save::battleGoldCount);
+    f("saveData_bag", &Save::saveData_bag);
+    f("saveData_equip", &Save::saveData_equip);
+    f("saveData_Level", &Save::saveData_Level);
+    f("saveData_exp", &Save::saveData_exp);
+    f("saveData_spRefreshCount", &Save::saveData_spRefreshCount);
+    f("saveData_spGetAllCount", &Save::saveData_spGetAllCount);
+    f("saveData_hp", &Save::saveData_hp);
+    f("saveData_fuhuo", &Save::saveData_fuhuo);
+    f("saveData_commonBuffDic", &Save::saveData_commonBuffDic);
+    f("saveData_spWeightPool", &Save::saveData_spWeightPool);
+    f("saveData_spSelect", &Save::saveData_spSelect);
+    f("saveData_blessResult", &Save::saveData_blessResult, kNullMeansNone);
+    f("saveData_shopResult", &Save::saveData_shopResult);
+    f("saveData_bagPosX", &Save::saveData_bagPosX);
+    f("saveData_bagPosY", &Save::saveData_bagPosY);
+    f("freeRollCount", &Save::freeRollCount);
+    f("isUseAdRoll", &Save::isUseAdRoll);
+    f("couldDoubleSpeed", &Save::couldDoubleSpeed);
+    f("doubleEquipStateDic", &Save::doubleEquipStateDic);
+    f("battle_dmgStateDic", &Save::battle_dmgStateDic);
+    f("settleDcJifen", &Save::settleDcJifen);
+    f("guideStep", &Save::guideStep);
+    f("useEquipGuideFinish", &Save::useEquipGuideFinish);
+    f("tryDoulbeGuideFinish", &Save::tryDoulbeGuideFinish);
+    f("accuAds", &Save::accuAds);
+    f("loginCount", &Save::loginCount);
+    f("accuBattleShopRefreshCount", &Save::accuBattleShopRefreshCount);
+    f("accuBattleSpRefreshCount", &Save::accuBattleSpRefreshCount);
+    f("accuBattleSilverAdCount", &Save::accuBattleSilverAdCount);
+    f("curBattleSilverAdCount", &Save::curBattleSilverAdCount);
+    f("audioSliderValue", &Save::audioSliderValue);
+    f("musicSliderValue", &Save::musicSliderValue);
+    f("feedbackCount", &Save::feedbackCount);
+    f("curDailyChallengeCount", &Save::curDailyChallengeCount);
+    f("curDcJifen", &Save::curDcJifen);
+    f("hasFreeDcCount", &Save::hasFreeDcCount);
+    f("claimDcRewardState", &Save::claimDcRewardState, {.length = 4});
+    f("curGoldChallengeCount", &Save::curGoldChallengeCount);
+    f("maxGoldJifen", &Save::maxGoldJifen);
+    f("maxGoldKill", &Save::maxGoldKill);
+    f("hasFreeGoldChallengeCount", &Save::hasFreeGoldChallengeCount);
+    f("openId", &Save::openId);
+    f("roleUnlockList", &Save::roleUnlockList);
+    f("roleLevelDic", &Save::roleLevelDic);
+    f("roleStarDic", &Save::roleStarDic);
+    f("roleFragCountDic", &Save::roleFragCountDic);
+    f("inUseRole", &Save::inUseRole);
+    f("roleLevelAdCount", &Save::roleLevelAdCount);
+    f("roleStarAdCount", &Save::roleStarAdCount);
+    f("hasClaimUnlockMeat", &Save::hasClaimUnlockMeat);
+    f("roleFeeeFragClaimStateDic", &Save::roleFeeeFragClaimStateDic);
+    f("firstSubStateList", &Save::firstSubStateList);
+    f("cheatingPlayer", &Save::cheatingPlayer);
+    f("inviteRewardRecord", &Save::inviteRewardRecord);
+    f("inviteOpenid", &Save::inviteOpenid);
+    f("isCanRelation", &Save::isCanRelation);
+    f("NewComerStartTime", &Save::NewComerStartTime);
+    f("NewComerEndTime", &Save::NewComerEndTime);
+    f("NewComerRewardRecord", &Save::NewComerRewardRecord);
+    f("currentHeadIndex", &Save::currentHeadIndex);
+    f("avatarUrl", &Save::avatarUrl);
+    f("currentHeadFrameIndex", &Save::currentHeadFrameIndex);
+    f("currentPrvinceId", &Save::currentPrvinceId);
+    f("prvinceCount", &Save::prvinceCount);
+    f("haveChoiceProvince", &Save::haveChoiceProvince);
+    f("userName", &Save::userName);
+    f("recordHeadReward", &Save::recordHeadReward);
+    f("recordHeadFrameReward", &Save::recordHeadFrameReward);
+    f("recordHeadPress", &Save::recordHeadPress);
+    f("recordHeadFramePress", &Save::recordHeadFramePress);
+    f("nationMatchTodayEquipList", &Save::nationMatchTodayEquipList);
+    f("curNationEquipList", &Save::curNationEquipList);
+    f("nationMatchTodayEequipRefreshCount", &Save::nationMatchTodayEequipRefreshCount);
+    f("curNationChallengeCount", &Save::curNationChallengeCount);
+    f("hasFreeNationChallengeCount", &Save::hasFreeNationChallengeCount);
+    f("curNationMapIndex", &Save::curNationMapIndex);
+    f("curNationRole", &Save::curNationRole);
+    f("nationBagBuffDic", &Save::nationBagBuffDic);
+    f("nationMaxWave", &Save::nationMaxWave);
+    f("nationHasPass", &Save::nationHasPass);
+    f("hasShowNationEnterTip", &Save::hasShowNationEnterTip);
+    f("hasShowNAtionGuide", &Save::hasShowNAtionGuide);
+    f("nationEnterBattleTime", &Save::nationEnterBattleTime);
+    f("zhaoChaCurLevel", &Save::zhaoChaCurLevel);
 }
 
-std::string Save::ToJson() const { return engine::WriteRecord(*this); }
+std::string Save::ToJson() const {
+    return engine::WriteRecord(*this);
+}
 
 engine::Result<Save> Save::FromJson(const std::string& text) {
-    auto r = engine::ReadRecord<Save>(text);
-    if (!r) return r;
-    Save& s = r.value();
-    // A null list or map in an archive reads as an empty one, except where the
-    // record itself means "none" by it.
-    if (s.zhangjieRewardClaimedList.isNone()) s.zhangjieRewardClaimedList = {};
-    if (s.dailySaleList.isNone()) s.dailySaleList = {};
-    if (s.dailySaleBuyState.isNone()) s.dailySaleBuyState = {};
-    if (s.equipUnlockList.isNone()) s.equipUnlockList = {};
-    if (s.equipLevelDic.isNone()) s.equipLevelDic = {};
-    if (s.equipFragCountDic.isNone()) s.equipFragCountDic = {};
-    if (s.saveData_bag.isNone()) s.saveData_bag = {};
-    if (s.saveData_equip.isNone()) s.saveData_equip = {};
-    if (s.saveData_commonBuffDic.isNone()) s.saveData_commonBuffDic = {};
-    if (s.saveData_spWeightPool.isNone()) s.saveData_spWeightPool = {};
-    if (s.saveData_spSelect.isNone()) s.saveData_spSelect = {};
-    if (s.saveData_shopResult.isNone()) s.saveData_shopResult = {};
-    if (s.doubleEquipStateDic.isNone()) s.doubleEquipStateDic = {};
-    if (s.battle_dmgStateDic.isNone()) s.battle_dmgStateDic = {};
-    if (s.claimDcRewardState.isNone()) s.claimDcRewardState = {};
-    if (s.roleUnlockList.isNone()) s.roleUnlockList = {};
-    if (s.roleLevelDic.isNone()) s.roleLevelDic = {};
-    if (s.roleStarDic.isNone()) s.roleStarDic = {};
-    if (s.roleFragCountDic.isNone()) s.roleFragCountDic = {};
-    if (s.roleFeeeFragClaimStateDic.isNone()) s.roleFeeeFragClaimStateDic = {};
-    if (s.firstSubStateList.isNone()) s.firstSubStateList = {};
-    if (s.NewComerRewardRecord.isNone()) s.NewComerRewardRecord = {};
-    if (s.recordHeadReward.isNone()) s.recordHeadReward = {};
-    if (s.recordHeadFrameReward.isNone()) s.recordHeadFrameReward = {};
-    if (s.recordHeadPress.isNone()) s.recordHeadPress = {};
-    if (s.recordHeadFramePress.isNone()) s.recordHeadFramePress = {};
-    if (s.nationMatchTodayEquipList.isNone()) s.nationMatchTodayEquipList = {};
-    if (s.curNationEquipList.isNone()) s.curNationEquipList = {};
-    if (s.nationBagBuffDic.isNone()) s.nationBagBuffDic = {};
-    return r;
-}
-
-Save Save::DeepCopy() const {
-    Save c = *this;
-    c.zhangjieRewardClaimedList = zhangjieRewardClaimedList.Clone();
-    c.dailySaleList = dailySaleList.Clone();
-    c.dailySaleBuyState = dailySaleBuyState.Clone();
-    c.equipUnlockList = equipUnlockList.Clone();
-    c.equipLevelDic = equipLevelDic.Clone();
-    c.equipFragCountDic = equipFragCountDic.Clone();
-    c.inSpaceEquipList = inSpaceEquipList.Clone();
-    c.saveData_bag = saveData_bag.Clone();
-    c.saveData_equip = saveData_equip.Clone();
-    c.saveData_commonBuffDic = saveData_commonBuffDic.Clone();
-    c.saveData_spWeightPool = saveData_spWeightPool.Clone();
-    c.saveData_spSelect = saveData_spSelect.Clone();
-    c.saveData_blessResult = saveData_blessResult.Clone();
-    c.saveData_shopResult = saveData_shopResult.Clone();
-    c.doubleEquipStateDic = doubleEquipStateDic.Clone();
-    c.battle_dmgStateDic = battle_dmgStateDic.Clone();
-    c.claimDcRewardState = claimDcRewardState.Clone();
-    c.roleUnlockList = roleUnlockList.Clone();
-    c.roleLevelDic = roleLevelDic.Clone();
-    c.roleStarDic = roleStarDic.Clone();
-    c.roleFragCountDic = roleFragCountDic.Clone();
-    c.roleFeeeFragClaimStateDic = roleFeeeFragClaimStateDic.Clone();
-    c.firstSubStateList = firstSubStateList.Clone();
-    c.NewComerRewardRecord = NewComerRewardRecord.Clone();
-    c.recordHeadReward = recordHeadReward.Clone();
-    c.recordHeadFrameReward = recordHeadFrameReward.Clone();
-    c.recordHeadPress = recordHeadPress.Clone();
-    c.recordHeadFramePress = recordHeadFramePress.Clone();
-    c.nationMatchTodayEquipList = nationMatchTodayEquipList.Clone();
-    c.curNationEquipList = curNationEquipList.Clone();
-    c.nationBagBuffDic = nationBagBuffDic.Clone();
-    return c;
+    return engine::ReadRecord<Save>(text);
 }
 
 }  // namespace game

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/save_json.h"
 #include "engine/core/ordered_map.h"
 #include "engine/core/shared.h"
 #include "engine/io/date_time.h"
 #include "engine/io/json_record.h"
 #include "engine/io/result.h"
-#include "core/save_json.h"
 
 namespace game {
 
@@ -56,7 +56,8 @@ struct Save {
     engine::Shared<std::vector<std::string>> equipUnlockList;
     engine::Shared<engine::OrderedMap<std::string, int32_t>> equipLevelDic;
     engine::Shared<engine::OrderedMap<std::string, int32_t>> equipFragCountDic;
-    engine::Shared<std::vector<std::string>> inSpaceEquipList = engine::Shared<std::vector<std::string>>::None();
+    engine::Shared<std::vector<std::string>> inSpaceEquipList =
+        engine::Shared<std::vector<std::string>>::None();
     int32_t doubleSettleCount = 1;
     int32_t acuDoubleSpeedAdCount = 0;
     int32_t extraBagAdCount = 0;
@@ -158,8 +159,6 @@ struct Save {
     std::string ToJson() const;
     // A record with the defaults, overwritten by every member the text holds.
     static engine::Result<Save> FromJson(const std::string& text);
-    // A copy whose lists and maps are new objects.
-    Save DeepCopy() const;
 };
 
 }  // namespace game

@@ -24,9 +24,12 @@
 // may fill a number field, and a null leaves a text, list, map or record at its
 // default. Non-finite floats are written as the texts "NaN", "Infinity" and
 // "-Infinity" and read back. A malformed text, or a value of the wrong type, is
-// an error that names the field; nothing is thrown to the caller.
+// an error that names the field; nothing is thrown to the caller. An entry may
+// carry a FieldRule (a null that means none, a list's length), and may name a
+// member of a member, so a record can keep a part as one struct under flat keys.
 #include <charconv>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -66,19 +69,47 @@ std::string Dump(const OrderedJson& j, int indent);
 void Prefix(RecordError& e, std::string_view segment);
 }  // namespace json_detail
 
+// What a field's entry says beyond its key and member.
+struct FieldRule {
+    // For a field that can hold none (engine::Shared): a null reads as none. Without
+    // this rule a null reads as a new empty value, so "none" stays where it is meant.
+    bool nullMeansNone = false;
+    // The number of entries the list is meant to hold; 0 for any.
+    size_t length = 0;
+};
+
+// A field type with a "none" state besides its empty value (engine::Shared).
+template <class F>
+concept HoldsNone = requires(const F& f) {
+    { f.isNone() } -> std::convertible_to<bool>;
+};
+
 template <class T>
 class RecordFields {
   public:
     struct Field {
         std::string key;
+        FieldRule rule;
         std::function<void(T&, const OrderedJson&)> read;
         std::function<OrderedJson(const T&)> write;
     };
     template <class F>
-    RecordFields& operator()(const char* key, F T::*member);
+    RecordFields& operator()(const char* key, F T::*member, FieldRule rule = {});
+    // A member of a member, written under its own key ("battleGoldCount" for
+    // &Save::battleSnapshot, &BattleSnapshot::saveData_goldCount).
+    template <class M, class F>
+    RecordFields& operator()(const char* key, M T::*part, F M::*member, FieldRule rule = {});
     const std::vector<Field>& fields() const { return fields_; }
+    const Field* Find(std::string_view key) const {
+        for (const Field& f : fields_)
+            if (f.key == key) return &f;
+        return nullptr;
+    }
 
   private:
+    // `get` gives the field of a record, const or not.
+    template <class F, class Get>
+    RecordFields& Add(const char* key, FieldRule rule, Get get);
     std::vector<Field> fields_;
 };
 
@@ -301,12 +332,34 @@ struct JsonCodec<R> {
 };
 
 template <class T>
-template <class F>
-RecordFields<T>& RecordFields<T>::operator()(const char* key, F T::*member) {
-    fields_.push_back({key,
-                       [member](T& r, const OrderedJson& j) { JsonCodec<F>::Read(j, r.*member); },
-                       [member](const T& r) { return JsonCodec<F>::Write(r.*member); }});
+template <class F, class Get>
+RecordFields<T>& RecordFields<T>::Add(const char* key, FieldRule rule, Get get) {
+    std::function<void(T&, const OrderedJson&)> read;
+    if constexpr (HoldsNone<F>)
+        read = [get, none = rule.nullMeansNone](T& r, const OrderedJson& j) {
+            F& field = get(r);
+            JsonCodec<F>::Read(j, field);
+            if (!none && field.isNone()) field = F{};
+        };
+    else
+        read = [get](T& r, const OrderedJson& j) { JsonCodec<F>::Read(j, get(r)); };
+    auto write = [get](const T& r) { return JsonCodec<F>::Write(get(r)); };
+    fields_.push_back({key, rule, read, write});
     return *this;
+}
+
+template <class T>
+template <class F>
+RecordFields<T>& RecordFields<T>::operator()(const char* key, F T::*member, FieldRule rule) {
+    return Add<F>(key, rule, [member](auto& r) -> decltype(auto) { return (r.*member); });
+}
+
+template <class T>
+template <class M, class F>
+RecordFields<T>& RecordFields<T>::operator()(const char* key, M T::*part, F M::*member,
+                                             FieldRule rule) {
+    return Add<F>(key, rule,
+                  [part, member](auto& r) -> decltype(auto) { return ((r.*part).*member); });
 }
 
 // Parsing without exceptions; the error says where the text went wrong.

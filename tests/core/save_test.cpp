@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "engine/io/clock.h"
 
@@ -13,23 +14,61 @@ namespace {
 struct SaveTest : ::testing::Test {
     void SetUp() override {
         engine::TimeZone::SetLocal(engine::TimeZone::Fixed(8 * 60));
-        engine::Clock::UseSteppedClock(engine::DateTime::Of(2026, 1, 5, 10, 0, 0, engine::DateKind::Local));
+        engine::Clock::UseSteppedClock(
+            engine::DateTime::Of(2026, 1, 5, 10, 0, 0, engine::DateKind::Local));
     }
     void TearDown() override { engine::Clock::Reset(); }
 };
 
 }  // namespace
 
-TEST_F(SaveTest, KeysComeInTheArchivesOrder) {
-    std::ifstream in(GAME_TEST_DATA "/save_keys.txt");
-    std::vector<std::string> expected;
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) expected.push_back(line);
-    ASSERT_EQ(expected.size(), 133u);
-    auto j = engine::RecordToJson(Save{});
-    std::vector<std::string> keys;
-    for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, expected);
+// The new record as the archive holds it: every key in order with its default. The
+// managers' own initial values never reach the archive (the record is copied into
+// them at start-up), so this file is where the defaults are checked.
+TEST_F(SaveTest, ANewRecordIsTheGoldenOne) {
+    std::ifstream in(GAME_TEST_DATA "/new_record.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    auto golden = engine::ParseJson(text.str());
+    ASSERT_TRUE(golden) << golden.error();
+    ASSERT_EQ(golden->size(), 133u);
+    engine::OrderedJson fresh = engine::RecordToJson(Save{});
+    for (auto it = golden->begin(); it != golden->end(); ++it)
+        EXPECT_EQ(fresh[it.key()], it.value()) << it.key();
+    std::vector<std::string> keys, goldenKeys;
+    for (auto it = fresh.begin(); it != fresh.end(); ++it) keys.push_back(it.key());
+    for (auto it = golden->begin(); it != golden->end(); ++it) goldenKeys.push_back(it.key());
+    EXPECT_EQ(keys, goldenKeys);
+}
+
+TEST_F(SaveTest, AFixedLengthListHasItsLengthInANewRecord) {
+    const auto& table = engine::RecordFieldsOf<Save>();
+    ASSERT_NE(table.Find("claimDcRewardState"), nullptr);
+    EXPECT_EQ(table.Find("claimDcRewardState")->rule.length, 4u);
+    engine::OrderedJson fresh = engine::RecordToJson(Save{});
+    for (const auto& field : table.fields()) {
+        if (field.rule.length == 0) continue;
+        EXPECT_EQ(fresh[field.key].size(), field.rule.length) << field.key;
+    }
+}
+
+// Every list and map of the record read from a null: an empty one, or none where
+// the record means none by it (no loadout yet, no trait offer open).
+TEST_F(SaveTest, ANullReadsAsNoneOnlyWhereTheRecordMeansNoneByIt) {
+    engine::OrderedJson fresh = engine::RecordToJson(Save{});
+    std::vector<std::string> none;
+    for (const auto& field : engine::RecordFieldsOf<Save>().fields()) {
+        const engine::OrderedJson& value = fresh[field.key];
+        if (!value.is_array() && !value.is_object() && !value.is_null()) continue;
+        auto r = Save::FromJson(engine::OrderedJson{{field.key, nullptr}}.dump());
+        ASSERT_TRUE(r) << field.key << ": " << r.error();
+        engine::OrderedJson back = engine::RecordToJson(*r)[field.key];
+        if (back.is_null())
+            none.push_back(field.key);
+        else
+            EXPECT_TRUE(back.empty()) << field.key << " holds " << back.dump();
+    }
+    EXPECT_EQ(none, (std::vector<std::string>{"inSpaceEquipList", "saveData_blessResult"}));
 }
 
 TEST_F(SaveTest, NewRecordRoundTripsEveryField) {
@@ -40,9 +79,6 @@ TEST_F(SaveTest, NewRecordRoundTripsEveryField) {
     EXPECT_EQ(back.value().ToJson(), text);
     EXPECT_EQ(*back.value().claimDcRewardState, std::vector<bool>(4, false));
     EXPECT_TRUE(back.value().inSpaceEquipList.isNone());
-    auto j = engine::RecordToJson(fresh);
-    EXPECT_TRUE(j["inSpaceEquipList"].is_null());
-    EXPECT_EQ(j["nationEnterBattleTime"], "2026-01-05T10:00:00+08:00");
 }
 
 TEST_F(SaveTest, MissingMembersKeepDefaultsAndUnknownOnesAreIgnored) {
@@ -76,14 +112,4 @@ TEST_F(SaveTest, MalformedTextIsAnErrorNamingTheField) {
     auto r = Save::FromJson(R"({"equipLevelDic": {"匕首": "many"}})");
     ASSERT_FALSE(r);
     EXPECT_NE(r.error().find("equipLevelDic"), std::string::npos) << r.error();
-}
-
-TEST_F(SaveTest, DeepCopySharesNothing) {
-    Save s;
-    Save c = s.DeepCopy();
-    c.equipUnlockList->push_back("匕首");
-    EXPECT_TRUE(s.equipUnlockList->empty());
-    Save shallow = s;
-    shallow.equipUnlockList->push_back("长剑");
-    EXPECT_EQ(s.equipUnlockList->size(), 1u);
 }

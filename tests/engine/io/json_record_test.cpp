@@ -217,6 +217,39 @@ TEST_F(JsonRecordTest, EmptyTextsAreToldApartFromMalformedOnes) {
     EXPECT_FALSE(engine::IsEmptyJson("nul"));
 }
 
+// A part kept as one struct, its members under flat keys among the record's own.
+struct Snapshot {
+    int32_t level = 1;
+    std::vector<std::string> picks;
+};
+struct WithPart {
+    int32_t wave = 1;
+    Snapshot snapshot;
+    bool inBattle = false;
+    static void Fields(engine::RecordFields<WithPart>& f) {
+        f("wave", &WithPart::wave);
+        f("saveData_Level", &WithPart::snapshot, &Snapshot::level);
+        f("inBattle", &WithPart::inBattle);
+        f("saveData_picks", &WithPart::snapshot, &Snapshot::picks);
+    }
+};
+
+TEST_F(JsonRecordTest, APartsMembersTravelUnderTheirOwnKeysInTableOrder) {
+    WithPart w;
+    w.snapshot.level = 7;
+    w.snapshot.picks = {"a"};
+    w.inBattle = true;
+    std::string text = engine::WriteRecord(w);
+    EXPECT_EQ(text, R"({"wave":1,"saveData_Level":7,"inBattle":true,"saveData_picks":["a"]})");
+    auto back = engine::ReadRecord<WithPart>(R"({"saveData_picks": ["b", "c"]})");
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(back->snapshot.level, 1);
+    EXPECT_EQ(back->snapshot.picks, (std::vector<std::string>{"b", "c"}));
+    auto bad = engine::ReadRecord<WithPart>(R"({"saveData_Level": "high"})");
+    ASSERT_FALSE(bad);
+    EXPECT_NE(bad.error().find("saveData_Level: expected"), std::string::npos) << bad.error();
+}
+
 TEST_F(JsonRecordTest, InvalidUtf8InATextFieldIsWrittenReplacedNotThrown) {
     Sample s;
     s.userName = "ab\xff";

@@ -2,35 +2,31 @@
 
 namespace game {
 
-void BattleManager::InitBattleData(float goldCount, engine::Shared<std::vector<int32_t>> bagList,
-                                   engine::Shared<std::vector<std::string>> equipList,
-                                   int32_t level, float exp, int32_t spRefresh, float hp,
-                                   bool fuhuo,
-                                   engine::Shared<engine::OrderedMap<std::string, float>> buffDic,
-                                   engine::Shared<std::vector<float>> weightPool,
-                                   engine::Shared<std::vector<std::string>> spSelect,
-                                   engine::Shared<std::vector<std::string>> blessResult,
-                                   engine::Shared<std::vector<std::string>> shopResult,
-                                   float bagPosX, float bagPosY, int32_t spGetAll,
-                                   int32_t dcJifen) {
-    BattleSnapshot& s = snapshot;
-    s.saveData_goldCount = goldCount;
-    s.saveData_bag = bagList;
-    s.saveData_equip = equipList;
-    s.saveData_Level = level;
-    s.saveData_exp = exp;
-    s.saveData_spRefreshCount = spRefresh;
-    s.saveData_curHp = hp;
-    s.saveData_fuhuo = fuhuo;
-    s.saveData_commonBuffDic = buffDic;
-    s.saveData_spWeightPool = weightPool;
-    s.saveData_spSelect = spSelect;
-    s.saveData_blessResult = blessResult;
-    s.saveData_shopResult = shopResult;
-    s.saveData_bagPosX = bagPosX;
-    s.saveData_bagPosY = bagPosY;
-    s.saveData_spGetAllCount = spGetAll;
-    s.saveData_dcJifen = dcJifen;
+void BattleManager::InitBattleData(const BattleSnapshot& saved) {
+    snapshot = saved;
+}
+
+BattleSnapshot BattleManager::GetBattleSnapshot() const {
+    BattleSnapshot s;
+    s.saveData_bag = GetBattleBagData();
+    s.saveData_goldCount = GetBattleGoldCount();
+    s.saveData_equip = GetBattleEquipData();
+    s.saveData_Level = GetBattleLevel();
+    s.saveData_exp = GetBattleExp();
+    s.saveData_spRefreshCount = GetBattleSpRefresh();
+    s.saveData_spGetAllCount = GetBattleSpGetAll();
+    s.saveData_curHp = GetBattleHp();
+    s.saveData_fuhuo = GetBattleFuhuo();
+    s.saveData_commonBuffDic = GetBattleCommonBuffDic();
+    s.saveData_spWeightPool = GetBattleSpWeightPool();
+    s.saveData_spSelect = GetBattleSpSelect();
+    s.saveData_blessResult = GetBattleBlessResult();
+    s.saveData_shopResult = GetBattleShopResult();
+    engine::Vec3 bagPos = GetBattleBagGridPos();
+    s.saveData_bagPosX = bagPos.x;
+    s.saveData_bagPosY = bagPos.y;
+    s.saveData_dcJifen = GetDcJifen();
+    return s;
 }
 
 // No battle can run yet, so every getter gives the value of no battle.

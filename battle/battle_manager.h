@@ -76,16 +76,11 @@ class BattleManager : public Singleton<BattleManager> {
                   int32_t doubleSpeedFreeNeedAdCount, std::vector<float> equipLv2WeightParam,
                   std::vector<float> equipLv3WeightParam);
 
-    // Stores the record's snapshot (lists shared with the record, not copied).
-    void InitBattleData(float goldCount, engine::Shared<std::vector<int32_t>> bagList,
-                        engine::Shared<std::vector<std::string>> equipList, int32_t level,
-                        float exp, int32_t spRefresh, float hp, bool fuhuo,
-                        engine::Shared<engine::OrderedMap<std::string, float>> buffDic,
-                        engine::Shared<std::vector<float>> weightPool,
-                        engine::Shared<std::vector<std::string>> spSelect,
-                        engine::Shared<std::vector<std::string>> blessResult,
-                        engine::Shared<std::vector<std::string>> shopResult, float bagPosX,
-                        float bagPosY, int32_t spGetAll, int32_t dcJifen);
+    // Stores the record's snapshot for a resume (lists shared with the record, not copied).
+    void InitBattleData(const BattleSnapshot& saved);
+    // The snapshot a save writes, from the getters below (the bag first: it rebuilds
+    // the national match's bag-buff map that the same save copies afterwards).
+    BattleSnapshot GetBattleSnapshot() const;
 
     // The live battle's state for a save; outside a battle, the values of no battle.
     float GetBattleGoldCount() const;

@@ -1,6 +1,8 @@
 #pragma once
 // The state of a battle in progress as the save record keeps it, so that an
-// interrupted battle can be rebuilt at the next start.
+// interrupted battle can be rebuilt at the next start. The record holds one
+// (Save::battleSnapshot, whose field table gives each member's archive key); the
+// battle driver takes it in and hands it out whole.
 #include <cstdint>
 #include <string>
 #include <vector>

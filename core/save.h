@@ -1,11 +1,13 @@
 #pragma once
 // The save record: the player's whole persistent state, one public field per JSON
-// key, in the order the archive lists them. Lists and maps are Shared, so that the
+// key (the battle snapshot one struct under its own keys), in the order the archive
+// lists them. Lists and maps are Shared, so that the
 // managers the record is copied into hold the very same objects.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "battle/battle_snapshot.h"
 #include "core/save_json.h"
 #include "engine/core/ordered_map.h"
 #include "engine/core/shared.h"
@@ -67,28 +69,14 @@ struct Save {
     bool inNationBattle = false;
     int32_t battleZhangjieLevel = 1;
     int32_t battleWaveCount = 1;
-    float battleGoldCount = 0.f;
-    engine::Shared<std::vector<int32_t>> saveData_bag;
-    engine::Shared<std::vector<std::string>> saveData_equip;
-    int32_t saveData_Level = 1;
-    float saveData_exp = 0.f;
-    int32_t saveData_spRefreshCount = 0;
-    int32_t saveData_spGetAllCount = 0;
-    float saveData_hp = 100.f;
-    bool saveData_fuhuo = false;
-    engine::Shared<engine::OrderedMap<std::string, float>> saveData_commonBuffDic;
-    engine::Shared<std::vector<float>> saveData_spWeightPool;
-    engine::Shared<std::vector<std::string>> saveData_spSelect;
-    engine::Shared<std::vector<std::string>> saveData_blessResult;
-    engine::Shared<std::vector<std::string>> saveData_shopResult;
-    float saveData_bagPosX = 0.f;
-    float saveData_bagPosY = 0.f;
+    // The battle in progress as the archive keeps it, saved under the keys
+    // "battleGoldCount", "saveData_..." and "settleDcJifen" (see Fields).
+    BattleSnapshot battleSnapshot;
     int32_t freeRollCount = 0;
     bool isUseAdRoll = false;
     bool couldDoubleSpeed = false;
     engine::Shared<engine::OrderedMap<std::string, int32_t>> doubleEquipStateDic;
     engine::Shared<engine::OrderedMap<std::string, float>> battle_dmgStateDic;
-    int32_t settleDcJifen = 0;
     int32_t guideStep = 1;
     bool useEquipGuideFinish = false;
     bool tryDoulbeGuideFinish = false;

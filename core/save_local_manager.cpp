@@ -3,7 +3,6 @@
 #include <functional>
 #include <vector>
 
-
 #include "battle/battle_manager.h"
 #include "battle/enemy_manager.h"
 #include "core/ad_manager.h"
@@ -200,35 +199,12 @@ engine::Routine SaveLocalManager::SaveIe() {
 void SaveLocalManager::InitSettingData() {
     Save& s = curSave;
     for (const SaveBinding& b : Bindings()) b.copyIn(s);
-    BattleManager::Instance()->InitBattleData(
-        s.battleGoldCount, s.saveData_bag, s.saveData_equip, s.saveData_Level, s.saveData_exp,
-        s.saveData_spRefreshCount, s.saveData_hp, s.saveData_fuhuo, s.saveData_commonBuffDic,
-        s.saveData_spWeightPool, s.saveData_spSelect, s.saveData_blessResult, s.saveData_shopResult,
-        s.saveData_bagPosX, s.saveData_bagPosY, s.saveData_spGetAllCount, s.settleDcJifen);
+    BattleManager::Instance()->InitBattleData(s.battleSnapshot);
 }
 
 void SaveLocalManager::CopyOut(Save& s) {
     // The snapshot first: the bag getter rebuilds the national bag-buff map that is copied below.
-    auto* battle = BattleManager::Instance();
-    s.battleGoldCount = battle->GetBattleGoldCount();
-    s.saveData_bag = battle->GetBattleBagData();
-    s.saveData_equip = battle->GetBattleEquipData();
-    s.saveData_Level = battle->GetBattleLevel();
-    s.saveData_exp = battle->GetBattleExp();
-    s.saveData_spRefreshCount = battle->GetBattleSpRefresh();
-    s.saveData_spGetAllCount = battle->GetBattleSpGetAll();
-    s.saveData_hp = battle->GetBattleHp();
-    s.saveData_fuhuo = battle->GetBattleFuhuo();
-    s.saveData_commonBuffDic = battle->GetBattleCommonBuffDic();
-    s.saveData_spWeightPool = battle->GetBattleSpWeightPool();
-    s.saveData_spSelect = battle->GetBattleSpSelect();
-    s.saveData_blessResult = battle->GetBattleBlessResult();
-    s.saveData_shopResult = battle->GetBattleShopResult();
-    engine::Vec3 bagPos = battle->GetBattleBagGridPos();
-    s.saveData_bagPosX = bagPos.x;
-    s.saveData_bagPosY = bagPos.y;
-    s.settleDcJifen = battle->GetDcJifen();
-
+    s.battleSnapshot = BattleManager::Instance()->GetBattleSnapshot();
     for (const SaveBinding& b : Bindings()) b.copyOut(s);
 }
 

@@ -95,8 +95,8 @@ class RecordFields {
     };
     template <class F>
     RecordFields& operator()(const char* key, F T::*member, FieldRule rule = {});
-    // A member of a member, written under its own key ("battleGoldCount" for
-    // &Save::battleSnapshot, &BattleSnapshot::saveData_goldCount).
+    // A member of a member, written under its own key among the record's own
+    // (f("level", &Record::progress, &Progress::level)).
     template <class M, class F>
     RecordFields& operator()(const char* key, M T::*part, F M::*member, FieldRule rule = {});
     const std::vector<Field>& fields() const { return fields_; }

@@ -56,26 +56,28 @@ TEST_F(SaveLocalManagerTest, CopyInSharesCollectionsAndScalarsWaitForTheWrite) {
 TEST_F(SaveLocalManagerTest, ASaveOutsideABattleCarriesAnEmptySnapshotAndKeepsUnownedFields) {
     Save s;
     s.inBattle = true;
-    s.saveData_equip->push_back("1_2_3-4");
+    s.battleSnapshot.saveData_equip->push_back("1_2_3-4");
     s.normalDrawAdTime = 77;
     s.gaojiDrawAdTime = 88;
     s.openId = "someone";
     slm->SetSave(s);
     slm->InitSaveData();
+    // The snapshot the record held is handed to the battle for a resume, lists shared.
+    EXPECT_TRUE(BattleManager::Instance()->snapshot.saveData_equip.SameAs(
+        slm->curSave.battleSnapshot.saveData_equip));
     BattleManager::Instance()->inBattle = false;
     slm->WriteSaveData();
     slm->WriteSaveData();
     const Save& out = slm->curSave;
     EXPECT_FALSE(out.inBattle);
-    EXPECT_TRUE(out.saveData_equip->empty());
-    EXPECT_TRUE(out.saveData_blessResult.isNone());
-    EXPECT_FLOAT_EQ(out.saveData_bagPosX, 0);
-    EXPECT_FLOAT_EQ(out.saveData_bagPosY, 0);
-    EXPECT_EQ(out.settleDcJifen, 0);
+    EXPECT_TRUE(out.battleSnapshot.saveData_equip->empty());
+    EXPECT_TRUE(out.battleSnapshot.saveData_blessResult.isNone());
+    EXPECT_FLOAT_EQ(out.battleSnapshot.saveData_bagPosX, 0);
+    EXPECT_FLOAT_EQ(out.battleSnapshot.saveData_bagPosY, 0);
+    EXPECT_EQ(out.battleSnapshot.saveData_dcJifen, 0);
     EXPECT_EQ(out.normalDrawAdTime, 77);
     EXPECT_EQ(out.gaojiDrawAdTime, 88);
     EXPECT_EQ(out.openId, "someone");
-    // The snapshot the record held was handed to the battle for a resume.
     EXPECT_EQ(BattleManager::Instance()->snapshot.saveData_equip->at(0), "1_2_3-4");
 }
 

@@ -91,7 +91,7 @@ TEST_F(SaveTest, MissingMembersKeepDefaultsAndUnknownOnesAreIgnored) {
     EXPECT_EQ(s.currentHeadIndex, "默认");
     EXPECT_EQ(s.curNationRole, "行脚客");
     EXPECT_TRUE(s.hasFreeDcCount);
-    EXPECT_FLOAT_EQ(s.saveData_hp, 100);
+    EXPECT_FLOAT_EQ(s.battleSnapshot.saveData_curHp, 100);
     // A null map in an archive reads as an empty one, never as a missing object.
     ASSERT_FALSE(s.equipLevelDic.isNone());
     EXPECT_TRUE(s.equipLevelDic->empty());

@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include "app/checks/register_checks.h"
+#include "bag/register_bag.h"
 #include "battle/register_battle.h"
 #include "core/register_core.h"
 #include "core/save_local_manager.h"
@@ -56,6 +57,7 @@ void RegisterAll() {
     game::RegisterCore();
     game::RegisterPlatform();
     game::RegisterBattle();
+    game::RegisterBag();
     game::RegisterMenu();
     game::RegisterProgression();
     game::RegisterEconomy();

@@ -2,6 +2,7 @@
 
 #include "battle/battle_manager.h"
 #include "battle/enemy_manager.h"
+#include "battle/player.h"
 #include "engine/core/fields.h"
 
 namespace game {
@@ -10,6 +11,7 @@ void RegisterBattle() {
     using engine::Components;
     Components::Register<BattleManager>();
     Components::Register<EnemyManager>();
+    Components::Register<Player>();
 }
 
 }  // namespace game

@@ -1,7 +1,9 @@
 #pragma once
 // The one-instance base of every manager: Singleton<T>::Instance() gives the live
 // manager of type T, finding the one the scenes hold, or making one when they hold
-// none.
+// none. Singleton<T>::Existing() finds without making: the managers that belong to
+// one battle view are read through it wherever no battle may be running, since a
+// made one would outlive the scene and stand in for the next battle's own.
 #include <mutex>
 #include <string>
 
@@ -52,6 +54,15 @@ class Singleton : public engine::Component {
             obj->name = "(singleton) " + std::string(engine::TypeNameOf<T>());
             engine::DontDestroyOnLoad(obj);
         }
+        return instance_.get();
+    }
+
+    // The live manager the scenes hold, or none; never creates one.
+    static T* Existing() {
+        std::lock_guard<std::recursive_mutex> hold(lock_);
+        if (T* live = instance_.get()) return live;
+        int count = 0;
+        instance_ = detail::FindActive<T>(count);
         return instance_.get();
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bag/battle_exp_manager.h"
 #include "bag/specific_manager.h"
 #include "battle/battle_manager.h"
 #include "core/table_access.h"
@@ -41,11 +42,14 @@ int64_t LevelEntry(int32_t level) {
     return std::max(level, 1) - 1;
 }
 
-// The battle's owned common traits and its bag come with the bag and trait code;
-// until they exist no common trait is owned and the bag holds no piece.
-float CommonBuff(const char* /*traitName*/) {
-    return 0.f;
+// The running sum of a common trait in the battle under way; 0 outside a battle.
+// Existing(), not Instance(): a manager made here would outlive the scene and be
+// handed to the next battle in place of its own.
+float CommonBuff(const char* traitName) {
+    const BattleExpManager* battle = BattleExpManager::Existing();
+    return battle ? battle->GetCommonBuff(traitName) : 0.f;
 }
+// The bag comes with the bag code; until then it holds no piece.
 int32_t PiecesInBag() {
     return 0;
 }

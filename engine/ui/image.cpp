@@ -64,8 +64,9 @@ void Sprites::Clear() {
 
 void Image::Describe(TypeBuilder<Image>& b) {
     DescribeGraphic(b);
+    // "type" names the component in a scene file, so the image type goes by another key.
     b.Field("sprite", &Image::sprite)
-        .Field("type", &Image::type)
+        .Field("imageType", &Image::type)
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillClockwise", &Image::fillClockwise)

@@ -1,0 +1,32 @@
+#pragma once
+// The hero at the bottom of the battle field, one per battle view. For now it holds
+// the trait gate every equipment-trait effect asks: whether a trait is on for a piece
+// and its value. Health, shield, hits and the hero's own traits come with the hero.
+#include <cstdint>
+#include <string>
+
+#include "core/singleton.h"
+
+namespace game {
+
+class Player : public Singleton<Player> {
+  public:
+    // targetIndex is the piece kind that owns the trait (fixed at each call site),
+    // equipIndex the asking piece's kind. On when they match and the trait is a base
+    // trait of any piece kind or was taken in this battle. Merge levels are the call
+    // sites' business.
+    bool Sp_CheckEnable(int32_t targetIndex, const std::string& spName, int32_t equipIndex) const;
+    // The trait's first parameter while it is on, else 0.
+    float Sp_GetSpValue(int32_t targetIndex, const std::string& spName, int32_t equipIndex) const;
+
+    // Stand-ins until the hero's health exists: no maximum health, no healing.
+    float GetMaxHealth() const;
+    void ReviveHp(float damage);
+
+  private:
+    // The trait's catalogue index while it is on for the piece, else -1.
+    static int32_t EnabledSpIndex(int32_t targetIndex, const std::string& spName,
+                                  int32_t equipIndex);
+};
+
+}  // namespace game

@@ -1,5 +1,6 @@
 // The battle numbers of shipped pieces, against values worked out by hand from the
 // workbook in single precision (each product rounded to float, as the battle gets it).
+#include "bag/battle_exp_manager.h"
 #include "battle/battle_manager.h"
 #include "economy/dungeon_manager.h"
 #include "progression/equip_manager.h"
@@ -104,4 +105,25 @@ TEST_F(EquipStatsTest, ANationalBattleFightsEveryPieceAtTheTopLevel) {
     EXPECT_EQ(equip->GetEquipLevel("匕首"), 3);
     EXPECT_EQ(equip->GetEquipLevel("落雷杖"), 0);  // shown, not owned
     EXPECT_EQ(equip->GetEquipLevel("钱袋"), 1);    // hidden: fights at level 1
+}
+
+// Attack and health read the battle's common traits: 匕首 at level 1, stage 1 has
+// attack 7 and 长剑 at level 2, stage 2 health 55 (see the table above).
+TEST_F(EquipStatsTest, AttackAndHealthReadTheBattlesCommonTraits) {
+    auto* battle =
+        engine::GameObject::Create("expBar")->AddComponent<game::BattleExpManager>();
+    battle->AddCommonBuff("锋利", 0.5f);
+    battle->AddCommonBuff("坚固", 0.2f);
+    EXPECT_EQ(equip->GetAttack(1, 0, 1), 10.5f);
+    EXPECT_EQ(equip->GetHp(2, 1, 2), 66.f);
+}
+
+// Outside a battle there is no battle trait state to read; asking must not make one,
+// or it would outlive the scene and stand in for the next battle's own.
+TEST_F(EquipStatsTest, TheFormulasOutsideABattleMakeNoBattleTraitState) {
+    EXPECT_EQ(equip->GetAttack(1, 0, 1), 7.f);
+    EXPECT_EQ(equip->GetHp(2, 1, 2), 55.f);
+    EXPECT_EQ(game::BattleExpManager::Existing(), nullptr);
+    for (const engine::GameObject* root : engine::SceneManager::PersistentScene()->roots)
+        EXPECT_NE(root->name, "(singleton) BattleExpManager");
 }

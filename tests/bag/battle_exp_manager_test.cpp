@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bag/register_bag.h"
 #include "engine/core/scene_loader.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -36,7 +37,7 @@ struct BattleExpTest : traittest::TraitCatalogueTest {
 // The bar of the shipped prefab, as the battle view includes it.
 TEST_F(BattleExpTest, TheBattleStartsOnTheBarOfThePrefab) {
     engine::RegisterUiComponents();
-    engine::Components::Register<BattleExpManager>();
+    RegisterBag();
     const std::string oldFolder = engine::SceneManager::SceneFolder();
     engine::SceneManager::SetSceneFolder(GAME_SOURCE_ASSETS "/scenes");
     std::vector<engine::GameObject*> roots;
@@ -100,7 +101,8 @@ TEST_F(BattleExpTest, TheGoldChallengeStartsWithItsSlotTraitsTaken) {
     EXPECT_EQ(b->selectName, granted);
     EXPECT_EQ(b->selectRate, (std::vector<int32_t>{1, 2, 1, 2}));
     EXPECT_EQ(b->selectType, (std::vector<int32_t>(4, 0)));
-    EXPECT_EQ(b->selectDescribe.at(2), "腰带急救<color=#3CFF00>30</color>/<color=#3CFF00>0.2</color>");
+    EXPECT_EQ(b->selectDescribe.at(2),
+              "腰带急救<color=#3CFF00>30</color>/<color=#3CFF00>0.2</color>");
     for (const std::string& name : granted) EXPECT_EQ(PoolWeight(*b, name.c_str()), 0) << name;
 }
 

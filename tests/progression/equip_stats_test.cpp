@@ -110,8 +110,7 @@ TEST_F(EquipStatsTest, ANationalBattleFightsEveryPieceAtTheTopLevel) {
 // Attack and health read the battle's common traits: 匕首 at level 1, stage 1 has
 // attack 7 and 长剑 at level 2, stage 2 health 55 (see the table above).
 TEST_F(EquipStatsTest, AttackAndHealthReadTheBattlesCommonTraits) {
-    auto* battle =
-        engine::GameObject::Create("expBar")->AddComponent<game::BattleExpManager>();
+    auto* battle = engine::GameObject::Create("expBar")->AddComponent<game::BattleExpManager>();
     battle->AddCommonBuff("锋利", 0.5f);
     battle->AddCommonBuff("坚固", 0.2f);
     EXPECT_EQ(equip->GetAttack(1, 0, 1), 10.5f);

@@ -4,16 +4,12 @@
 // asked by its own piece kind. Target: at most 0.2 us per call, median, Release.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bag/battle_exp_manager.h"
 #include "bag/specific_manager.h"
 #include "battle/player.h"
-#include "core/game_data_config.h"
 #include "core/game_data_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -29,21 +25,6 @@ struct Question {
     int32_t equipIndex;
     std::string spName;
 };
-
-bool LoadShippedWorkbook(std::string& error) {
-    const std::string path = game::GameDataConfig::BuiltFolder() + "/GameData_fuli.xlsx";
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    auto config = std::make_shared<game::GameDataConfig>();
-    config->GameData_fuli = bytes.str();
-    config->gameDataFuliPath = path;
-    game::GameDataManager* loader = game::GameDataManager::Instance();
-    loader->Config = config;
-    if (loader->Init()) return true;
-    error = loader->loadError();
-    return false;
-}
 
 // Base traits, slot traits taken (the first kTaken), and slot traits never taken, in
 // turn, each with the index of the piece kind that owns it.
@@ -76,9 +57,10 @@ std::vector<Question> AskedTraits(game::BattleExpManager& battle) {
 void BM_TraitGateValue(benchmark::State& state) {
     engine::Engine::Shutdown();
     engine::SceneManager::CreateScene("MainScene");
-    std::string error;
-    if (!LoadShippedWorkbook(error)) {
-        state.SkipWithError(error.c_str());
+    // The start-up's load of the shipped workbook, as the build makes it.
+    game::GameDataManager* loader = game::GameDataManager::Instance();
+    if (!loader->Init()) {
+        state.SkipWithError(loader->loadError().c_str());
         return;
     }
     auto* battle = engine::GameObject::Create("expBar")->AddComponent<game::BattleExpManager>();

@@ -364,24 +364,23 @@ void MoneyManager::Describe(engine::TypeBuilder<MoneyManager>& b) {
         .Field("silverText", &MoneyManager::silverText);
 }
 
-void MoneyManager::InitData(std::vector<std::string> rewardTypeArr,
-                            std::vector<int32_t> rewardRateArr, std::vector<float> rewardGoldValue,
-                            std::vector<float> rewardGemValue,
-                            std::vector<std::string> rewardDescribe) {
+void MoneyManager::InitData(MoneyTable table) {
     rewardSpritesDic.clear();
     rewardSpriteBgDic.clear();
     rewardGoldValueDic.clear();
     rewardGemValueDic.clear();
     rewardDescribeDic.clear();
-    const size_t n = std::min({rewardTypeArr.size(), rewardRateArr.size(), rewardGoldValue.size(),
-                               rewardGemValue.size(), rewardDescribe.size()});
+    const size_t n = std::min({table.rewardTypeArr.size(), table.rewardRateArr.size(),
+                               table.rewardGoldValue.size(), table.rewardGemValue.size(),
+                               table.rewardDescribe.size()});
     for (size_t i = 0; i < n; ++i) {
-        const std::string& key = rewardTypeArr[i];
+        const std::string& key = table.rewardTypeArr[i];
         rewardSpritesDic.insert(key, PictureAt(rewardSpriteArr, static_cast<int64_t>(i)));
-        rewardSpriteBgDic.insert(key, PictureAt(rewardBgSpriteArr, int64_t{rewardRateArr[i]} - 1));
-        rewardGoldValueDic.insert(key, rewardGoldValue[i]);
-        rewardGemValueDic.insert(key, rewardGemValue[i]);
-        rewardDescribeDic.insert(key, std::move(rewardDescribe[i]));
+        rewardSpriteBgDic.insert(key,
+                                 PictureAt(rewardBgSpriteArr, int64_t{table.rewardRateArr[i]} - 1));
+        rewardGoldValueDic.insert(key, table.rewardGoldValue[i]);
+        rewardGemValueDic.insert(key, table.rewardGemValue[i]);
+        rewardDescribeDic.insert(key, std::move(table.rewardDescribe[i]));
     }
 }
 

@@ -48,32 +48,14 @@ int32_t IndexOf(const engine::OrderedMap<std::string, int32_t>& index, const std
 
 }  // namespace
 
-bool SpecificManager::InitData(NameList equipSpNameList, NameList equipSpDescribeList,
-                               List<List<int32_t>> equipSpParamTypeList,
-                               List<float> equipSpWeightList, NameList commonSpNameList,
-                               NameList commonSpDescribeList, List<List<int32_t>> commonSpRateList,
-                               List<List<float>> commonSpParamList,
-                               List<List<float>> commonSpWeightList, List<int32_t> commonSpTypeList,
-                               List<int32_t> commonSpParamTypeList, List<float> commonSpMaxList,
-                               List<List<int32_t>> commonSpNeedLvList) {
-    if (!BuildNameIndex(equipSpNameList, equipSpNameIndexDic, "装备特性") ||
-        !BuildNameIndex(commonSpNameList, commomSpNameIndexDic, "通用特性")) {
+bool SpecificManager::InitData(EquipTraitTable equipTraits, CommonTraitTable commonTraits) {
+    if (!BuildNameIndex(equipTraits.equipSpNameList, equipSpNameIndexDic, "装备特性") ||
+        !BuildNameIndex(commonTraits.commonSpNameList, commomSpNameIndexDic, "通用特性")) {
         equipSpNameIndexDic.clear();
         return false;
     }
-    this->equipSpNameList = std::move(equipSpNameList);
-    this->equipSpDescribeList = std::move(equipSpDescribeList);
-    this->equipSpParamTypeList = std::move(equipSpParamTypeList);
-    this->equipSpWeightList = std::move(equipSpWeightList);
-    this->commonSpNameList = std::move(commonSpNameList);
-    this->commonSpDescribeList = std::move(commonSpDescribeList);
-    this->commonSpRateList = std::move(commonSpRateList);
-    this->commonSpParamList = std::move(commonSpParamList);
-    this->commonSpWeightList = std::move(commonSpWeightList);
-    this->commonSpTypeList = std::move(commonSpTypeList);
-    this->commonSpParamTypeList = std::move(commonSpParamTypeList);
-    this->commonSpMaxList = std::move(commonSpMaxList);
-    this->commonSpNeedLvList = std::move(commonSpNeedLvList);
+    static_cast<EquipTraitTable&>(*this) = std::move(equipTraits);
+    static_cast<CommonTraitTable&>(*this) = std::move(commonTraits);
     // These read back GetSpecificIndex, so the name maps come first.
     const EquipManager* equip = EquipManager::Instance();
     equipSpRateList = equip->GetEquipSpRateList();

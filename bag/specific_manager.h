@@ -8,53 +8,39 @@
 #include <string>
 #include <vector>
 
+#include "bag/specific_tables.h"
 #include "core/singleton.h"
 #include "engine/core/ordered_map.h"
 
 namespace game {
 
-class SpecificManager : public Singleton<SpecificManager> {
+// The two trait sheets are bases, kept as they load; the name maps and what comes
+// from the equipment catalogue are built beside them.
+class SpecificManager : public Singleton<SpecificManager>,
+                        public EquipTraitTable,
+                        public CommonTraitTable {
   public:
     template <class T>
     using List = std::vector<T>;
     using NameList = std::vector<std::string>;
 
-    // Equipment traits, by trait index (the sheet's column order).
-    NameList equipSpNameList;
+    // Equipment traits: name to trait index.
     engine::OrderedMap<std::string, int32_t> equipSpNameIndexDic;
-    NameList equipSpDescribeList;              // "[1]", "[2]", ... stand for the parameters
-    List<List<int32_t>> equipSpParamTypeList;  // 2 shows a parameter as a percentage
-    List<float> equipSpWeightList;
     // From the equipment catalogue: rate 0 and no parameters for a trait no piece lists.
     List<int32_t> equipSpRateList;
     List<List<float>> equipSpParamArr;  // element 0 is the trait's value
     engine::OrderedMap<std::string, std::string> specificToEquipNameDic;  // trait to piece
 
-    // Common traits, by index (the sheet's column order).
-    NameList commonSpNameList;
+    // Common traits: name to index.
     engine::OrderedMap<std::string, int32_t> commomSpNameIndexDic;
-    NameList commonSpDescribeList;
-    List<List<int32_t>> commonSpRateList;    // the rates it is offered at
-    List<List<float>> commonSpParamList;     // value per rate, parallel to the rates
-    List<List<float>> commonSpWeightList;    // weight per rate
-    List<int32_t> commonSpTypeList;          // stacking type
-    List<int32_t> commonSpParamTypeList;     // display type
-    List<float> commonSpMaxList;             // cap of the sum for stacking type 2
-    List<List<int32_t>> commonSpNeedLvList;  // per rate: offered above this battle level
 
     // Icons by index (scene-set).
     NameList specificSprite, specificBlackSprite, specificSprite_common;
 
-    // Stores the thirteen lists, builds the two name maps, then takes the rates,
-    // parameters and owners from the equipment catalogue, which must be loaded first.
-    // False (nothing kept) when a name repeats in either sheet.
-    bool InitData(NameList equipSpNameList, NameList equipSpDescribeList,
-                  List<List<int32_t>> equipSpParamTypeList, List<float> equipSpWeightList,
-                  NameList commonSpNameList, NameList commonSpDescribeList,
-                  List<List<int32_t>> commonSpRateList, List<List<float>> commonSpParamList,
-                  List<List<float>> commonSpWeightList, List<int32_t> commonSpTypeList,
-                  List<int32_t> commonSpParamTypeList, List<float> commonSpMaxList,
-                  List<List<int32_t>> commonSpNeedLvList);
+    // Stores the two sheets, builds the two name maps, then takes the rates, parameters
+    // and owners from the equipment catalogue, which must be loaded first. False
+    // (nothing kept) when a name repeats in either sheet.
+    bool InitData(EquipTraitTable equipTraits, CommonTraitTable commonTraits);
 
     // A name outside the catalogue logs one error and answers as no trait: index -1,
     // rate 0, empty parameters, texts and sprites.

@@ -80,39 +80,8 @@ int32_t BattleManager::GetDcJifen() const {
     return 0;
 }
 
-void BattleManager::InitData(std::vector<int32_t> bagRateList, std::vector<float> bagWeightList,
-                             float enemyHpParam, float enemyAtkParam, float equipExtraWeightParam,
-                             int32_t doubleSettleCountParam, int32_t tianfuRefreshCountParam,
-                             float equipShopRefreshPriceParam, float equipShopGoldWaveRewardParam,
-                             int32_t equipShopGoodsBaseCountParam, float maxHpMaxShieldRateParam,
-                             std::vector<float> expList, std::vector<float> tianfuRateWeightList,
-                             float playerMaxHpParam,
-                             std::vector<std::vector<int32_t>> settleRewardParamArr,
-                             int32_t baodiBagParam, int32_t tianfuGetAllCountParam,
-                             int32_t silverAdCountParam, int32_t doubleSpeedFreeNeedAdCount,
-                             std::vector<float> equipLv2WeightParam,
-                             std::vector<float> equipLv3WeightParam) {
-    this->bagRateList = std::move(bagRateList);
-    this->bagWeightList = std::move(bagWeightList);
-    this->enemyHpParam = enemyHpParam;
-    this->enemyAtkParam = enemyAtkParam;
-    this->equipExtraWeightParam = equipExtraWeightParam;
-    this->doubleSettleCountParam = doubleSettleCountParam;
-    this->tianfuRefreshCountParam = tianfuRefreshCountParam;
-    this->equipShopRefreshPriceParam = equipShopRefreshPriceParam;
-    this->equipShopGoldWaveRewardParam = equipShopGoldWaveRewardParam;
-    this->equipShopGoodsBaseCountParam = equipShopGoodsBaseCountParam;
-    this->maxHpMaxShieldRateParam = maxHpMaxShieldRateParam;
-    this->expList = std::move(expList);
-    this->tianfuRateWeightList = std::move(tianfuRateWeightList);
-    this->playerMaxHpParam = playerMaxHpParam;
-    this->settleRewardParamArr = std::move(settleRewardParamArr);
-    this->baodiBagParam = baodiBagParam;
-    this->tianfuGetAllCountParam = tianfuGetAllCountParam;
-    this->silverAdCountParam = silverAdCountParam;
-    this->doubleSpeedFreeNeedAdCount = doubleSpeedFreeNeedAdCount;
-    this->equipLv2WeightParam = std::move(equipLv2WeightParam);
-    this->equipLv3WeightParam = std::move(equipLv3WeightParam);
+void BattleManager::InitData(BattleTuningTable table) {
+    static_cast<BattleTuningTable&>(*this) = std::move(table);
 }
 
 }  // namespace game

@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "battle/battle_snapshot.h"
+#include "battle/battle_tables.h"
 #include "core/singleton.h"
 #include "engine/core/ordered_map.h"
 #include "engine/core/shared.h"
 
 namespace game {
 
-class BattleManager : public Singleton<BattleManager> {
+// The tuning tables are the workbook's, read-only once loaded.
+class BattleManager : public Singleton<BattleManager>, public BattleTuningTable {
   public:
     // Table units of ranges and speeds per world unit; monster speeds per unit of the field.
     static constexpr float distanceWorldRate = 1.62f;
@@ -43,38 +45,8 @@ class BattleManager : public Singleton<BattleManager> {
     // The snapshot loaded from the record, kept for a resume.
     BattleSnapshot snapshot;
 
-    // Tuning tables (sheets "背包扩充", "局内升级" and "公式与参数"), read-only once loaded.
-    std::vector<int32_t> bagRateList;
-    std::vector<float> bagWeightList;           // shop weight of each bag piece
-    float enemyHpParam = 0, enemyAtkParam = 0;  // growth per monster level
-    float equipExtraWeightParam = 0;
-    int32_t doubleSettleCountParam = 0;
-    int32_t tianfuRefreshCountParam = 0;
-    float equipShopRefreshPriceParam = 0;
-    float equipShopGoldWaveRewardParam = 0;
-    int32_t equipShopGoodsBaseCountParam = 0;
-    float maxHpMaxShieldRateParam = 0;
-    std::vector<float> expList;               // experience per battle level
-    std::vector<float> tianfuRateWeightList;  // weights of trait rates 1 to 3
-    float playerMaxHpParam = 0;
-    // Gold, rate 1 to 3 random fragments, meat: start chapter, step, base, increment.
-    std::vector<std::vector<int32_t>> settleRewardParamArr;
-    int32_t baodiBagParam = 0;
-    int32_t tianfuGetAllCountParam = 0;
-    int32_t silverAdCountParam = 0;
-    int32_t doubleSpeedFreeNeedAdCount = 0;
-    std::vector<float> equipLv2WeightParam, equipLv3WeightParam;  // base, waves per step, step
-
-    void InitData(std::vector<int32_t> bagRateList, std::vector<float> bagWeightList,
-                  float enemyHpParam, float enemyAtkParam, float equipExtraWeightParam,
-                  int32_t doubleSettleCountParam, int32_t tianfuRefreshCountParam,
-                  float equipShopRefreshPriceParam, float equipShopGoldWaveRewardParam,
-                  int32_t equipShopGoodsBaseCountParam, float maxHpMaxShieldRateParam,
-                  std::vector<float> expList, std::vector<float> tianfuRateWeightList,
-                  float playerMaxHpParam, std::vector<std::vector<int32_t>> settleRewardParamArr,
-                  int32_t baodiBagParam, int32_t tianfuGetAllCountParam, int32_t silverAdCountParam,
-                  int32_t doubleSpeedFreeNeedAdCount, std::vector<float> equipLv2WeightParam,
-                  std::vector<float> equipLv3WeightParam);
+    // Receiver of the tuning tables.
+    void InitData(BattleTuningTable table);
 
     // Stores the record's snapshot for a resume (lists shared with the record, not copied).
     void InitBattleData(const BattleSnapshot& saved);

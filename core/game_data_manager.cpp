@@ -57,6 +57,11 @@ const engine::Workbook& GameDataManager::Book() const {
 
 // The start-up ends here: the managers after this loader never got their tables, so
 // nothing may be saved over the player's record from this run.
+bool GameDataManager::Kept(bool stored, std::string_view refusal) {
+    if (!stored) loadError_ = refusal;
+    return stored;
+}
+
 bool GameDataManager::Stop() {
     engine::Log::Error("配置表加载失败: " + loadError_);
     SaveLocalManager::Instance()->MarkStartupFailed();

@@ -1,8 +1,9 @@
 #pragma once
 // Loads the configuration workbook once, at the main scene's start-up: fourteen sheet
-// loaders in a fixed order, each reading its sheets completely and handing the lists
-// to its manager's InitData. Records are columns and fields are rows (cell (0, 1)
-// holds the record count); the cell parsers below split list cells.
+// loaders in a fixed order, each reading its sheets completely into named tables (the
+// *_tables.h beside each manager) and handing them to its manager's InitData. Records
+// are columns and fields are rows (cell (0, 1) holds the record count); the cell
+// parsers below split list cells.
 //
 // Nothing is validated beyond what the loaders need to read: a missing sheet, row or
 // cell, a cell that does not convert, a list piece that is not a number, or a repeated
@@ -79,6 +80,9 @@ class GameDataManager : public Singleton<GameDataManager> {
 
   private:
     bool Stop();
+    // A receiver's answer: false, with refusal as the load error, when it turned its
+    // tables down.
+    bool Kept(bool stored, std::string_view refusal);
     // GameBook, or a workbook without sheets before one is opened.
     const engine::Workbook& Book() const;
 

@@ -9,41 +9,31 @@
 namespace game {
 
 bool GameDataManager::InitBattleData() {
+    using B = BattleTuningTable;
+    BattleTuningTable table;
     SheetReader bags(Book(), "背包扩充", loadError_);
-    std::vector<int32_t> bagRates;
-    std::vector<float> bagWeights;
-    for (size_t c = 1; bags.More(c, bags.Count()); ++c) {
-        bagRates.push_back(bags.Int(3, c));
-        bagWeights.push_back(bags.Float(4, c));
-    }
-    // Row 2 of "公式与参数" holds one value per column.
+    bags.ReadRecords(table, bags.Count(), Row(3, &B::bagRateList), Row(4, &B::bagWeightList));
+    // Row 2 of "公式与参数" holds one value per column; columns 12 to 14 belong to the
+    // chapters and the shop.
     SheetReader p(Book(), "公式与参数", loadError_);
-    const float enemyHpParam = p.Float(2, 1), enemyAtkParam = p.Float(2, 2);
-    const float equipExtraWeightParam = p.Float(2, 3);
-    const int32_t doubleSettleCountParam = p.Int(2, 4), tianfuRefreshCountParam = p.Int(2, 5);
-    const float refreshPrice = p.Float(2, 6), waveReward = p.Float(2, 7);
-    const int32_t goodsBaseCount = p.Int(2, 8);
-    const float maxShieldRate = p.Float(2, 9), playerMaxHp = p.Float(2, 10);
-    const int32_t baodiBag = p.Int(2, 11);
+    p.ReadCells(table, At(2, 1, &B::enemyHpParam), At(2, 2, &B::enemyAtkParam),
+                At(2, 3, &B::equipExtraWeightParam), At(2, 4, &B::doubleSettleCountParam),
+                At(2, 5, &B::tianfuRefreshCountParam), At(2, 6, &B::equipShopRefreshPriceParam),
+                At(2, 7, &B::equipShopGoldWaveRewardParam),
+                At(2, 8, &B::equipShopGoodsBaseCountParam), At(2, 9, &B::maxHpMaxShieldRateParam),
+                At(2, 10, &B::playerMaxHpParam), At(2, 11, &B::baodiBagParam));
     const int32_t maxRaidCount = p.Int(2, 12), gaojiAdNeedCount = p.Int(2, 13);
     const int32_t maxDailyRefreshCount = p.Int(2, 14);
-    const int32_t getAllCount = p.Int(2, 15), silverAdCount = p.Int(2, 16);
+    p.ReadCells(table, At(2, 15, &B::tianfuGetAllCountParam), At(2, 16, &B::silverAdCountParam));
     // Gold, random fragments of rates 1 to 3, meat.
-    std::vector<std::vector<int32_t>> settleRewards;
-    for (size_t r = 7; r <= 11; ++r) settleRewards.push_back(p.IntArr(r, 1));
-    const int32_t doubleSpeedAds = p.Int(2, 24);
-    std::vector<float> lv2Weights = p.FloatArr(12, 2), lv3Weights = p.FloatArr(15, 2);
+    for (size_t r = 7; r <= 11; ++r) table.settleRewardParamArr.push_back(p.IntArr(r, 1));
+    p.ReadCells(table, At(2, 24, &B::doubleSpeedFreeNeedAdCount),
+                At(12, 2, &B::equipLv2WeightParam), At(15, 2, &B::equipLv3WeightParam));
     SheetReader levels(Book(), "局内升级", loadError_);
-    std::vector<float> expList, rateWeights;
-    for (size_t c = 1; levels.More(c, levels.Count()); ++c) expList.push_back(levels.Float(2, c));
-    for (size_t c = 1; c <= 3; ++c) rateWeights.push_back(levels.Float(4, c));
+    levels.ReadRecords(table, levels.Count(), Row(2, &B::expList));
+    levels.ReadRecords(table, 3, Row(4, &B::tianfuRateWeightList));
     if (!levels.ok()) return false;
-    BattleManager::Instance()->InitData(
-        std::move(bagRates), std::move(bagWeights), enemyHpParam, enemyAtkParam,
-        equipExtraWeightParam, doubleSettleCountParam, tianfuRefreshCountParam, refreshPrice,
-        waveReward, goodsBaseCount, maxShieldRate, std::move(expList), std::move(rateWeights),
-        playerMaxHp, std::move(settleRewards), baodiBag, getAllCount, silverAdCount, doubleSpeedAds,
-        std::move(lv2Weights), std::move(lv3Weights));
+    BattleManager::Instance()->InitData(std::move(table));
     ZhangjieManager::Instance()->maxRaidCount = maxRaidCount;
     ShopManager::Instance()->gaojiAdNeedCount = gaojiAdNeedCount;
     ShopManager::Instance()->maxDailyRefreshCount = maxDailyRefreshCount;
@@ -51,43 +41,25 @@ bool GameDataManager::InitBattleData() {
 }
 
 bool GameDataManager::InitEnemyData() {
+    using E = EnemyTable;
+    EnemyTable table;
     SheetReader s(Book(), "怪物", loadError_);
     const int32_t count = s.Count();
     SheetReader params(Book(), "公式与参数", loadError_);
-    const float bossJituiReduce = params.Float(2, 21);
+    params.ReadCells(table, At(2, 21, &E::bossJituiReduceValue));
     SheetReader traits(Book(), "怪物特性", loadError_);
-    std::string xuerenSkillDes = traits.Text(3, 12);
-    std::vector<std::string> names;
-    std::vector<float> health, attack, atkDistance, moveSpeed, atkSpeed, exp, nationExp;
-    std::vector<int32_t> types, atkTypes, nengLiang;
-    std::vector<std::vector<std::string>> sps;
-    std::vector<std::vector<std::vector<float>>> spParams;
-    for (size_t c = 1; s.More(c, count); ++c) {
-        names.push_back(s.Text(2, c));
-        health.push_back(s.Float(3, c));
-        attack.push_back(s.Float(4, c));
-        atkDistance.push_back(s.Float(5, c));
-        moveSpeed.push_back(s.Float(6, c));
-        atkSpeed.push_back(s.Float(7, c));
-        types.push_back(s.Int(8, c));
-        atkTypes.push_back(s.Int(9, c));
-        sps.push_back(s.StringArr(10, c, "+"));
-        spParams.push_back(s.FloatListArr(11, c));
-        exp.push_back(s.Float(12, c));
-        nationExp.push_back(s.Float(16, c));
-        nengLiang.push_back(s.Int(14, c));
-    }
-    s.RequireUnique(names, 2);
+    traits.ReadCells(table, At(3, 12, &E::xuerenSkillDes));
+    s.ReadRecords(table, count, Row(2, &E::enemyNameList), Row(3, &E::enemyHealthList),
+                  Row(4, &E::enemyAttackList), Row(5, &E::enemyAtkDistanceList),
+                  Row(6, &E::enemyMoveSpeedList), Row(7, &E::enemyAtkSpeedList),
+                  Row(8, &E::enemyTypeList), Row(9, &E::enemyAtkTypeList),
+                  Row(10, &E::enemySpList, "+"), Row(11, &E::enemySpParamList),
+                  Row(12, &E::enemyExpList), Row(16, &E::enemyNationExpList),
+                  Row(14, &E::enemySkillNengLiangList));
+    s.RequireUnique(table.enemyNameList, 2);
     if (!s.ok()) return false;
-    if (!EnemyManager::Instance()->InitData(
-            std::move(names), std::move(health), std::move(attack), std::move(atkDistance),
-            std::move(moveSpeed), std::move(atkSpeed), std::move(types), std::move(atkTypes),
-            std::move(sps), std::move(spParams), std::move(exp), std::move(nationExp),
-            std::move(nengLiang), bossJituiReduce, std::move(xuerenSkillDes))) {
-        loadError_ = "the monster table refused sheet \"怪物\"";
-        return false;
-    }
-    return true;
+    return Kept(EnemyManager::Instance()->InitData(std::move(table)),
+                "the monster table refused sheet \"怪物\"");
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // Loaders of the catalogue sheets: equipment, traits, roles and avatars.
-#include <functional>
+#include <algorithm>
+#include <cstdint>
 #include <set>
 #include <unordered_set>
 
@@ -20,159 +21,77 @@ using NameList = std::vector<std::string>;
 
 const char* const kEmptySlot = "无";
 
-// Rows 2 to 4 of a trait sheet: the name (unique), the description with its "[1]",
-// "[2]" placeholders and the display type of each parameter; alsoRead(column) reads
-// the sheet's further rows of the same record.
-struct TraitTexts {
-    NameList names, describes;
-    List<List<int32_t>> paramTypes;
-};
-TraitTexts ReadTraitTexts(SheetReader& s, const std::function<void(size_t)>& alsoRead = {}) {
-    TraitTexts t;
-    for (size_t c = 1; s.More(c, s.Count()); ++c) {
-        t.names.push_back(s.Text(2, c));
-        t.describes.push_back(s.Text(3, c));
-        t.paramTypes.push_back(s.IntArr(4, c));
-        if (alsoRead) alsoRead(c);
-    }
-    s.RequireUnique(t.names, 2);
-    return t;
-}
-
 }  // namespace
 
 bool GameDataManager::InitEquipData() {
+    using E = EquipTable;
     SheetReader s(Book(), "装备", loadError_);
-    NameList names, describes, types, targets;
-    List<int32_t> rates, shapes, unlocks, elements;
-    List<List<float>> baseAtk, baseHp, baseShield, hpReviveConst, shieldReviveConst,
-        hpRevivePercent, shieldRevivePercent;
-    List<float> cd, crit, critDmg, distance, gold, shootSpeed, atkRandom, flyDistance, weights;
-    List<List<float>> mergeAtk, mergeCd, mergeHp, mergeShield, mergeHpConst, mergeHpPercent,
-        mergeShieldConst, mergeShieldPercent, mergeGold, imageParams;
-    List<NameList> baseSps, sps, doubleNames;
-    List<List<List<float>>> baseSpParams, spParams, doubleParams;
-    List<List<bool>> spIsInit;
-    List<List<List<int32_t>>> spPosts;
-    List<List<int32_t>> spRates, doubleElements;
-    List<bool> shown;
-    for (size_t c = 1; s.More(c, s.Count()); ++c) {
-        names.push_back(s.Text(1, c));
-        describes.push_back(s.Text(2, c));
-        rates.push_back(s.Int(3, c));
-        shapes.push_back(s.Int(4, c));
-        types.push_back(s.Text(5, c));
-        targets.push_back(s.Text(6, c));
-        baseAtk.push_back(s.FloatArr(7, c));
-        cd.push_back(s.Float(8, c));
-        crit.push_back(s.Float(9, c));
-        critDmg.push_back(s.Float(10, c));
-        distance.push_back(s.Float(11, c));
-        baseHp.push_back(s.FloatArr(12, c));
-        baseShield.push_back(s.FloatArr(13, c));
-        hpReviveConst.push_back(s.FloatArr(14, c));
-        shieldReviveConst.push_back(s.FloatArr(15, c));
-        hpRevivePercent.push_back(s.FloatArr(16, c));
-        shieldRevivePercent.push_back(s.FloatArr(17, c));
-        gold.push_back(s.Float(18, c));
-        shootSpeed.push_back(s.Float(19, c));
-        atkRandom.push_back(s.Float(20, c));
-        flyDistance.push_back(s.Float(21, c));
-        mergeAtk.push_back(s.FloatArr(22, c));
-        mergeCd.push_back(s.FloatArr(23, c));
-        mergeHp.push_back(s.FloatArr(24, c));
-        mergeShield.push_back(s.FloatArr(25, c));
-        mergeHpConst.push_back(s.FloatArr(26, c));
-        mergeHpPercent.push_back(s.FloatArr(27, c));
-        mergeShieldConst.push_back(s.FloatArr(28, c));
-        mergeShieldPercent.push_back(s.FloatArr(29, c));
-        mergeGold.push_back(s.FloatArr(30, c));
-        baseSps.push_back(s.StringArr(31, c, "+"));
-        baseSpParams.push_back(s.FloatListArr(32, c));
-        sps.push_back(s.StringArr(33, c, "+"));
-        spIsInit.push_back(s.BoolArr(34, c, "+"));
-        spPosts.push_back(s.IntListArr(35, c));
-        spParams.push_back(s.FloatListArr(36, c));
-        spRates.push_back(s.IntArr(37, c, "+"));
-        unlocks.push_back(s.Int(38, c));
-        elements.push_back(s.Int(39, c));
-        shown.push_back(s.Flag(40, c));
-        weights.push_back(s.Float(41, c));
-        doubleNames.push_back(s.StringArr(42, c, "+"));
-        doubleElements.push_back(s.IntArr(43, c, "+"));
-        doubleParams.push_back(s.FloatListArr(44, c));
-        imageParams.push_back(s.FloatArr(45, c));
-    }
-    s.RequireUnique(names, 1);
+    EquipTable pieces;
+    s.ReadRecords(
+        pieces, s.Count(), Row(1, &E::nameList), Row(2, &E::describeList), Row(3, &E::rateList),
+        Row(4, &E::shapeList), Row(5, &E::typeList), Row(6, &E::targetList),
+        Row(7, &E::baseAtkList), Row(8, &E::baseCdList), Row(9, &E::baseCritList),
+        Row(10, &E::baseCritDmgList), Row(11, &E::baseDistanceList), Row(12, &E::baseHpList),
+        Row(13, &E::baseShieldList), Row(14, &E::baseHpReviveConstList),
+        Row(15, &E::baseShieldReviveConstList), Row(16, &E::baseHpRevivePercentList),
+        Row(17, &E::baseShieldRevivePercentList), Row(18, &E::baseGoldList),
+        Row(19, &E::baseShootSpeedList), Row(20, &E::baseAtkRandomList),
+        Row(21, &E::baseFlyDistanceList), Row(22, &E::mergeAtkList), Row(23, &E::mergeCdList),
+        Row(24, &E::mergeHpList), Row(25, &E::mergeShieldList), Row(26, &E::mergeHpReviveConstList),
+        Row(27, &E::mergeHpRevivePercentList), Row(28, &E::mergeShieldReviveConstList),
+        Row(29, &E::mergeShieldRevivePercentList), Row(30, &E::mergeGoldList),
+        Row(31, &E::baseSpecificList, "+"), Row(32, &E::baseSpecificParamList),
+        Row(33, &E::specificList, "+"), Row(34, &E::specificIsInitSpList, "+"),
+        Row(35, &E::specificPostList), Row(36, &E::specificParamList),
+        Row(37, &E::specificRateList, "+"), Row(38, &E::unlockParamList), Row(39, &E::elementList),
+        Row(40, &E::enableShowList), Row(41, &E::weightList), Row(42, &E::doubleEquipNameList, "+"),
+        Row(43, &E::doubleEquipElementList, "+"), Row(44, &E::doubleEquipParamList),
+        Row(45, &E::doubleSelectImageParamList));
+    s.RequireUnique(pieces.nameList, 1);
     if (!s.ok()) return false;
     EquipManager* equip = EquipManager::Instance();
-    // The percent heal (row 16) comes before the flat shield regeneration (row 15).
-    const bool stored = equip->InitData(
-        std::move(names), std::move(describes), std::move(rates), std::move(shapes),
-        std::move(types), std::move(targets), std::move(baseAtk), std::move(cd), std::move(crit),
-        std::move(critDmg), std::move(distance), std::move(baseHp), std::move(baseShield),
-        std::move(hpReviveConst), std::move(hpRevivePercent), std::move(shieldReviveConst),
-        std::move(shieldRevivePercent), std::move(gold), std::move(shootSpeed),
-        std::move(atkRandom), std::move(flyDistance), std::move(mergeAtk), std::move(mergeCd),
-        std::move(mergeHp), std::move(mergeShield), std::move(mergeHpConst),
-        std::move(mergeHpPercent), std::move(mergeShieldConst), std::move(mergeShieldPercent),
-        std::move(mergeGold), std::move(baseSps), std::move(baseSpParams), std::move(sps),
-        std::move(spIsInit), std::move(spPosts), std::move(spParams), std::move(spRates),
-        std::move(unlocks), std::move(elements), std::move(shown), std::move(weights),
-        std::move(doubleNames), std::move(doubleElements), std::move(doubleParams),
-        std::move(imageParams));
-    if (!stored) {
-        loadError_ = "the equipment catalogue refused sheet \"装备\"";
+    if (!Kept(equip->InitData(std::move(pieces)), "the equipment catalogue refused sheet \"装备\""))
         return false;
-    }
 
+    using U = EquipUpgradeTable;
     SheetReader upgrade(Book(), "装备升级", loadError_);
-    const int32_t maxLevel = upgrade.Int(0, 1);
-    List<List<int32_t>> costGold, costFrag;
-    List<int32_t> showByLevel;
+    EquipUpgradeTable levels;
+    upgrade.ReadCells(levels, At(0, 1, &U::equipMaxLevel));
     // Levels 0 to the top level, level L in column L + 1.
-    for (size_t c = 1; upgrade.More(c, maxLevel + 1); ++c) {
-        costGold.push_back(upgrade.IntArr(2, c));
-        costFrag.push_back(upgrade.IntArr(3, c));
-        showByLevel.push_back(upgrade.Int(4, c));
-    }
+    const int32_t levelCount = std::min(levels.equipMaxLevel, INT32_MAX - 1) + 1;
+    upgrade.ReadRecords(levels, levelCount, Row(2, &U::upgradeCostGoldList),
+                        Row(3, &U::upgradeCostFragList), Row(4, &U::showByLevelList));
     SheetReader params(Book(), "公式与参数", loadError_);
-    List<int32_t> slotUnlockLevels = params.IntArr(2, 23);
+    params.ReadCells(levels, At(2, 23, &U::specificUnlockLevel));
     if (!params.ok()) return false;
-    equip->InitData2(maxLevel, std::move(costGold), std::move(costFrag), std::move(showByLevel),
-                     std::move(slotUnlockLevels));
+    equip->InitData2(std::move(levels));
     return true;
 }
 
 bool GameDataManager::InitSpecificData() {
+    using E = EquipTraitTable;
     SheetReader equipSheet(Book(), "装备特性", loadError_);
-    List<float> equipWeights;
-    TraitTexts equipTraits = ReadTraitTexts(
-        equipSheet, [&](size_t c) { equipWeights.push_back(equipSheet.Float(5, c)); });
+    EquipTraitTable equipTraits;
+    equipSheet.ReadRecords(equipTraits, equipSheet.Count(), Row(2, &E::equipSpNameList),
+                           Row(3, &E::equipSpDescribeList), Row(4, &E::equipSpParamTypeList),
+                           Row(5, &E::equipSpWeightList));
+    equipSheet.RequireUnique(equipTraits.equipSpNameList, 2);
 
+    using C = CommonTraitTable;
     SheetReader common(Book(), "通用特性", loadError_);
-    NameList commonNames, commonDescribes;
-    List<List<int32_t>> commonRates, commonNeedLevels;
-    List<List<float>> commonParams, commonWeights;
-    List<int32_t> commonTypes, commonParamTypes;
-    List<float> commonMax;
-    for (size_t c = 1; common.More(c, common.Count()); ++c) {
-        commonNames.push_back(common.Text(2, c));
-        commonDescribes.push_back(common.Text(3, c));
-        commonRates.push_back(common.IntArr(4, c));
-        commonParams.push_back(common.FloatArr(5, c));
-        commonWeights.push_back(common.FloatArr(6, c));
-        commonTypes.push_back(common.Int(7, c));
-        commonParamTypes.push_back(common.Int(8, c));
-        commonMax.push_back(common.Float(9, c));
-        commonNeedLevels.push_back(common.IntArr(10, c));
-    }
-    common.RequireUnique(commonNames, 2);
+    CommonTraitTable commonTraits;
+    common.ReadRecords(commonTraits, common.Count(), Row(2, &C::commonSpNameList),
+                       Row(3, &C::commonSpDescribeList), Row(4, &C::commonSpRateList),
+                       Row(5, &C::commonSpParamList), Row(6, &C::commonSpWeightList),
+                       Row(7, &C::commonSpTypeList), Row(8, &C::commonSpParamTypeList),
+                       Row(9, &C::commonSpMaxList), Row(10, &C::commonSpNeedLvList));
+    common.RequireUnique(commonTraits.commonSpNameList, 2);
     if (!common.ok()) return false;
 
     // The rates, parameters and owners come from the pieces' trait rows, indexed by the
     // names above: a trait a piece lists must be one of them.
-    const std::unordered_set<std::string> known(equipTraits.names.begin(), equipTraits.names.end());
+    const std::unordered_set<std::string> known(equipTraits.equipSpNameList.begin(),
+                                                equipTraits.equipSpNameList.end());
     const EquipManager* equip = EquipManager::Instance();
     SheetReader pieces(Book(), "装备", loadError_);
     const std::pair<size_t, const List<NameList>*> traitRows[] = {
@@ -189,68 +108,38 @@ bool GameDataManager::InitSpecificData() {
                 }
     if (!pieces.ok()) return false;
 
-    if (!SpecificManager::Instance()->InitData(
-            std::move(equipTraits.names), std::move(equipTraits.describes),
-            std::move(equipTraits.paramTypes), std::move(equipWeights), std::move(commonNames),
-            std::move(commonDescribes), std::move(commonRates), std::move(commonParams),
-            std::move(commonWeights), std::move(commonTypes), std::move(commonParamTypes),
-            std::move(commonMax), std::move(commonNeedLevels))) {
-        loadError_ = "the trait catalogue refused sheets \"装备特性\" and \"通用特性\"";
-        return false;
-    }
-    return true;
+    return Kept(
+        SpecificManager::Instance()->InitData(std::move(equipTraits), std::move(commonTraits)),
+        "the trait catalogue refused sheets \"装备特性\" and \"通用特性\"");
 }
 
 bool GameDataManager::InitRoleData() {
+    using R = RoleTable;
     SheetReader roles(Book(), "角色", loadError_);
-    NameList names, describes;
-    List<int32_t> rates, unlockFrags, maxLevels, maxStars;
-    List<NameList> levelSps, starSps;
-    List<List<std::vector<float>>> levelSpParams, starSpParams;
-    List<List<int32_t>> maxLevelByStar;
-    List<float> baseAtk, baseHp, levelAtkGrow, levelHpGrow, starAtkGrow, starHpGrow;
-    List<std::vector<float>> levelPrices, starPrices;
-    for (size_t c = 1; roles.More(c, roles.Count()); ++c) {
-        names.push_back(roles.Text(1, c));
-        rates.push_back(roles.Int(2, c));
-        unlockFrags.push_back(roles.Int(3, c));
-        maxLevels.push_back(roles.Int(4, c));
-        maxStars.push_back(roles.Int(5, c));
-        levelSps.push_back(roles.StringArr(6, c, "+"));
-        levelSpParams.push_back(roles.FloatListArr(7, c));
-        starSps.push_back(roles.StringArr(8, c, "+"));
-        starSpParams.push_back(roles.FloatListArr(9, c));
-        maxLevelByStar.push_back(roles.IntArr(10, c, "+"));
-        baseAtk.push_back(roles.Float(11, c));
-        baseHp.push_back(roles.Float(12, c));
-        levelAtkGrow.push_back(roles.Float(13, c));
-        levelHpGrow.push_back(roles.Float(14, c));
-        starAtkGrow.push_back(roles.Float(15, c));
-        starHpGrow.push_back(roles.Float(16, c));
-        levelPrices.push_back(roles.FloatArr(17, c));
-        starPrices.push_back(roles.FloatArr(18, c));
-        describes.push_back(roles.Text(19, c));
-    }
-    roles.RequireUnique(names, 1);
+    RoleTable table;
+    roles.ReadRecords(
+        table, roles.Count(), Row(1, &R::roleNameList), Row(2, &R::roleRateList),
+        Row(3, &R::unlockNeedFragList), Row(4, &R::maxLevelList), Row(5, &R::maxStarList),
+        Row(6, &R::levelSpList, "+"), Row(7, &R::levelSpParamList), Row(8, &R::starSpList, "+"),
+        Row(9, &R::starSpParamList), Row(10, &R::maxLevelByStarList, "+"), Row(11, &R::baseAtkList),
+        Row(12, &R::baseHpList), Row(13, &R::levelAtkGrowList), Row(14, &R::levelHpGrowList),
+        Row(15, &R::starAtkGrowList), Row(16, &R::starHpGrowList), Row(17, &R::levelPriceParamList),
+        Row(18, &R::starPriceParamList), Row(19, &R::describeList));
+    roles.RequireUnique(table.roleNameList, 1);
+
+    using T = RoleTraitTable;
     SheetReader traitSheet(Book(), "角色特性", loadError_);
-    TraitTexts traits = ReadTraitTexts(traitSheet);
+    RoleTraitTable traits;
+    traitSheet.ReadRecords(traits, traitSheet.Count(), Row(2, &T::roleSpNameList),
+                           Row(3, &T::roleSpDescribeList), Row(4, &T::roleSpParamTypeList));
+    traitSheet.RequireUnique(traits.roleSpNameList, 2);
+
     SheetReader params(Book(), "公式与参数", loadError_);
-    const int32_t levelAds = params.Int(2, 17), starAds = params.Int(2, 18);
-    const int32_t fragsByAd = params.Int(2, 19), unlockChapter = params.Int(2, 20);
+    params.ReadCells(table, At(2, 17, &R::levelAdMaxCount), At(2, 18, &R::starAdMaxCount),
+                     At(2, 19, &R::fragCountByAd), At(2, 20, &R::enterUnlockZhangjie));
     if (!params.ok()) return false;
-    if (!RoleManager::Instance()->InitData(
-            std::move(names), std::move(rates), std::move(unlockFrags), std::move(maxLevels),
-            std::move(maxStars), std::move(levelSps), std::move(levelSpParams), std::move(starSps),
-            std::move(starSpParams), std::move(maxLevelByStar), std::move(baseAtk),
-            std::move(baseHp), std::move(levelAtkGrow), std::move(levelHpGrow),
-            std::move(starAtkGrow), std::move(starHpGrow), std::move(levelPrices),
-            std::move(starPrices), std::move(describes), std::move(traits.names),
-            std::move(traits.describes), std::move(traits.paramTypes), levelAds, starAds, fragsByAd,
-            unlockChapter)) {
-        loadError_ = "the role catalogue refused sheets \"角色\" and \"角色特性\"";
-        return false;
-    }
-    return true;
+    return Kept(RoleManager::Instance()->InitData(std::move(table), std::move(traits)),
+                "the role catalogue refused sheets \"角色\" and \"角色特性\"");
 }
 
 bool GameDataManager::InitHeadData() {
@@ -289,12 +178,9 @@ bool GameDataManager::InitHeadData() {
     }
     frames.RequireUnique(frameIds, 7);
     if (!frames.ok()) return false;
-    if (!HeadManager::Instance()->InintData(ids, levels, lockTypes, gemCount, tarCounts, frameIds,
-                                            frameTypes, frameRanks)) {
-        loadError_ = "the avatar records refused sheets \"装备\" and \"头像头像框\"";
-        return false;
-    }
-    return true;
+    return Kept(HeadManager::Instance()->InintData(ids, levels, lockTypes, gemCount, tarCounts,
+                                                   frameIds, frameTypes, frameRanks),
+                "the avatar records refused sheets \"装备\" and \"头像头像框\"");
 }
 
 }  // namespace game

@@ -8,77 +8,46 @@ namespace game {
 
 bool GameDataManager::InitInviteRewardData() {
     SheetReader s(Book(), "邀请奖励", loadError_);
-    std::vector<int32_t> thresholds;
     engine::OrderedMap<int32_t, StrIntDic> rewards;
-    for (size_t c = 1; s.More(c, s.Count()); ++c) {
-        thresholds.push_back(s.Int(1, c));
-        rewards.insert(thresholds.back(), s.StrIntDic(2, c));
-    }
-    s.RequireUnique(thresholds, 1);
+    s.ReadKeyedRecords(s.Count(), 1, [&](int32_t invites, size_t c) {
+        rewards.insert(invites, s.StrIntDic(2, c));
+    });
     if (!s.ok()) return false;
     InviteManager::Instance()->rewardData = std::move(rewards);
     return true;
 }
 
 bool GameDataManager::InitNationMatchData() {
-    using WaveList = NationMatchManager::WaveList;
+    using N = NationMatchTable;
     constexpr size_t kWavesPerMap = 51;  // rows 3 to 53; the last is the reward wave
+    NationMatchTable table;
     SheetReader s(Book(), "全国大赛", loadError_);
-    std::vector<int32_t> mapBattleIndex;
-    std::vector<WaveList> enemyInfo;
     for (size_t c = 1; s.More(c, s.Count()); ++c) {
-        mapBattleIndex.push_back(s.IntArrOf(2, c, 2)[1]);
-        WaveList waves;
+        table.nationMapBattleIndex.push_back(s.IntArrOf(2, c, 2)[1]);
+        N::WaveList waves;
         for (size_t w = 0; w < kWavesPerMap; ++w) waves.push_back(s.StringArr(3 + w, c, "+"));
-        enemyInfo.push_back(std::move(waves));
+        table.nationEnemyInfoList.push_back(std::move(waves));
     }
-    std::vector<int32_t> rewardWaves;
-    engine::OrderedMap<int32_t, int32_t> waveRewards;
-    const int32_t rewardCount = s.Int(55, 1);
-    for (size_t c = 1; s.More(c, rewardCount); ++c) {
-        rewardWaves.push_back(s.Int(56, c));
-        waveRewards.insert(rewardWaves.back(), s.Int(57, c));
-    }
-    s.RequireUnique(rewardWaves, 56);
-    const int32_t freeRuns = s.Int(58, 1), adRuns = s.Int(59, 1);
-    const int32_t unlockChapter = s.Int(60, 1), equipRefreshes = s.Int(61, 1);
-    std::vector<int32_t> baseBag = s.IntArr(62, 1);
-    for (int32_t& cell : baseBag) --cell;  // 1-based in the sheet
-    const int32_t initSilver = s.Int(63, 1);
-    std::vector<float> shopWeights = s.FloatArr(64, 1);
-    std::vector<float> lv2Weights = s.FloatArr(65, 2), lv3Weights = s.FloatArr(66, 2);
-    const float gemsPerKill = s.Float(68, 1);
-    std::vector<std::string> buffNames, buffContents;
-    std::vector<std::vector<float>> buffWeights;
-    std::vector<std::vector<std::vector<float>>> buffParams;
-    std::vector<std::vector<int32_t>> buffParamTypes;
-    std::vector<int32_t> showIndex, showSymbol;
-    const int32_t buffCount = s.Int(69, 1);
-    for (size_t c = 1; s.More(c, buffCount); ++c) {
-        buffNames.push_back(s.Text(71, c));
-        buffContents.push_back(s.Text(72, c));
-        buffWeights.push_back(s.FloatArr(73, c, "+"));
-        buffParams.push_back(s.FloatListArr(74, c));
-        buffParamTypes.push_back(s.IntArr(75, c));
-        showIndex.push_back(s.Int(76, c));
-        showSymbol.push_back(s.Int(77, c));
-    }
-    s.RequireUnique(buffNames, 71);
-    const float avataRate = s.Float(78, 1);
-    std::vector<std::string> noSp = s.StringArr(79, 1, "_");
-    const float playerMaxHp = s.Float(80, 1);
+    s.ReadKeyedRecords(s.Int(55, 1), 56, [&](int32_t wave, size_t c) {
+        table.waveRewardDic.insert(wave, s.Int(57, c));
+    });
+    s.ReadCells(table, At(58, 1, &N::maxNationChallengeCount_free),
+                At(59, 1, &N::maxNationChallengeCount_ad), At(60, 1, &N::enterUnlockZhangjie),
+                At(61, 1, &N::refreshEquipMaxCount), At(62, 1, &N::baseBagIndex),
+                At(63, 1, &N::initSilverCount), At(64, 1, &N::nationShopTypeWeight),
+                At(65, 2, &N::equipLv2WeightParam), At(66, 2, &N::equipLv3WeightParam),
+                At(68, 1, &N::enemyGemCount));
+    for (int32_t& cell : table.baseBagIndex) --cell;  // 1-based in the sheet
+    s.ReadRecords(table, s.Int(69, 1), Row(71, &N::buffNameList), Row(72, &N::buffContentList),
+                  Row(73, &N::buffWeightList, "+"), Row(74, &N::buffParamList),
+                  Row(75, &N::buffParamTypeList), Row(76, &N::turnShowParamIndexList),
+                  Row(77, &N::turnShowParamSymbolList));
+    s.RequireUnique(table.buffNameList, 71);
+    s.ReadCells(table, At(78, 1, &N::avataRate), At(79, 1, &N::nationNoSpList),
+                At(80, 1, &N::nationPlayerMaxHp));
     if (!s.ok()) return false;
-    if (!NationMatchManager::Instance()->InitData(
-            std::move(mapBattleIndex), std::move(enemyInfo), std::move(waveRewards), freeRuns,
-            adRuns, unlockChapter, equipRefreshes, std::move(baseBag), initSilver,
-            std::move(shopWeights), std::move(lv2Weights), std::move(lv3Weights), gemsPerKill,
-            std::move(buffNames), std::move(buffContents), std::move(buffWeights),
-            std::move(buffParams), std::move(buffParamTypes), std::move(showIndex),
-            std::move(showSymbol), avataRate, std::move(noSp), playerMaxHp)) {
-        loadError_ = "the national match refused sheet \"全国大赛\"";
-        return false;
-    }
-    return true;
+    return Kept(NationMatchManager::Instance()->InitData(std::move(table)),
+                "the national match refused sheet \"全国大赛\"");
 }
 
 }  // namespace game

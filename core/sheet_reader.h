@@ -6,9 +6,14 @@
 // loader reads straight through and tests ok() once before calling its receiver.
 //   SheetReader s(book, "怪物", error);
 //   for (size_t c = 1; s.More(c, s.Count()); ++c) names.push_back(s.Text(2, c));
+// A loader fills a named table by field: a record sheet's rows go to lists, one
+// element per record column, and single cells to fields.
+//   s.ReadRecords(table, s.Count(), Row(2, &EnemyTable::enemyNameList), ...);
+//   s.ReadCells(table, At(2, 21, &EnemyTable::bossJituiReduceValue), ...);
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +21,35 @@
 #include "engine/io/workbook.h"
 
 namespace game {
+
+// One row of a record sheet bound to the list of a table that collects it. The list's
+// element type says how a cell reads; sep splits list cells.
+template <class Table, class Value>
+struct SheetRow {
+    size_t row;
+    std::vector<Value> Table::*list;
+    std::string_view sep;
+};
+
+template <class Table, class Value>
+SheetRow<Table, Value> Row(size_t row, std::vector<Value> Table::*list,
+                           std::string_view sep = "_") {
+    return {row, list, sep};
+}
+
+// One cell bound to the field of a table that takes it.
+template <class Table, class Value>
+struct SheetCell {
+    size_t row, column;
+    Value Table::*field;
+    std::string_view sep;
+};
+
+template <class Table, class Value>
+SheetCell<Table, Value> At(size_t row, size_t column, Value Table::*field,
+                           std::string_view sep = "_") {
+    return {row, column, field, sep};
+}
 
 class SheetReader {
   public:
@@ -44,6 +78,39 @@ class SheetReader {
     // A list of at least `count` integers joined by "_" (map pairs such as "1_3").
     std::vector<int32_t> IntArrOf(size_t row, size_t column, size_t count);
 
+    // A cell read as T: a number, a text, a flag (1 is true), a list split at sep, a
+    // list of "+"-joined groups, or a "name_count" dictionary.
+    template <class T>
+    T Cell(size_t row, size_t column, std::string_view sep = "_");
+    // Appends record column `column`'s cell of every bound row to its list.
+    template <class Table, class... Values>
+    void ReadRecord(Table& table, size_t column, const SheetRow<Table, Values>&... rows) {
+        ((table.*rows.list).push_back(Cell<Values>(rows.row, column, rows.sep)), ...);
+    }
+    // The same for record columns 1 to count, until a cell fails.
+    template <class Table, class... Values>
+    void ReadRecords(Table& table, int32_t count, const SheetRow<Table, Values>&... rows) {
+        for (size_t c = 1; More(c, count); ++c) ReadRecord(table, c, rows...);
+    }
+
+    // Reads every bound cell into its field, in the order given.
+    template <class Table, class... Values>
+    void ReadCells(Table& table, const SheetCell<Table, Values>&... cells) {
+        ((table.*cells.field = Cell<Values>(cells.row, cells.column, cells.sep)), ...);
+    }
+
+    // Records keyed by the integer in keyRow, for record columns 1 to count: read(key,
+    // column) takes the rest of each; a key met a second time is the error.
+    template <class Read>
+    void ReadKeyedRecords(int32_t count, size_t keyRow, Read read) {
+        std::vector<int32_t> keys;
+        for (size_t c = 1; More(c, count); ++c) {
+            keys.push_back(Int(keyRow, c));
+            read(keys.back(), c);
+        }
+        RequireUnique(keys, keyRow);
+    }
+
     // Records the error at a cell: its place, its text, then why.
     void Fail(size_t row, size_t column, std::string_view why);
     // Keys read from one row, key i in column firstColumn + i: a key met a second time
@@ -69,5 +136,35 @@ class SheetReader {
     int32_t count_ = 0;
     bool counted_ = false;
 };
+
+template <class T>
+T SheetReader::Cell(size_t row, size_t column, std::string_view sep) {
+    using Groups = std::vector<std::vector<int32_t>>;
+    using FloatGroups = std::vector<std::vector<float>>;
+    if constexpr (std::is_same_v<T, int32_t>)
+        return Int(row, column);
+    else if constexpr (std::is_same_v<T, float>)
+        return Float(row, column);
+    else if constexpr (std::is_same_v<T, bool>)
+        return Flag(row, column);
+    else if constexpr (std::is_same_v<T, std::string>)
+        return Text(row, column);
+    else if constexpr (std::is_same_v<T, std::vector<int32_t>>)
+        return IntArr(row, column, sep);
+    else if constexpr (std::is_same_v<T, std::vector<float>>)
+        return FloatArr(row, column, sep);
+    else if constexpr (std::is_same_v<T, std::vector<bool>>)
+        return BoolArr(row, column, sep);
+    else if constexpr (std::is_same_v<T, std::vector<std::string>>)
+        return StringArr(row, column, sep);
+    else if constexpr (std::is_same_v<T, Groups>)
+        return IntListArr(row, column);
+    else if constexpr (std::is_same_v<T, FloatGroups>)
+        return FloatListArr(row, column);
+    else if constexpr (std::is_same_v<T, engine::OrderedMap<std::string, int32_t>>)
+        return StrIntDic(row, column);
+    else
+        static_assert(sizeof(T) == 0, "no cell reading for this type");
+}
 
 }  // namespace game

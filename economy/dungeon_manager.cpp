@@ -258,74 +258,12 @@ void DungeonManager::Describe(engine::TypeBuilder<DungeonManager>& b) {
         .Field("dcBuffSpriteArr", &DungeonManager::dcBuffSpriteArr);
 }
 
-void DungeonManager::InitData(
-    std::vector<int32_t> dcLevelParam_wave, std::vector<float> dcLevelParam_initLevel,
-    std::vector<int32_t> dcTreasureNeedJifen,
-    std::vector<std::vector<std::vector<int32_t>>> dcTreasureRewardList, int32_t dcEnemyJifen,
-    int32_t dcBossJifen, std::vector<float> dcShopTypeWeight, std::vector<int32_t> dcMapEnterIndex,
-    std::vector<int32_t> dcMapBattleIndex, std::vector<WaveList> dcEnemyInfoList,
-    std::vector<std::string> dcNoSpList, int32_t maxDailyChallengeCount_free,
-    int32_t maxDailyChallengeCount_ad, int32_t dailyChallangeUnlockLevel, int32_t enterNeedTili,
-    int32_t freeRollCount, std::vector<int32_t> baseBagIndex,
-    engine::OrderedMap<int32_t, std::string> dcBuffDescribeDic,
-    engine::OrderedMap<int32_t, std::vector<int32_t>> dcBuffValueTypeDic,
-    std::vector<int32_t> dcUpBuffIndexList, std::vector<std::vector<float>> dcUpBuffValueList,
-    std::vector<int32_t> dcDownBuffIndexList, std::vector<std::vector<float>> dcDownBuffValueList,
-    engine::OrderedMap<int32_t, std::vector<int32_t>> maxBagNoIndexDic, int32_t dcInitSilverCount,
-    std::vector<int32_t> enemyJifenArr) {
-    this->dcLevelParam_wave = std::move(dcLevelParam_wave);
-    this->dcLevelParam_initLevel = std::move(dcLevelParam_initLevel);
-    this->dcTreasureNeedJifen = std::move(dcTreasureNeedJifen);
-    this->dcTreasureRewardList = std::move(dcTreasureRewardList);
-    this->dcEnemyJifen = dcEnemyJifen;
-    this->dcBossJifen = dcBossJifen;
-    this->dcShopTypeWeight = std::move(dcShopTypeWeight);
-    this->dcMapEnterIndex = std::move(dcMapEnterIndex);
-    this->dcMapBattleIndex = std::move(dcMapBattleIndex);
-    this->dcEnemyInfoList = std::move(dcEnemyInfoList);
-    this->dcNoSpList = std::move(dcNoSpList);
-    this->maxDailyChallengeCount_free = maxDailyChallengeCount_free;
-    this->maxDailyChallengeCount_ad = maxDailyChallengeCount_ad;
-    this->dailyChallangeUnlockLevel = dailyChallangeUnlockLevel;
-    this->enterNeedTili = enterNeedTili;
-    this->freeRollCount = freeRollCount;
-    this->baseBagIndex = std::move(baseBagIndex);
-    this->dcBuffDescribeDic = std::move(dcBuffDescribeDic);
-    this->dcBuffValueTypeDic = std::move(dcBuffValueTypeDic);
-    this->dcUpBuffIndexList = std::move(dcUpBuffIndexList);
-    this->dcUpBuffValueList = std::move(dcUpBuffValueList);
-    this->dcDownBuffIndexList = std::move(dcDownBuffIndexList);
-    this->dcDownBuffValueList = std::move(dcDownBuffValueList);
-    this->maxBagNoIndexDic = std::move(maxBagNoIndexDic);
-    this->dcInitSilverCount = dcInitSilverCount;
-    this->enemyJifenArr = std::move(enemyJifenArr);
+void DungeonManager::InitData(DailyChallengeTable table) {
+    static_cast<DailyChallengeTable&>(*this) = std::move(table);
 }
 
-void DungeonManager::InitGoldData(
-    std::vector<float> goldShopTypeWeight, int32_t goldMapTotalCount,
-    std::vector<int32_t> goldMapEnterIndex, std::vector<int32_t> goldMapBattleIndex,
-    std::vector<WaveList> goldEnemyInfoList, int32_t maxGoldChallengeCount_free,
-    int32_t maxGoldChallengeCount_ad, int32_t goldChallangeUnlockLevel, int32_t enterGoldNeedTili,
-    int32_t freeRollCount_gold, std::vector<int32_t> baseBagIndex_gold, int32_t goldInitSilverCount,
-    std::vector<float> enemyGoldJifenArr, int32_t goldClgMaxTime, int32_t goldClgMinEnemyCount,
-    float goldClgRewardParam, int32_t goldClgMaxSilverAdCount) {
-    this->goldShopTypeWeight = std::move(goldShopTypeWeight);
-    this->goldMapTotalCount = goldMapTotalCount;
-    this->goldMapEnterIndex = std::move(goldMapEnterIndex);
-    this->goldMapBattleIndex = std::move(goldMapBattleIndex);
-    this->goldEnemyInfoList = std::move(goldEnemyInfoList);
-    this->maxGoldChallengeCount_free = maxGoldChallengeCount_free;
-    this->maxGoldChallengeCount_ad = maxGoldChallengeCount_ad;
-    this->goldChallangeUnlockLevel = goldChallangeUnlockLevel;
-    this->enterGoldNeedTili = enterGoldNeedTili;
-    this->freeRollCount_gold = freeRollCount_gold;
-    this->baseBagIndex_gold = std::move(baseBagIndex_gold);
-    this->goldInitSilverCount = goldInitSilverCount;
-    this->enemyGoldJifenArr = std::move(enemyGoldJifenArr);
-    this->goldClgMaxTime = goldClgMaxTime;
-    this->goldClgMinEnemyCount = goldClgMinEnemyCount;
-    this->goldClgRewardParam = goldClgRewardParam;
-    this->goldClgMaxSilverAdCount = goldClgMaxSilverAdCount;
+void DungeonManager::InitGoldData(GoldChallengeTable table) {
+    static_cast<GoldChallengeTable&>(*this) = std::move(table);
 }
 
 }  // namespace game

@@ -7,13 +7,17 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "economy/dungeon_tables.h"
 #include "economy/money_manager.h"
 #include "engine/core/ordered_map.h"
 #include "engine/core/shared.h"
 
 namespace game {
 
-class DungeonManager : public Singleton<DungeonManager> {
+// The two challenges' tables are the workbook's, kept as they load.
+class DungeonManager : public Singleton<DungeonManager>,
+                       public DailyChallengeTable,
+                       public GoldChallengeTable {
   public:
     using WaveList = std::vector<std::vector<std::string>>;
 
@@ -37,83 +41,14 @@ class DungeonManager : public Singleton<DungeonManager> {
     int32_t lunhuanIndex = 0;    // rotation offset; only the developer panel raises it
     int32_t tempBuffIndex = 0, tempDebuffIndex = 0;  // the daily battle's modifier entries
 
-    // Daily challenge tables ("每日挑战", "怪物" row 13).
-    std::vector<int32_t> dcLevelParam_wave;
-    std::vector<float> dcLevelParam_initLevel;
-    std::vector<int32_t> dcTreasureNeedJifen;
-    int32_t dcEnemyJifen = 0, dcBossJifen = 0;  // kept; points come from enemyJifenArr
-    // Per box, five rules [start, step, base, increment] for "金币", "钻石" and the
-    // three random fragment kinds.
-    std::vector<std::vector<std::vector<int32_t>>> dcTreasureRewardList;
-    std::vector<float> dcShopTypeWeight;
-    std::vector<int32_t> dcMapEnterIndex, dcMapBattleIndex;
-    std::vector<WaveList> dcEnemyInfoList;
-    std::vector<std::string> dcNoSpList;
-    int32_t maxDailyChallengeCount_free = 0, maxDailyChallengeCount_ad = 0;
-    int32_t dailyChallangeUnlockLevel = 0;
-    int32_t enterNeedTili = 0;
-    int32_t freeRollCount = 0;
-    std::vector<int32_t> baseBagIndex;  // 0-based bag cells
-    int32_t dcInitSilverCount = 0;
-    std::vector<int32_t> enemyJifenArr;  // points per monster kind
-    // Modifiers ("每日挑战", "每日挑战词条").
-    engine::OrderedMap<int32_t, std::string> dcBuffDescribeDic;
-    engine::OrderedMap<int32_t, std::vector<int32_t>> dcBuffValueTypeDic;
-    std::vector<int32_t> dcUpBuffIndexList, dcDownBuffIndexList;
-    std::vector<std::vector<float>> dcUpBuffValueList, dcDownBuffValueList;
-    engine::OrderedMap<int32_t, std::vector<int32_t>> maxBagNoIndexDic;  // 1-based cells
-
-    // Gold challenge tables ("一站到底", "怪物" row 15).
-    std::vector<float> goldShopTypeWeight;
-    int32_t goldMapTotalCount = 0;
-    std::vector<int32_t> goldMapEnterIndex, goldMapBattleIndex;
-    std::vector<WaveList> goldEnemyInfoList;
-    int32_t maxGoldChallengeCount_free = 0, maxGoldChallengeCount_ad = 0;
-    int32_t goldChallangeUnlockLevel = 0;
-    int32_t enterGoldNeedTili = 0;
-    int32_t freeRollCount_gold = 0;
-    std::vector<int32_t> baseBagIndex_gold;
-    int32_t goldInitSilverCount = 0;
-    std::vector<float> enemyGoldJifenArr;
-    int32_t goldClgMaxTime = 0;
-    int32_t goldClgMinEnemyCount = 0;
-    float goldClgRewardParam = 0.f;
-    int32_t goldClgMaxSilverAdCount = 0;
-
     // Scene.
     engine::Ref<engine::GameObject> canvas, dungeonTab, tabTipGo;
     std::string dcJifenSprite;
     std::vector<std::string> dcBuffSpriteArr;
 
-    // Receivers of sheets "每日挑战", "每日挑战词条" and "怪物" row 13 (InitData), then
-    // "一站到底" and "怪物" row 15 (InitGoldData); bag cells arrive 0-based.
-    void InitData(std::vector<int32_t> dcLevelParam_wave, std::vector<float> dcLevelParam_initLevel,
-                  std::vector<int32_t> dcTreasureNeedJifen,
-                  std::vector<std::vector<std::vector<int32_t>>> dcTreasureRewardList,
-                  int32_t dcEnemyJifen, int32_t dcBossJifen, std::vector<float> dcShopTypeWeight,
-                  std::vector<int32_t> dcMapEnterIndex, std::vector<int32_t> dcMapBattleIndex,
-                  std::vector<WaveList> dcEnemyInfoList, std::vector<std::string> dcNoSpList,
-                  int32_t maxDailyChallengeCount_free, int32_t maxDailyChallengeCount_ad,
-                  int32_t dailyChallangeUnlockLevel, int32_t enterNeedTili, int32_t freeRollCount,
-                  std::vector<int32_t> baseBagIndex,
-                  engine::OrderedMap<int32_t, std::string> dcBuffDescribeDic,
-                  engine::OrderedMap<int32_t, std::vector<int32_t>> dcBuffValueTypeDic,
-                  std::vector<int32_t> dcUpBuffIndexList,
-                  std::vector<std::vector<float>> dcUpBuffValueList,
-                  std::vector<int32_t> dcDownBuffIndexList,
-                  std::vector<std::vector<float>> dcDownBuffValueList,
-                  engine::OrderedMap<int32_t, std::vector<int32_t>> maxBagNoIndexDic,
-                  int32_t dcInitSilverCount, std::vector<int32_t> enemyJifenArr);
-    void InitGoldData(std::vector<float> goldShopTypeWeight, int32_t goldMapTotalCount,
-                      std::vector<int32_t> goldMapEnterIndex,
-                      std::vector<int32_t> goldMapBattleIndex,
-                      std::vector<WaveList> goldEnemyInfoList, int32_t maxGoldChallengeCount_free,
-                      int32_t maxGoldChallengeCount_ad, int32_t goldChallangeUnlockLevel,
-                      int32_t enterGoldNeedTili, int32_t freeRollCount_gold,
-                      std::vector<int32_t> baseBagIndex_gold, int32_t goldInitSilverCount,
-                      std::vector<float> enemyGoldJifenArr, int32_t goldClgMaxTime,
-                      int32_t goldClgMinEnemyCount, float goldClgRewardParam,
-                      int32_t goldClgMaxSilverAdCount);
+    // Receivers of the daily challenge's tables, then of the gold challenge's.
+    void InitData(DailyChallengeTable table);
+    void InitGoldData(GoldChallengeTable table);
     void Init();
     void EnterDungeon();
     void EnterDungeonTab(int32_t type);

@@ -1,6 +1,7 @@
 #include "economy/money_manager.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "core/audio_manager.h"
 #include "core/number_format.h"
@@ -41,8 +42,44 @@ int32_t RandomFragRate(const std::string& key) {
     return 0;
 }
 
-bool IsCurrency(const std::string& key) {
-    return key == "金币" || key == "钻石" || key == "体力" || key == "免广告券" || key == "肉块";
+// Stamina, tickets and meat are whole units: a count takes its whole part, truncated
+// toward zero.
+template <class Count>
+Count AsCount(float count) {
+    return static_cast<Count>(count);
+}
+
+template <class Count, void (MoneyManager::*Get)(Count, bool, const std::string&)>
+void GrantAs(MoneyManager& money, float count, bool withAnima, const std::string& from) {
+    (money.*Get)(AsCount<Count>(count), withAnima, from);
+}
+
+template <class Count, bool (MoneyManager::*Use)(Count, const std::string&)>
+bool SpendAs(MoneyManager& money, float count, const std::string& from) {
+    return (money.*Use)(AsCount<Count>(count), from);
+}
+
+// The five currencies: each key with its grant and its all-or-nothing spend.
+struct Currency {
+    std::string_view key;
+    void (*grant)(MoneyManager&, float count, bool withAnima, const std::string& from);
+    bool (*spend)(MoneyManager&, float count, const std::string& from);
+};
+
+using M = MoneyManager;
+const Currency kCurrencies[] = {
+    {"金币", GrantAs<float, &M::GetGold>, SpendAs<float, &M::UseGold>},
+    {"钻石", GrantAs<float, &M::GetGem>, SpendAs<float, &M::UseGem>},
+    {"体力", GrantAs<int32_t, &M::GetTili>, SpendAs<int32_t, &M::UseTili>},
+    {"免广告券", GrantAs<int32_t, &M::GetAdTicket>, SpendAs<int32_t, &M::UseAdTicket>},
+    {"肉块", GrantAs<int32_t, &M::GetRoleMeat>, SpendAs<int32_t, &M::UseRoleMeat>},
+};
+
+// The currency of a key; none for any other reward key.
+const Currency* FindCurrency(const std::string& key) {
+    for (const Currency& currency : kCurrencies)
+        if (currency.key == key) return &currency;
+    return nullptr;
 }
 
 // The scene-set picture at index, or none when the scene lists fewer.
@@ -131,19 +168,8 @@ void MoneyManager::UpdateAdTicket() {
 
 void MoneyManager::GetMoney(const std::string& type, float count, bool withAnima,
                             const std::string& from) {
-    // Stamina, tickets and meat take the whole part, truncated toward zero.
-    int32_t whole = static_cast<int32_t>(count);
-    if (type == "金币") {
-        GetGold(count, withAnima, from);
-    } else if (type == "钻石") {
-        GetGem(count, withAnima, from);
-    } else if (type == "体力") {
-        GetTili(whole, withAnima, from);
-    } else if (type == "免广告券") {
-        GetAdTicket(whole, withAnima, from);
-    } else if (type == "肉块") {
-        GetRoleMeat(whole, withAnima, from);
-    }
+    if (const Currency* currency = FindCurrency(type))
+        currency->grant(*this, count, withAnima, from);
     TAManager::Instance()->MoneyChange(type, "增加", count, from);
 }
 
@@ -177,13 +203,8 @@ void MoneyManager::GetRoleMeat(int32_t count, bool /*whitAnima*/, const std::str
 }
 
 bool MoneyManager::UseMoney(const std::string& type, float count, const std::string& from) {
-    int32_t whole = static_cast<int32_t>(count);
-    if (type == "金币") return UseGold(count, from);
-    if (type == "钻石") return UseGem(count, from);
-    if (type == "体力") return UseTili(whole, from);
-    if (type == "免广告券") return UseAdTicket(whole, from);
-    if (type == "肉块") return UseRoleMeat(whole, from);
-    return false;
+    const Currency* currency = FindCurrency(type);
+    return currency && currency->spend(*this, count, from);
 }
 
 bool MoneyManager::UseGold(float count, const std::string& from) {
@@ -237,7 +258,7 @@ RewardDic MoneyManager::GetRewardFromDic(const RewardDic& dic, const std::string
     };
     for (const auto& [key, n] : dic) {
         std::string name;
-        if (IsCurrency(key)) {
+        if (FindCurrency(key)) {
             GetMoney(key, static_cast<float>(n), false, from);
             granted[key] += n;
         } else if (int32_t rate = RandomFragRate(key)) {
@@ -366,24 +387,23 @@ void MoneyManager::Describe(engine::TypeBuilder<MoneyManager>& b) {
         .Field("silverText", &MoneyManager::silverText);
 }
 
-void MoneyManager::InitData(std::vector<std::string> rewardTypeArr,
-                            std::vector<int32_t> rewardRateArr, std::vector<float> rewardGoldValue,
-                            std::vector<float> rewardGemValue,
-                            std::vector<std::string> rewardDescribe) {
+void MoneyManager::InitData(MoneyTable table) {
     rewardSpritesDic.clear();
     rewardSpriteBgDic.clear();
     rewardGoldValueDic.clear();
     rewardGemValueDic.clear();
     rewardDescribeDic.clear();
-    const size_t n = std::min({rewardTypeArr.size(), rewardRateArr.size(), rewardGoldValue.size(),
-                               rewardGemValue.size(), rewardDescribe.size()});
+    const size_t n = std::min({table.rewardTypeArr.size(), table.rewardRateArr.size(),
+                               table.rewardGoldValue.size(), table.rewardGemValue.size(),
+                               table.rewardDescribe.size()});
     for (size_t i = 0; i < n; ++i) {
-        const std::string& key = rewardTypeArr[i];
+        const std::string& key = table.rewardTypeArr[i];
         rewardSpritesDic.insert(key, PictureAt(rewardSpriteArr, static_cast<int64_t>(i)));
-        rewardSpriteBgDic.insert(key, PictureAt(rewardBgSpriteArr, int64_t{rewardRateArr[i]} - 1));
-        rewardGoldValueDic.insert(key, rewardGoldValue[i]);
-        rewardGemValueDic.insert(key, rewardGemValue[i]);
-        rewardDescribeDic.insert(key, std::move(rewardDescribe[i]));
+        rewardSpriteBgDic.insert(key,
+                                 PictureAt(rewardBgSpriteArr, int64_t{table.rewardRateArr[i]} - 1));
+        rewardGoldValueDic.insert(key, table.rewardGoldValue[i]);
+        rewardGemValueDic.insert(key, table.rewardGemValue[i]);
+        rewardDescribeDic.insert(key, std::move(table.rewardDescribe[i]));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "economy/money_tables.h"
 #include "engine/core/ordered_map.h"
 
 namespace engine {
@@ -53,9 +54,7 @@ class MoneyManager : public Singleton<MoneyManager> {
 
     // Receiver of sheet "货币": the five reward-type dictionaries, keyed by reward key
     // (icon and background from the scene-set arrays by column and rate).
-    void InitData(std::vector<std::string> rewardTypeArr, std::vector<int32_t> rewardRateArr,
-                  std::vector<float> rewardGoldValue, std::vector<float> rewardGemValue,
-                  std::vector<std::string> rewardDescribe);
+    void InitData(MoneyTable table);
     // Binds the counters and the top bar's "+" buttons, and draws the counters.
     void Init();
     void UpdateGold();

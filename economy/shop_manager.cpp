@@ -157,31 +157,8 @@ void ShopManager::Describe(engine::TypeBuilder<ShopManager>& b) {
         .Field("boxSprite", &ShopManager::boxSprite);
 }
 
-void ShopManager::InitData(int32_t freeGemMaxAdCount, int32_t freeGemMaxAdCd,
-                           float freeGemRewardCount, std::vector<dailySaleData> dailySaleDataList,
-                           std::vector<int32_t> freeDrawTimeList, std::vector<float> drawPriceList,
-                           std::vector<std::vector<std::vector<int32_t>>> drawRewardList,
-                           std::vector<int32_t> drawLevelExpList,
-                           std::vector<float> goldShopCountList,
-                           std::vector<float> goldShopDiscountList, int32_t goldAdMaxCount,
-                           std::vector<std::string> boxNameList,
-                           std::vector<int32_t> adTicketPkgCountParam,
-                           std::vector<float> adTicketPkgWeightParam, float minFragExtraWeight) {
-    this->freeGemMaxAdCount = freeGemMaxAdCount;
-    this->freeGemMaxAdCd = freeGemMaxAdCd;
-    this->freeGemRewardCount = freeGemRewardCount;
-    this->dailySaleDataList = std::move(dailySaleDataList);
-    this->freeDrawTimeList = std::move(freeDrawTimeList);
-    this->drawPriceList = std::move(drawPriceList);
-    this->drawRewardList = std::move(drawRewardList);
-    this->drawLevelExpList = std::move(drawLevelExpList);
-    this->goldShopCountList = std::move(goldShopCountList);
-    this->goldShopDiscountList = std::move(goldShopDiscountList);
-    this->goldAdMaxCount = goldAdMaxCount;
-    this->boxNameList = std::move(boxNameList);
-    this->adTicketPkgCountParam = std::move(adTicketPkgCountParam);
-    this->adTicketPkgWeightParam = std::move(adTicketPkgWeightParam);
-    this->minFragExtraWeight = minFragExtraWeight;
+void ShopManager::InitData(ShopTable table) {
+    static_cast<ShopTable&>(*this) = std::move(table);
 }
 
 }  // namespace game

@@ -4,23 +4,13 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "economy/shop_tables.h"
 #include "engine/core/shared.h"
 
 namespace game {
 
-// One daily-shop slot; every list is indexed by the slot's item type.
-struct dailySaleData {
-    std::vector<std::string> saleType;
-    std::vector<float> saleWeight;
-    std::vector<std::vector<int32_t>> saleCountList;
-    std::vector<std::vector<float>> saleCountWeightList;
-    std::vector<std::vector<std::string>> salePriceTypeList;  // "金币", "钻石" or "广告"
-    std::vector<std::vector<float>> salePriceTypeWeightList;
-    std::vector<std::vector<float>> saleDiscountList;
-    std::vector<std::vector<float>> saleDiscountWeightList;
-};
-
-class ShopManager : public Singleton<ShopManager> {
+// The shop's tables are the workbook's, kept as they load.
+class ShopManager : public Singleton<ShopManager>, public ShopTable {
   public:
     // Saved (the save record holds the same lists).
     int32_t remainFreeGemCount = 3;
@@ -40,23 +30,9 @@ class ShopManager : public Singleton<ShopManager> {
     int32_t curDailyRefreshCount = 0;
     int32_t gaojiAdCurCount = 0;
 
-    // Tables ("每日商店", "商城", "公式与参数").
-    int32_t freeGemMaxAdCount = 0;
-    int32_t freeGemMaxAdCd = 0;
-    float freeGemRewardCount = 0.f;
-    int32_t goldAdMaxCount = 0;
-    std::vector<int32_t> adTicketPkgCountParam;  // sizes of an ad-ticket pack
-    std::vector<float> adTicketPkgWeightParam;
-    float minFragExtraWeight = 3.f;
+    // Set by the battle's loader ("公式与参数" row 2 columns 13 and 14).
     int32_t maxDailyRefreshCount = 0;
     int32_t gaojiAdNeedCount = 0;
-    std::vector<dailySaleData> dailySaleDataList;  // one per daily-shop slot
-    std::vector<std::string> boxNameList;          // 0 the normal box, 1 the advanced one
-    std::vector<int32_t> freeDrawTimeList;
-    std::vector<float> drawPriceList;                               // gems per open, per box
-    std::vector<std::vector<std::vector<int32_t>>> drawRewardList;  // [box][level]: gold, q1..q3
-    std::vector<int32_t> drawLevelExpList;
-    std::vector<float> goldShopCountList, goldShopDiscountList;  // three gold-shop cells
 
     engine::RoutineHandle freeGemAdCdCorou, freeNormalAdCdCorou, freeGaojiAdCdCorou,
         freeGoldAdCdCorou, freeNormalCdCorou;
@@ -76,14 +52,7 @@ class ShopManager : public Singleton<ShopManager> {
     std::vector<std::string> boxSprite;  // per box index
 
     // Receiver of sheets "每日商店", "商城" and three cells of "公式与参数".
-    void InitData(int32_t freeGemMaxAdCount, int32_t freeGemMaxAdCd, float freeGemRewardCount,
-                  std::vector<dailySaleData> dailySaleDataList,
-                  std::vector<int32_t> freeDrawTimeList, std::vector<float> drawPriceList,
-                  std::vector<std::vector<std::vector<int32_t>>> drawRewardList,
-                  std::vector<int32_t> drawLevelExpList, std::vector<float> goldShopCountList,
-                  std::vector<float> goldShopDiscountList, int32_t goldAdMaxCount,
-                  std::vector<std::string> boxNameList, std::vector<int32_t> adTicketPkgCountParam,
-                  std::vector<float> adTicketPkgWeightParam, float minFragExtraWeight);
+    void InitData(ShopTable table);
     void Init();
     // Weighted choice: r uniform in [0, total]; the first index whose running sum
     // exceeds r, else 0 (all weights 0, or a draw equal to the total).

@@ -88,17 +88,8 @@ int32_t TiliManager::GetTiliFullTime() const {
     return static_cast<int32_t>(t);
 }
 
-void TiliManager::InitData(int32_t tiliMax, int32_t perBattleTili, int32_t tiliReviveTime,
-                           float gemPrice, int32_t gemTiliCount, int32_t gemCountDaily,
-                           int32_t adTiliCount, int32_t adCountDaily) {
-    baseTiliMax = tiliMax;
-    this->perBattleTili = perBattleTili;
-    this->tiliReviveTime = tiliReviveTime;
-    this->gemPrice = gemPrice;
-    this->gemTiliCount = gemTiliCount;
-    this->gemCountDaily = gemCountDaily;
-    this->adTiliCount = adTiliCount;
-    this->adCountDaily = adCountDaily;
+void TiliManager::InitData(const TiliTable& table) {
+    static_cast<TiliTable&>(*this) = table;
 }
 
 }  // namespace game

@@ -5,21 +5,13 @@
 #include <cstdint>
 
 #include "core/singleton.h"
+#include "economy/tili_tables.h"
 
 namespace game {
 
-class TiliManager : public Singleton<TiliManager> {
+// Sheet "体力" is the workbook's, kept as it loads.
+class TiliManager : public Singleton<TiliManager>, public TiliTable {
   public:
-    // Sheet "体力".
-    int32_t baseTiliMax = 0;  // regeneration stops here; the balance itself has no cap
-    int32_t perBattleTili = 0;
-    int32_t tiliReviveTime = 0;  // seconds per regenerated point
-    float gemPrice = 0.f;
-    int32_t gemTiliCount = 0;
-    int32_t gemCountDaily = 0;
-    int32_t adTiliCount = 0;
-    int32_t adCountDaily = 0;
-
     // Saved.
     int32_t gemRemainCount = 3;
     int32_t adRemainCount = 5;
@@ -29,10 +21,8 @@ class TiliManager : public Singleton<TiliManager> {
     engine::Ref<engine::GameObject> timeText;  // the countdown label, shown below the cap
     engine::RoutineHandle tiliReviveCorou;
 
-    // Receiver of sheet "体力" (rows 0 to 7 of column 1).
-    void InitData(int32_t tiliMax, int32_t perBattleTili, int32_t tiliReviveTime, float gemPrice,
-                  int32_t gemTiliCount, int32_t gemCountDaily, int32_t adTiliCount,
-                  int32_t adCountDaily);
+    // Receiver of sheet "体力".
+    void InitData(const TiliTable& table);
     void Init();
     // Catches up on the time away since the save record was last written.
     void OfflineRevive();

@@ -74,21 +74,8 @@ void ZhangjieManager::Describe(engine::TypeBuilder<ZhangjieManager>& b) {
     b.Field("zhangjieMapArr", &ZhangjieManager::zhangjieMapArr);
 }
 
-void ZhangjieManager::InitData(
-    std::vector<std::string> zhangjieNameList, std::vector<int32_t> zhangjieWaveList,
-    std::vector<std::vector<int32_t>> zhangjieRewardLevelList,
-    std::vector<std::vector<engine::OrderedMap<std::string, int32_t>>> zhangjieRewardList,
-    std::vector<std::vector<float>> battleEquipShopTypeWeightList,
-    std::vector<int32_t> zhangjieMapIndexList, std::vector<int32_t> zhangjieEnterMapIndexList,
-    std::vector<WaveList> zhangjieEnemyInfoList) {
-    this->zhangjieNameList = std::move(zhangjieNameList);
-    this->zhangjieWaveList = std::move(zhangjieWaveList);
-    this->zhangjieRewardLevelList = std::move(zhangjieRewardLevelList);
-    this->zhangjieRewardList = std::move(zhangjieRewardList);
-    this->battleEquipShopTypeWeightList = std::move(battleEquipShopTypeWeightList);
-    this->zhangjieMapIndexList = std::move(zhangjieMapIndexList);
-    this->zhangjieEnterMapIndexList = std::move(zhangjieEnterMapIndexList);
-    this->zhangjieEnemyInfoList = std::move(zhangjieEnemyInfoList);
+void ZhangjieManager::InitData(ZhangjieTable table) {
+    static_cast<ZhangjieTable&>(*this) = std::move(table);
 }
 
 }  // namespace game

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "economy/zhangjie_tables.h"
 #include "engine/core/ordered_map.h"
 #include "engine/core/shared.h"
 
 namespace game {
 
-class ZhangjieManager : public Singleton<ZhangjieManager> {
+// Sheet "关卡" is the workbook's, kept as it loads.
+class ZhangjieManager : public Singleton<ZhangjieManager>, public ZhangjieTable {
   public:
     using WaveList = std::vector<std::vector<std::string>>;  // per wave, its group strings
 
@@ -23,26 +25,12 @@ class ZhangjieManager : public Singleton<ZhangjieManager> {
 
     int32_t maxRaidCount = 0;
     int32_t curSelectZhangjie = 1;
-    // Sheet "关卡", indexed by chapter - 1.
-    std::vector<std::string> zhangjieNameList;
-    std::vector<int32_t> zhangjieWaveList;
-    std::vector<std::vector<int32_t>> zhangjieRewardLevelList;
-    std::vector<std::vector<engine::OrderedMap<std::string, int32_t>>> zhangjieRewardList;
-    std::vector<std::vector<float>> battleEquipShopTypeWeightList;  // pieces, bags, bag pieces
-    std::vector<int32_t> zhangjieMapIndexList, zhangjieEnterMapIndexList;  // 1-based
-    std::vector<WaveList> zhangjieEnemyInfoList;
     std::vector<std::string> zhangjieMapArr;  // battle backgrounds (scene-set)
     bool inCheckHaha = false;
     int32_t haha1Count = 0, haha2Count = 0;
 
     // Receiver of sheet "关卡"; the monster table takes zhangjieEnemyInfoList next.
-    void InitData(
-        std::vector<std::string> zhangjieNameList, std::vector<int32_t> zhangjieWaveList,
-        std::vector<std::vector<int32_t>> zhangjieRewardLevelList,
-        std::vector<std::vector<engine::OrderedMap<std::string, int32_t>>> zhangjieRewardList,
-        std::vector<std::vector<float>> battleEquipShopTypeWeightList,
-        std::vector<int32_t> zhangjieMapIndexList, std::vector<int32_t> zhangjieEnterMapIndexList,
-        std::vector<WaveList> zhangjieEnemyInfoList);
+    void InitData(ZhangjieTable table);
     void Init();
     // The wave count of a chapter; numbers beyond the list count as the last chapter.
     int32_t GetMaxWave(int32_t zhangjieLv) const;

@@ -10,35 +10,17 @@
 #include "engine/core/ordered_map.h"
 #include "engine/core/shared.h"
 #include "engine/io/clock.h"
+#include "online/nation_match_tables.h"
 #include "online/rank_records.h"
 
 namespace game {
 
-class NationMatchManager : public Singleton<NationMatchManager> {
+// Sheet "全国大赛" is the workbook's, kept as it loads.
+class NationMatchManager : public Singleton<NationMatchManager>, public NationMatchTable {
   public:
     using WaveList = std::vector<std::vector<std::string>>;
 
-    // Sheet "全国大赛".
-    std::vector<int32_t> nationMapBattleIndex;  // 1-based battle background per map
-    std::vector<WaveList> nationEnemyInfoList;  // per map; the last wave is the reward wave
-    engine::OrderedMap<int32_t, int32_t> waveRewardDic;  // wave to gems
-    int32_t maxNationChallengeCount_free = 0, maxNationChallengeCount_ad = 0;
-    int32_t enterUnlockZhangjie = 0;
-    int32_t refreshEquipMaxCount = 0;
-    std::vector<int32_t> baseBagIndex;  // 0-based bag cells
-    int32_t initSilverCount = 0;
-    std::vector<float> nationShopTypeWeight;
-    std::vector<float> equipLv2WeightParam, equipLv3WeightParam;
-    float enemyGemCount = 0.f;  // gems per kill in the reward wave
-    std::vector<std::string> buffNameList, buffContentList;
-    std::vector<std::vector<float>> buffWeightList;
-    std::vector<std::vector<std::vector<float>>> buffParamList;
-    std::vector<std::vector<int32_t>> buffParamTypeList;
-    std::vector<int32_t> turnShowParamIndexList, turnShowParamSymbolList;
-    float avataRate = 0.f;
-    std::vector<std::string> nationNoSpList;
-    float nationPlayerMaxHp = 0.f;
-    engine::OrderedMap<std::string, int32_t> buffIndexDic;
+    engine::OrderedMap<std::string, int32_t> buffIndexDic;  // built by BuildLookups
 
     // Saved (the save record holds the same collections).
     engine::Shared<std::vector<std::string>> todayEquipList;
@@ -66,21 +48,7 @@ class NationMatchManager : public Singleton<NationMatchManager> {
         enterTipPop;
 
     // Receiver of sheet "全国大赛": stores the tables, then BuildLookups.
-    bool InitData(std::vector<int32_t> nationMapBattleIndex,
-                  std::vector<WaveList> nationEnemyInfoList,
-                  engine::OrderedMap<int32_t, int32_t> waveRewardDic,
-                  int32_t maxNationChallengeCount_free, int32_t maxNationChallengeCount_ad,
-                  int32_t enterUnlockZhangjie, int32_t refreshEquipMaxCount,
-                  std::vector<int32_t> baseBagIndex, int32_t initSilverCount,
-                  std::vector<float> nationShopTypeWeight, std::vector<float> equipLv2WeightParam,
-                  std::vector<float> equipLv3WeightParam, float enemyGemCount,
-                  std::vector<std::string> buffNameList, std::vector<std::string> buffContentList,
-                  std::vector<std::vector<float>> buffWeightList,
-                  std::vector<std::vector<std::vector<float>>> buffParamList,
-                  std::vector<std::vector<int32_t>> buffParamTypeList,
-                  std::vector<int32_t> turnShowParamIndexList,
-                  std::vector<int32_t> turnShowParamSymbolList, float avataRate,
-                  std::vector<std::string> nationNoSpList, float nationPlayerMaxHp);
+    bool InitData(NationMatchTable table);
     // Derives the buff-name lookup; false when a name repeats.
     bool BuildLookups();
     void Init();

@@ -729,82 +729,13 @@ void EquipManager::Describe(engine::TypeBuilder<EquipManager>& b) {
         .Field("doubleEquipPs2", &EquipManager::doubleEquipPs2);
 }
 
-bool EquipManager::InitData(
-    NameList nameList, NameList describeList, List<int32_t> rateList, List<int32_t> shapeList,
-    NameList typeList, NameList targetList, List<List<float>> baseAtkList, List<float> baseCdList,
-    List<float> baseCritList, List<float> baseCritDmgList, List<float> baseDistanceList,
-    List<List<float>> baseHpList, List<List<float>> baseShieldList,
-    List<List<float>> baseHpReviveConstList, List<List<float>> baseHpRevivePercentList,
-    List<List<float>> baseShieldReviveConstList, List<List<float>> baseShieldRevivePercentList,
-    List<float> baseGoldList, List<float> baseShootSpeedList, List<float> baseAtkRandomList,
-    List<float> baseFlyDistanceList, List<List<float>> mergeAtkList, List<List<float>> mergeCdList,
-    List<List<float>> mergeHpList, List<List<float>> mergeShieldList,
-    List<List<float>> mergeHpReviveConstList, List<List<float>> mergeHpRevivePercentList,
-    List<List<float>> mergeShieldReviveConstList, List<List<float>> mergeShieldRevivePercentList,
-    List<List<float>> mergeGoldList, List<NameList> baseSpecificList,
-    List<List<List<float>>> baseSpecificParamList, List<NameList> specificList,
-    List<List<bool>> specificIsInitSpList, List<List<List<int32_t>>> specificPostList,
-    List<List<List<float>>> specificParamList, List<List<int32_t>> specificRateList,
-    List<int32_t> unlockParamList, List<int32_t> elementList, List<bool> enableShowList,
-    List<float> weightList, List<NameList> doubleEquipNameList,
-    List<List<int32_t>> doubleEquipElementList, List<List<List<float>>> doubleEquipParamList,
-    List<List<float>> doubleSelectImageParamList) {
-    this->nameList = std::move(nameList);
-    this->describeList = std::move(describeList);
-    this->rateList = std::move(rateList);
-    this->shapeList = std::move(shapeList);
-    this->typeList = std::move(typeList);
-    this->targetList = std::move(targetList);
-    this->baseAtkList = std::move(baseAtkList);
-    this->baseCdList = std::move(baseCdList);
-    this->baseCritList = std::move(baseCritList);
-    this->baseCritDmgList = std::move(baseCritDmgList);
-    this->baseDistanceList = std::move(baseDistanceList);
-    this->baseHpList = std::move(baseHpList);
-    this->baseShieldList = std::move(baseShieldList);
-    this->baseHpReviveConstList = std::move(baseHpReviveConstList);
-    this->baseHpRevivePercentList = std::move(baseHpRevivePercentList);
-    this->baseShieldReviveConstList = std::move(baseShieldReviveConstList);
-    this->baseShieldRevivePercentList = std::move(baseShieldRevivePercentList);
-    this->baseGoldList = std::move(baseGoldList);
-    this->baseShootSpeedList = std::move(baseShootSpeedList);
-    this->baseAtkRandomList = std::move(baseAtkRandomList);
-    this->baseFlyDistanceList = std::move(baseFlyDistanceList);
-    this->mergeAtkList = std::move(mergeAtkList);
-    this->mergeCdList = std::move(mergeCdList);
-    this->mergeHpList = std::move(mergeHpList);
-    this->mergeShieldList = std::move(mergeShieldList);
-    this->mergeHpReviveConstList = std::move(mergeHpReviveConstList);
-    this->mergeHpRevivePercentList = std::move(mergeHpRevivePercentList);
-    this->mergeShieldReviveConstList = std::move(mergeShieldReviveConstList);
-    this->mergeShieldRevivePercentList = std::move(mergeShieldRevivePercentList);
-    this->mergeGoldList = std::move(mergeGoldList);
-    this->baseSpecificList = std::move(baseSpecificList);
-    this->baseSpecificParamList = std::move(baseSpecificParamList);
-    this->specificList = std::move(specificList);
-    this->specificIsInitSpList = std::move(specificIsInitSpList);
-    this->specificPostList = std::move(specificPostList);
-    this->specificParamList = std::move(specificParamList);
-    this->specificRateList = std::move(specificRateList);
-    this->unlockParamList = std::move(unlockParamList);
-    this->elementList = std::move(elementList);
-    this->enableShowList = std::move(enableShowList);
-    this->weightList = std::move(weightList);
-    this->doubleEquipNameList = std::move(doubleEquipNameList);
-    this->doubleEquipElementList = std::move(doubleEquipElementList);
-    this->doubleEquipParamList = std::move(doubleEquipParamList);
-    this->doubleSelectImageParamList = std::move(doubleSelectImageParamList);
+bool EquipManager::InitData(EquipTable table) {
+    static_cast<EquipTable&>(*this) = std::move(table);
     return BuildLookups();
 }
 
-void EquipManager::InitData2(int32_t equipMaxLevel, List<List<int32_t>> upgradeCostGoldList,
-                             List<List<int32_t>> upgradeCostFragList, List<int32_t> showByLevelList,
-                             List<int32_t> specificUnlockLevel) {
-    this->equipMaxLevel = equipMaxLevel;
-    this->upgradeCostGoldList = std::move(upgradeCostGoldList);
-    this->upgradeCostFragList = std::move(upgradeCostFragList);
-    this->showByLevelList = std::move(showByLevelList);
-    this->specificUnlockLevel = std::move(specificUnlockLevel);
+void EquipManager::InitData2(EquipUpgradeTable table) {
+    static_cast<EquipUpgradeTable&>(*this) = std::move(table);
 }
 
 }  // namespace game

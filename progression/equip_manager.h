@@ -11,49 +11,17 @@
 #include "core/singleton.h"
 #include "engine/core/ordered_map.h"
 #include "engine/core/shared.h"
+#include "progression/equip_tables.h"
 
 namespace game {
 
-class EquipManager : public Singleton<EquipManager> {
+// The catalogue and the level-up costs are the workbook's tables, kept as they load.
+class EquipManager : public Singleton<EquipManager>, public EquipTable, public EquipUpgradeTable {
   public:
     template <class T>
     using List = std::vector<T>;
     using NameList = std::vector<std::string>;
     using CountMap = engine::OrderedMap<std::string, int32_t>;
-
-    // Catalogue: one entry per piece in equipment-index order (sheet "装备").
-    NameList nameList, describeList;
-    List<int32_t> rateList, shapeList;
-    NameList typeList, targetList;
-    List<List<float>> baseAtkList;  // per collection level
-    List<float> baseCdList, baseCritList, baseCritDmgList, baseDistanceList;
-    List<List<float>> baseHpList, baseShieldList, baseHpReviveConstList, baseShieldReviveConstList,
-        baseHpRevivePercentList, baseShieldRevivePercentList;
-    List<float> baseGoldList, baseShootSpeedList, baseAtkRandomList, baseFlyDistanceList;
-    List<List<float>> mergeAtkList, mergeCdList, mergeHpList, mergeShieldList,  // per merge stage
-        mergeHpReviveConstList, mergeHpRevivePercentList, mergeShieldReviveConstList,
-        mergeShieldRevivePercentList, mergeGoldList;
-    List<NameList> baseSpecificList;
-    List<List<List<float>>> baseSpecificParamList;
-    List<NameList> specificList;  // trait slots 0 to 8; "无" marks an empty slot
-    List<List<bool>> specificIsInitSpList;
-    List<List<List<int32_t>>> specificPostList;  // 1-based follow-up slots; {0} none
-    List<List<List<float>>> specificParamList;
-    List<List<int32_t>> specificRateList;
-    List<int32_t> unlockParamList;  // 0 from the start, n by chapter n, -1 by events
-    List<int32_t> elementList;
-    List<bool> enableShowList;
-    List<float> weightList;
-    List<NameList> doubleEquipNameList;
-    List<List<int32_t>> doubleEquipElementList;
-    List<List<List<float>>> doubleEquipParamList;
-    List<List<float>> doubleSelectImageParamList;
-
-    // Sheet "装备升级" and the slot unlock levels.
-    int32_t equipMaxLevel = 0;
-    List<List<int32_t>> upgradeCostGoldList, upgradeCostFragList;  // [level][quality - 1]
-    List<int32_t> showByLevelList;
-    List<int32_t> specificUnlockLevel;
 
     // Built from the catalogue by BuildLookups.
     engine::OrderedMap<std::string, int32_t> equipIndexDic;
@@ -84,33 +52,10 @@ class EquipManager : public Singleton<EquipManager> {
         shizinuBulletSprite, huoqiuBulletSprite;  // by merge stage
     List<engine::Ref<engine::GameObject>> doubleEquipPs1, doubleEquipPs2;
 
-    // Receiver of sheet "装备" rows 1 to 45 (row 16 comes before row 15): stores the
-    // catalogue, then BuildLookups.
-    bool InitData(
-        NameList nameList, NameList describeList, List<int32_t> rateList, List<int32_t> shapeList,
-        NameList typeList, NameList targetList, List<List<float>> baseAtkList,
-        List<float> baseCdList, List<float> baseCritList, List<float> baseCritDmgList,
-        List<float> baseDistanceList, List<List<float>> baseHpList,
-        List<List<float>> baseShieldList, List<List<float>> baseHpReviveConstList,
-        List<List<float>> baseHpRevivePercentList, List<List<float>> baseShieldReviveConstList,
-        List<List<float>> baseShieldRevivePercentList, List<float> baseGoldList,
-        List<float> baseShootSpeedList, List<float> baseAtkRandomList,
-        List<float> baseFlyDistanceList, List<List<float>> mergeAtkList,
-        List<List<float>> mergeCdList, List<List<float>> mergeHpList,
-        List<List<float>> mergeShieldList, List<List<float>> mergeHpReviveConstList,
-        List<List<float>> mergeHpRevivePercentList, List<List<float>> mergeShieldReviveConstList,
-        List<List<float>> mergeShieldRevivePercentList, List<List<float>> mergeGoldList,
-        List<NameList> baseSpecificList, List<List<List<float>>> baseSpecificParamList,
-        List<NameList> specificList, List<List<bool>> specificIsInitSpList,
-        List<List<List<int32_t>>> specificPostList, List<List<List<float>>> specificParamList,
-        List<List<int32_t>> specificRateList, List<int32_t> unlockParamList,
-        List<int32_t> elementList, List<bool> enableShowList, List<float> weightList,
-        List<NameList> doubleEquipNameList, List<List<int32_t>> doubleEquipElementList,
-        List<List<List<float>>> doubleEquipParamList, List<List<float>> doubleSelectImageParamList);
-    // Receiver of sheet "装备升级" and the slot unlock levels ("公式与参数" row 2 column 23).
-    void InitData2(int32_t equipMaxLevel, List<List<int32_t>> upgradeCostGoldList,
-                   List<List<int32_t>> upgradeCostFragList, List<int32_t> showByLevelList,
-                   List<int32_t> specificUnlockLevel);
+    // Receiver of sheet "装备": stores the catalogue, then BuildLookups.
+    bool InitData(EquipTable table);
+    // Receiver of sheet "装备升级" and the slot unlock levels.
+    void InitData2(EquipUpgradeTable table);
     // Derives the name, follow-up, base-trait and second-form lookups from the
     // catalogue; false when two pieces share a name.
     bool BuildLookups();

@@ -426,43 +426,9 @@ void RoleManager::Describe(engine::TypeBuilder<RoleManager>& b) {
         .Field("spPsArr", &RoleManager::spPsArr);
 }
 
-bool RoleManager::InitData(
-    NameList roleNameList, List<int32_t> roleRateList, List<int32_t> unlockNeedFragList,
-    List<int32_t> maxLevelList, List<int32_t> maxStarList, List<NameList> levelSpList,
-    List<List<Params>> levelSpParamList, List<NameList> starSpList,
-    List<List<Params>> starSpParamList, List<List<int32_t>> maxLevelByStarList,
-    List<float> baseAtkList, List<float> baseHpList, List<float> levelAtkGrowList,
-    List<float> levelHpGrowList, List<float> starAtkGrowList, List<float> starHpGrowList,
-    List<Params> levelPriceParamList, List<Params> starPriceParamList, NameList describeList,
-    NameList roleSpNameList, NameList roleSpDescribeList, List<List<int32_t>> roleSpParamTypeList,
-    int32_t levelAdMaxCount, int32_t starAdMaxCount, int32_t fragCountByAd,
-    int32_t enterUnlockZhangjie) {
-    this->roleNameList = std::move(roleNameList);
-    this->roleRateList = std::move(roleRateList);
-    this->unlockNeedFragList = std::move(unlockNeedFragList);
-    this->maxLevelList = std::move(maxLevelList);
-    this->maxStarList = std::move(maxStarList);
-    this->levelSpList = std::move(levelSpList);
-    this->levelSpParamList = std::move(levelSpParamList);
-    this->starSpList = std::move(starSpList);
-    this->starSpParamList = std::move(starSpParamList);
-    this->maxLevelByStarList = std::move(maxLevelByStarList);
-    this->baseAtkList = std::move(baseAtkList);
-    this->baseHpList = std::move(baseHpList);
-    this->levelAtkGrowList = std::move(levelAtkGrowList);
-    this->levelHpGrowList = std::move(levelHpGrowList);
-    this->starAtkGrowList = std::move(starAtkGrowList);
-    this->starHpGrowList = std::move(starHpGrowList);
-    this->levelPriceParamList = std::move(levelPriceParamList);
-    this->starPriceParamList = std::move(starPriceParamList);
-    this->describeList = std::move(describeList);
-    this->roleSpNameList = std::move(roleSpNameList);
-    this->roleSpDescribeList = std::move(roleSpDescribeList);
-    this->roleSpParamTypeList = std::move(roleSpParamTypeList);
-    this->levelAdMaxCount = levelAdMaxCount;
-    this->starAdMaxCount = starAdMaxCount;
-    this->fragCountByAd = fragCountByAd;
-    this->enterUnlockZhangjie = enterUnlockZhangjie;
+bool RoleManager::InitData(RoleTable roles, RoleTraitTable traits) {
+    static_cast<RoleTable&>(*this) = std::move(roles);
+    static_cast<RoleTraitTable&>(*this) = std::move(traits);
     return BuildLookups();
 }
 

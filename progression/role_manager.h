@@ -9,34 +9,18 @@
 #include "core/singleton.h"
 #include "engine/core/ordered_map.h"
 #include "engine/core/shared.h"
+#include "progression/role_tables.h"
 
 namespace game {
 
-class RoleManager : public Singleton<RoleManager> {
+// The catalogue and the trait texts are the workbook's tables, kept as they load.
+class RoleManager : public Singleton<RoleManager>, public RoleTable, public RoleTraitTable {
   public:
     template <class T>
     using List = std::vector<T>;
     using NameList = std::vector<std::string>;
     using CountMap = engine::OrderedMap<std::string, int32_t>;
     using Params = std::vector<float>;
-
-    // Catalogue (sheet "角色"), one entry per role in catalogue order.
-    NameList roleNameList;
-    List<int32_t> roleRateList, unlockNeedFragList, maxLevelList, maxStarList;
-    List<NameList> levelSpList;  // slot k opens at level 10 x (k + 1)
-    List<List<Params>> levelSpParamList;
-    List<NameList> starSpList;  // slot 0 the base trait, slot k opens at star k
-    List<List<Params>> starSpParamList;
-    List<List<int32_t>> maxLevelByStarList;  // level cap by star count
-    List<float> baseAtkList, baseHpList, levelAtkGrowList, levelHpGrowList, starAtkGrowList,
-        starHpGrowList;
-    List<Params> levelPriceParamList, starPriceParamList;  // [p0, p1]
-    NameList describeList;
-    // Trait texts (sheet "角色特性").
-    NameList roleSpNameList, roleSpDescribeList;
-    List<List<int32_t>> roleSpParamTypeList;
-    int32_t levelAdMaxCount = 0, starAdMaxCount = 0, fragCountByAd = 0;
-    int32_t enterUnlockZhangjie = 0;  // the role system opens once this chapter is passed
 
     // Built by BuildLookups.
     engine::OrderedMap<std::string, int32_t> roleIndexDic, spIndexDic;
@@ -57,20 +41,8 @@ class RoleManager : public Singleton<RoleManager> {
     engine::Ref<engine::GameObject> skillFinishPs;  // shown when the skill energy is full
     List<engine::Ref<engine::GameObject>> spPsArr;  // [0] the lucky sparkle, ...
 
-    // Receiver of sheets "角色", "角色特性" and "公式与参数" row 2 columns 17 to 20:
-    // stores the tables, then BuildLookups.
-    bool InitData(NameList roleNameList, List<int32_t> roleRateList,
-                  List<int32_t> unlockNeedFragList, List<int32_t> maxLevelList,
-                  List<int32_t> maxStarList, List<NameList> levelSpList,
-                  List<List<Params>> levelSpParamList, List<NameList> starSpList,
-                  List<List<Params>> starSpParamList, List<List<int32_t>> maxLevelByStarList,
-                  List<float> baseAtkList, List<float> baseHpList, List<float> levelAtkGrowList,
-                  List<float> levelHpGrowList, List<float> starAtkGrowList,
-                  List<float> starHpGrowList, List<Params> levelPriceParamList,
-                  List<Params> starPriceParamList, NameList describeList, NameList roleSpNameList,
-                  NameList roleSpDescribeList, List<List<int32_t>> roleSpParamTypeList,
-                  int32_t levelAdMaxCount, int32_t starAdMaxCount, int32_t fragCountByAd,
-                  int32_t enterUnlockZhangjie);
+    // Receiver of sheets "角色" and "角色特性": stores the tables, then BuildLookups.
+    bool InitData(RoleTable roles, RoleTraitTable traits);
     // Derives the role and trait name lookups; false when a name repeats.
     bool BuildLookups();
     void Init();

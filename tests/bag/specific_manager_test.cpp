@@ -35,11 +35,20 @@ struct SpecificCatalogue : ::testing::Test {
 
     static bool Load(std::vector<std::string> equipNames) {
         const size_t n = equipNames.size();
-        return SpecificManager::Instance()->InitData(
-            std::move(equipNames), std::vector<std::string>(n, "描述[1]"),
-            std::vector<std::vector<int32_t>>(n, {2}), std::vector<float>(n, 10), {"锋利", "坚固"},
-            {"攻击[1]", "生命[1]"}, {{1, 2, 3}, {2}}, {{0.1f, 0.2f, 0.3f}, {0.5f}},
-            {{10, 10, 10}, {5}}, {1, 2}, {2, 2}, {0, 0.6f}, {{0, 0, 0}, {3}});
+        EquipTraitTable equipTraits{std::move(equipNames), std::vector<std::string>(n, "描述[1]"),
+                                    std::vector<std::vector<int32_t>>(n, {2}),
+                                    std::vector<float>(n, 10)};
+        CommonTraitTable commonTraits{{"锋利", "坚固"},
+                                      {"攻击[1]", "生命[1]"},
+                                      {{1, 2, 3}, {2}},
+                                      {{0.1f, 0.2f, 0.3f}, {0.5f}},
+                                      {{10, 10, 10}, {5}},
+                                      {1, 2},
+                                      {2, 2},
+                                      {0, 0.6f},
+                                      {{0, 0, 0}, {3}}};
+        return SpecificManager::Instance()->InitData(std::move(equipTraits),
+                                                     std::move(commonTraits));
     }
 };
 

@@ -85,8 +85,9 @@ struct TraitCatalogueTest : ::testing::Test {
         std::vector<float> weights(names.size(), 10);
         weights[4] = 0;
         weights[7] = 7;
-        ASSERT_TRUE(game::SpecificManager::Instance()->InitData(
-            names, describes, std::vector<std::vector<int32_t>>(names.size(), {2, 1}), weights,
+        game::EquipTraitTable equipTraits{
+            names, describes, std::vector<std::vector<int32_t>>(names.size(), {2, 1}), weights};
+        game::CommonTraitTable commonTraits{
             {"锋利", "聪慧", "强化", "储蓄", "迟缓", "掠夺"},
             {"攻击[1]", "经验[1]", "升级[1]件", "利息[1]", "减速[1]", "奖励[1]"},
             {{1, 2, 3}, {1, 3}, {2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}},
@@ -96,9 +97,13 @@ struct TraitCatalogueTest : ::testing::Test {
              {0.05f, 0.1f, 0.15f},
              {0.1f, 0.2f, 0.3f},
              {0.1f, 0.2f, 0.3f}},
-            {{10, 11, 12}, {8, 9}, {5, 6}, {6, 6, 6}, {4, 4, 4}, {3, 3, 3}}, {1, 2, 4, 3, 2, 5},
-            {2, 2, 1, 2, 2, 2}, {0.9f, 0.3f, 0.8f, 0.6f, 0.3f, 0.7f},
-            {{0, 0, 0}, {0, 0}, {5, 5}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}));
+            {{10, 11, 12}, {8, 9}, {5, 6}, {6, 6, 6}, {4, 4, 4}, {3, 3, 3}},
+            {1, 2, 4, 3, 2, 5},
+            {2, 2, 1, 2, 2, 2},
+            {0.9f, 0.3f, 0.8f, 0.6f, 0.3f, 0.7f},
+            {{0, 0, 0}, {0, 0}, {5, 5}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}};
+        ASSERT_TRUE(game::SpecificManager::Instance()->InitData(std::move(equipTraits),
+                                                                std::move(commonTraits)));
     }
 
     // A battle's trait state on a bar of its own; its start runs on the next frame.

@@ -11,7 +11,7 @@ using namespace game;
 
 namespace {
 
-struct EnemyTable : ::testing::Test {
+struct MonsterTable : ::testing::Test {
     void SetUp() override {
         engine::Engine::Shutdown();
         engine::SceneManager::CreateScene("MainScene");
@@ -20,15 +20,28 @@ struct EnemyTable : ::testing::Test {
 
     static bool Load(std::vector<std::string> names) {
         const size_t n = names.size();
-        std::vector<float> f(n, 1);
-        std::vector<int32_t> i(n, 0);
-        return EnemyManager::Instance()->InitData(
-            std::move(names), f, f, f, f, f, i, i, std::vector<std::vector<std::string>>(n, {"无"}),
-            std::vector<std::vector<std::vector<float>>>(n, {{0}}), f, f, i, 0.7f, "雪人[1]");
+        const std::vector<float> f(n, 1);
+        const std::vector<int32_t> i(n, 0);
+        EnemyTable t{std::move(names),
+                     f,
+                     f,
+                     f,
+                     f,
+                     f,
+                     i,
+                     i,
+                     std::vector<std::vector<std::string>>(n, {"无"}),
+                     std::vector<std::vector<std::vector<float>>>(n, {{0}}),
+                     f,
+                     f,
+                     i,
+                     0.7f,
+                     "雪人[1]"};
+        return EnemyManager::Instance()->InitData(std::move(t));
     }
 };
 
-TEST_F(EnemyTable, NamesIndexTheKindsAndTheChapterWavesAreTaken) {
+TEST_F(MonsterTable, NamesIndexTheKindsAndTheChapterWavesAreTaken) {
     ZhangjieManager::Instance()->zhangjieEnemyInfoList = {{{"小野猪Lv1_7_1.95_3"}}};
     ASSERT_TRUE(Load({"小野猪", "草史莱姆"}));
     const EnemyManager& e = *EnemyManager::Instance();
@@ -39,7 +52,7 @@ TEST_F(EnemyTable, NamesIndexTheKindsAndTheChapterWavesAreTaken) {
     EXPECT_EQ(e.xuerenSkillDes, "雪人[1]");
 }
 
-TEST_F(EnemyTable, ARepeatedMonsterNameKeepsNothing) {
+TEST_F(MonsterTable, ARepeatedMonsterNameKeepsNothing) {
     EXPECT_FALSE(Load({"小野猪", "草史莱姆", "小野猪"}));
     EXPECT_TRUE(EnemyManager::Instance()->enemyNameList.empty());
     EXPECT_EQ(EnemyManager::Instance()->GetEnemyIndex("小野猪"), -1);

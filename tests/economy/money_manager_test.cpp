@@ -59,12 +59,16 @@ TEST_F(MoneyManagerTest, SpendsAreAllOrNothing) {
 
 TEST_F(MoneyManagerTest, GrantsTakeWholeUnitsOfTheIntegerCurrencies) {
     money->GetMoney("金币", 1234.4f, true, "测试");
+    money->GetMoney("钻石", 2.5f, false, "测试");
     money->GetMoney("体力", 2.9f, false, "测试");
     money->GetMoney("免广告券", 3, true, "测试");
+    money->GetMoney("肉块", 1.9f, false, "测试");
     money->GetMoney("不是货币", 99, false, "测试");
     EXPECT_FLOAT_EQ(money->goldCount, 1234.4f);
+    EXPECT_FLOAT_EQ(money->gemCount, 2.5f);
     EXPECT_EQ(money->tiliCount, 32);
     EXPECT_EQ(money->adTicketCount, 3);
+    EXPECT_EQ(money->roleMeatCount, 1);
 }
 
 TEST_F(MoneyManagerTest, RandomFragmentsComeBackAsThePiecesDrawn) {

@@ -1,5 +1,6 @@
 #include "online/rank_manager.h"
 
+#include "engine/core/log.h"
 #include "engine/motion/skeleton_animation.h"
 #include "menu/main_manager.h"
 
@@ -19,6 +20,10 @@ RankManager::RankManager() {
 void RankManager::Init() {
     // The ranking views and the request queues come with the rank client.
     ResetSkip();
+}
+
+void RankManager::UpdateView() {
+    engine::Log::Warning("RankManager.UpdateView: not built yet");
 }
 
 void RankManager::ResetSkip() {

@@ -283,8 +283,8 @@ void RegisterCoreCommands() {
             const std::string& pat = c.arg(0);
             bool found = false;
             std::string pattern = pat.find('*') == std::string::npos ? "*" + pat + "*" : pat;
-            for (size_t i = c.driver.logMark(); i < lines.size() && !found; ++i)
-                found = Matches(pattern, lines[i].text);
+            for (size_t i = 0; i < lines.size() && !found; ++i)
+                found = lines[i].number >= c.driver.logMark() && Matches(pattern, lines[i].text);
             c.Expect(found == wantPresent,
                      wantPresent ? "no such log line" : "such a line was written");
         };

@@ -108,7 +108,7 @@ void Driver::RunFor(double seconds) {
 }
 
 void Driver::Mark() {
-    logMark_ = engine::Log::Lines().size();
+    logMark_ = engine::Log::NextNumber();
     for (auto& f : MarkHooks()) f();
 }
 

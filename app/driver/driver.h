@@ -79,7 +79,8 @@ class Driver {
     bool booted() const { return booted_; }
     void SetBooted(bool b) { booted_ = b; }
     void Mark();
-    size_t logMark() const { return logMark_; }
+    // The number of the first log line in the window of observation.
+    int64_t logMark() const { return logMark_; }
 
     std::ostream& out() { return out_; }
     void Count(bool ok) { ok ? ++passed_ : ++failed_; }
@@ -95,7 +96,7 @@ class Driver {
     bool stop_ = false;
     int passed_ = 0;
     int failed_ = 0;
-    size_t logMark_ = 0;
+    int64_t logMark_ = 0;
 };
 
 void RegisterCoreCommands();

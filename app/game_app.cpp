@@ -10,6 +10,7 @@
 #include "engine/audio/audio_components.h"
 #include "engine/core/asset_paths.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/pool.h"
 #include "engine/core/scene.h"
 #include "engine/io/clock.h"
@@ -26,7 +27,10 @@
 #include "platform/sdk_manager.h"
 #include "progression/register_progression.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace app {
@@ -103,10 +107,26 @@ bool Boot(const std::string& scene) {
     return true;
 }
 
+namespace {
+// The user data folder a headless run made for itself ("" when it was given one).
+std::string& OwnUserData() {
+    static std::string folder;
+    return folder;
+}
+}  // namespace
+
 void PrepareHeadless() {
-    if (!std::getenv("GAME_USER_DATA")) {
-        char dir[] = "/tmp/bagbattle-run-XXXXXX";
-        if (mkdtemp(dir)) engine::UserData::SetFolder(dir);
+    if (!std::getenv("GAME_USER_DATA") && OwnUserData().empty()) {
+        std::error_code ec;
+        std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+        std::string dir = (ec ? std::filesystem::path("/tmp") : temp) / "bagbattle-run-XXXXXX";
+        if (mkdtemp(dir.data())) {
+            OwnUserData() = dir;
+            engine::UserData::SetFolder(dir);
+        } else {
+            engine::Log::Error("cannot make a user data folder " + dir + ": " +
+                               std::strerror(errno));
+        }
     }
     engine::TimeZone::SetLocal(engine::TimeZone::Fixed(8 * 60));
     engine::Clock::UseSteppedClock(
@@ -118,6 +138,16 @@ void PrepareHeadless() {
 void Shutdown() {
     engine::Engine::Quit();
     engine::Engine::Shutdown();
+}
+
+void FinishHeadless() {
+    Shutdown();
+    if (OwnUserData().empty()) return;
+    // It holds a stored login and the local services' files: nothing may outlive the run.
+    std::error_code ec;
+    std::filesystem::remove_all(OwnUserData(), ec);
+    engine::UserData::ClearFolder();
+    OwnUserData().clear();
 }
 
 }  // namespace app

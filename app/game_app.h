@@ -15,8 +15,11 @@ bool SeedRecordField(const std::string& key, const nlohmann::ordered_json& value
 // Quits (running the quit hooks) and clears the engine for a new boot.
 void Shutdown();
 // What a headless run starts from, whatever the host: a user data folder of its
-// own (unless GAME_USER_DATA names one), the stepped clock at 2026-01-05T10:00:00
-// in +08:00, and the privacy agreement given.
+// own in the temporary folder (unless GAME_USER_DATA names one), the stepped clock
+// at 2026-01-05T10:00:00 in +08:00, and the privacy agreement given.
 void PrepareHeadless();
+// Shuts down at the end of a headless run and removes the user data folder that
+// PrepareHeadless made.
+void FinishHeadless();
 
 }  // namespace app

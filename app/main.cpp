@@ -54,7 +54,7 @@ int RunHeadless(const std::string& scriptPath, bool failFast) {
     d.SetFailFast(failFast);
     d.SetHooks({app::Boot, app::Shutdown, app::Screenshot});
     int status = d.Run(lines);
-    app::Shutdown();
+    app::FinishHeadless();
     return status;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/startup_trace.h"
+#include "core/ta_manager.h"
 #include "engine/io/clock.h"
 
 namespace game {
@@ -24,7 +25,9 @@ void TimeManager::Init() {
 
 void TimeManager::UpdateActiveDay() {
     engine::DateTime today = engine::Clock::UnbiasedNow();
-    if (today.DayOfYear() > dayOfYear || today.Year() > yearOfYear) ++totalActiveDay;
+    if (today.DayOfYear() <= dayOfYear && today.Year() <= yearOfYear) return;
+    ++totalActiveDay;
+    TAManager::Instance()->SetPubParam(true);  // the analytics properties carry the count
 }
 
 std::string TimeManager::NowCode() {

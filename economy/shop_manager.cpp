@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/startup_trace.h"
+#include "core/time_manager.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -74,9 +75,8 @@ int32_t ShopManager::GetBagTwoIndex() const {
 }
 
 void ShopManager::OfflineRevive() {
-    // The time away comes from the game clock, which measures it from the last save.
-    engine::Log::Warning("ShopManager.OfflineRevive: not built yet");
-    OfflineRevive(0);
+    // The game clock measures the time away from the last write of the save record.
+    OfflineRevive(TimeManager::Instance()->GetOfflineSeconds());
 }
 
 void ShopManager::OfflineRevive(int64_t awaySeconds) {

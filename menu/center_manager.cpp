@@ -13,6 +13,8 @@
 #include "engine/ui/widgets.h"
 #include "menu/main_manager.h"
 #include "online/nation_match_manager.h"
+#include "online/rank_manager.h"
+#include "progression/equip_manager.h"
 #include "progression/role_manager.h"
 
 namespace game {
@@ -85,8 +87,7 @@ void CenterManager::OnTabClick(int32_t tabIndex) {
     if (tabIndex >= 0 && tabIndex < 5 && screens[tabIndex]) screens[tabIndex]->SetActive(true);
     auto* top = TopGridManager::Instance();
     top->UpdateTopGrid(false);
-    // The role and equipment screens, and the national tab's rank view, redraw
-    // themselves here once they exist.
+    // The role screen redraws itself here once it exists.
     switch (tabIndex) {
         case 0:
             ShopManager::Instance()->UpdateShop();
@@ -94,8 +95,12 @@ void CenterManager::OnTabClick(int32_t tabIndex) {
         case 2:
             top->UpdateTopGrid(true);
             break;
+        case 3:
+            EquipManager::Instance()->UpdateEquipTab();
+            break;
         case 4:
             NationMatchManager::Instance()->UpdateNationTab();
+            RankManager::Instance()->UpdateView();
             top->UpdateTopGrid(true);
             break;
         default:

@@ -51,19 +51,13 @@ std::string NetManager::Compress(const std::string& rawString) const {
     return engine::Base64Encode(engine::GzipCompress(rawString));
 }
 
-std::string NetManager::Decompress(const std::string& zippedString) const {
-    if (zippedString.empty()) return {};
+engine::Result<std::string> NetManager::Decompress(const std::string& zippedString) const {
+    if (zippedString.empty()) return std::string();
     auto bytes = engine::Base64Decode(zippedString);
-    if (!bytes) {
-        engine::Log::Error("存档解压失败: " + bytes.error());
-        return {};
-    }
-    auto text = engine::GzipDecompress(*bytes);
-    if (!text) {
-        engine::Log::Error("存档解压失败: " + text.error());
-        return {};
-    }
-    return *text;
+    auto text = bytes ? engine::GzipDecompress(*bytes, kArchiveMaxBytes)
+                      : engine::Result<std::string>::Fail(bytes.error());
+    if (!text) engine::Log::Error("存档解压失败: " + text.error());
+    return text;
 }
 
 std::string NetManager::HMAC(const std::string& data) const {

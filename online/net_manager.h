@@ -6,8 +6,14 @@
 
 #include "core/singleton.h"
 #include "engine/core/log.h"
+#include "engine/io/result.h"
 
 namespace game {
+
+// The largest record an archive may unpack to: a full record is a few tens of
+// kilobytes, so anything near this is forged or damaged, and refusing it keeps a
+// long list in one field from costing gigabytes when the record is read.
+inline constexpr size_t kArchiveMaxBytes = size_t{4} << 20;
 
 class NetManager : public Singleton<NetManager> {
   public:
@@ -31,8 +37,10 @@ class NetManager : public Singleton<NetManager> {
     bool CheckIsBase64String(const std::string& base64String) const;
     // Base64 of the gzip of the UTF-8 text; empty for an empty input.
     std::string Compress(const std::string& rawString) const;
-    // The reverse; empty for an empty input and for a text that does not unpack.
-    std::string Decompress(const std::string& zippedString) const;
+    // The reverse: "" for an empty input; an error (logged) for a text that is not
+    // base64, not gzip, or unpacks beyond kArchiveMaxBytes, so a damaged archive is
+    // never taken for no archive at all.
+    engine::Result<std::string> Decompress(const std::string& zippedString) const;
     // 64 lowercase hex digits of HMAC-SHA256 keyed with the archive key, "$", data.
     std::string HMAC(const std::string& data) const;
 };

@@ -1,6 +1,7 @@
 #include "online/rank_manager.h"
 
 #include "core/startup_trace.h"
+#include "engine/core/log.h"
 #include "engine/motion/skeleton_animation.h"
 #include "menu/main_manager.h"
 
@@ -21,6 +22,10 @@ void RankManager::Init() {
     StartupTrace::Note(this, __func__);
     // The ranking views and the request queues come with the rank client.
     ResetSkip();
+}
+
+void RankManager::UpdateView() {
+    engine::Log::Warning("RankManager.UpdateView: not built yet");
 }
 
 void RankManager::ResetSkip() {

@@ -15,6 +15,8 @@ class RankManager : public Singleton<RankManager> {
 
     RankManager();
     void Init();
+    // Redraws the national tab's ranking view.
+    void UpdateView();
     // Puts the decorative "skip" animation back to its loop "3".
     void ResetSkip();
 };

@@ -9,3 +9,10 @@ foreach(script ${driver_scripts})
             ${CMAKE_CURRENT_BINARY_DIR}/script_runs/${sname})
   set_tests_properties(script.${sname} PROPERTIES TIMEOUT 300)
 endforeach()
+add_test(NAME script.headless_temp_folder
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/headless_temp_folder.sh $<TARGET_FILE:game>
+          ${CMAKE_CURRENT_BINARY_DIR}/script_runs/headless_temp_folder)
+add_test(NAME script.driver_bounds
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/driver_bounds.sh $<TARGET_FILE:game>
+          ${CMAKE_CURRENT_BINARY_DIR}/script_runs/driver_bounds)
+set_tests_properties(script.driver_bounds PROPERTIES TIMEOUT 300)

@@ -61,10 +61,14 @@ void NeedBooted(Context& ctx) {
     if (!ctx.driver.booted()) ctx.Error("the app is not booted");
 }
 
-// The visible text of the label or input field on the object; false when it has neither.
-bool ReadText(engine::GameObject* o, std::string& out) {
+// Visible: what the player reads, rich-text tags removed; Raw: the text as set, its
+// colour and size tags kept.
+enum class TextForm { Visible, Raw };
+
+// The text of the label or input field on the object; false when it has neither.
+bool ReadText(engine::GameObject* o, std::string& out, TextForm form = TextForm::Visible) {
     if (auto* t = o->GetComponent<engine::Text>()) {
-        out = t->visibleText();
+        out = form == TextForm::Raw ? t->text() : t->visibleText();
         return true;
     }
     if (auto* f = o->GetComponent<engine::InputField>()) {
@@ -110,7 +114,7 @@ bool Near(double a, double b, double tol) {
 void RegisterCoreCommands() {
     Driver::Register("seed", [](Context& c) {
         c.need(1, "seed N");
-        engine::Random::Seed(static_cast<uint64_t>(c.number(0)));
+        engine::Random::Seed(c.unsignedInteger(0));
         c.Out("seed " + c.arg(0));
     });
     Driver::Register("boot", [](Context& c) { Boot(c, c.argc() > 0 ? c.arg(0) : std::string()); });
@@ -129,19 +133,22 @@ void RegisterCoreCommands() {
         NeedBooted(c);
         c.need(1, "frames N");
         int n = c.integer(0);
+        if (n < 0 || n > kMaxSeconds * 60)
+            c.Error("a count of frames from 0 to " +
+                    std::to_string(static_cast<int64_t>(kMaxSeconds * 60)) + ", not " + c.arg(0));
         for (int i = 0; i < n; ++i) c.driver.Frame();
         c.Out("frames " + std::to_string(n));
     });
     Driver::Register("wait", [](Context& c) {
         NeedBooted(c);
         c.need(1, "wait SECONDS");
-        c.driver.RunFor(c.number(0));
+        c.driver.RunFor(c.seconds(0));
         c.Out("waited " + c.arg(0));
     });
     Driver::Register("waitgame", [](Context& c) {
         NeedBooted(c);
         c.need(1, "waitgame SECONDS");
-        double target = engine::Time::time() + c.number(0);
+        double target = engine::Time::time() + c.seconds(0);
         bool ok = RunUntil(
             c.driver, [&] { return engine::Time::time() >= target - 1e-9; }, 600);
         if (!ok)
@@ -155,7 +162,7 @@ void RegisterCoreCommands() {
         const std::string path = c.arg(0);
         const std::string what = c.arg(1);
         size_t timeoutArg = what == "text" ? 3 : 2;
-        double timeout = c.argc() > timeoutArg ? c.number(timeoutArg) : 60;
+        double timeout = c.argc() > timeoutArg ? c.seconds(timeoutArg) : 60;
         std::function<bool()> pred;
         if (what == "active" || what == "inactive") {
             bool want = what == "active";
@@ -223,12 +230,17 @@ void RegisterCoreCommands() {
     });
 
     // Expectations over the tree.
-    Driver::Register("expect text", [](Context& c) {
-        c.need(2, "expect text PATH \"T\"");
-        std::string t;
-        if (!ReadText(c.object(0), t)) c.Error(c.arg(0) + " has no text");
-        c.Expect(Matches(c.arg(1), t), "the text is \"" + t + "\"");
-    });
+    auto textExpect = [](TextForm form) {
+        return [form](Context& c) {
+            c.need(2,
+                   form == TextForm::Raw ? "expect rawtext PATH \"T\"" : "expect text PATH \"T\"");
+            std::string t;
+            if (!ReadText(c.object(0), t, form)) c.Error(c.arg(0) + " has no text");
+            c.Expect(Matches(c.arg(1), t), "the text is \"" + t + "\"");
+        };
+    };
+    Driver::Register("expect text", textExpect(TextForm::Visible));
+    Driver::Register("expect rawtext", textExpect(TextForm::Raw));
     Driver::Register("expect active", [](Context& c) {
         c.need(2, "expect active PATH true|false");
         bool want = c.boolean(1);
@@ -283,8 +295,8 @@ void RegisterCoreCommands() {
             const std::string& pat = c.arg(0);
             bool found = false;
             std::string pattern = pat.find('*') == std::string::npos ? "*" + pat + "*" : pat;
-            for (size_t i = c.driver.logMark(); i < lines.size() && !found; ++i)
-                found = Matches(pattern, lines[i].text);
+            for (size_t i = 0; i < lines.size() && !found; ++i)
+                found = lines[i].number >= c.driver.logMark() && Matches(pattern, lines[i].text);
             c.Expect(found == wantPresent,
                      wantPresent ? "no such log line" : "such a line was written");
         };

@@ -39,6 +39,23 @@ double Context::number(size_t i) const {
     return v;
 }
 
+double Context::seconds(size_t i) const {
+    double v = number(i);
+    if (v < 0 || v > kMaxSeconds)
+        Error("a time from 0 to " + std::to_string(static_cast<int64_t>(kMaxSeconds)) + " s, not " +
+              arg(i));
+    return v;
+}
+
+uint64_t Context::unsignedInteger(size_t i) const {
+    const std::string& s = arg(i);
+    uint64_t v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size())
+        Error("not a whole number from 0 to 18446744073709551615: " + s);
+    return v;
+}
+
 int Context::integer(size_t i) const {
     const std::string& s = arg(i);
     int v = 0;
@@ -108,7 +125,7 @@ void Driver::RunFor(double seconds) {
 }
 
 void Driver::Mark() {
-    logMark_ = engine::Log::Lines().size();
+    logMark_ = engine::Log::NextNumber();
     for (auto& f : MarkHooks()) f();
 }
 

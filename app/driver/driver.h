@@ -1,6 +1,7 @@
 #pragma once
 // The headless driver: runs a script of commands against the game, frame by
 // frame, and counts the expectations that held and failed.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -23,6 +24,9 @@ struct ScriptError {
     std::string message;
 };
 
+// The longest span of time one command may run the game for (about 115 days).
+inline constexpr double kMaxSeconds = 1e7;
+
 struct Context {
     Driver& driver;
     const Line& line;
@@ -32,7 +36,10 @@ struct Context {
     const std::string& arg(size_t i) const;
     bool quoted(size_t i) const { return line.quoted[argStart + i]; }
     double number(size_t i) const;
+    // A span of time to run for, from 0 to kMaxSeconds: a longer one would hang the run.
+    double seconds(size_t i) const;
     int integer(size_t i) const;
+    uint64_t unsignedInteger(size_t i) const;
     bool boolean(size_t i) const;
     void need(size_t n, const char* usage) const;
     engine::GameObject* object(size_t i) const;  // resolves the path, or a script error
@@ -79,7 +86,8 @@ class Driver {
     bool booted() const { return booted_; }
     void SetBooted(bool b) { booted_ = b; }
     void Mark();
-    size_t logMark() const { return logMark_; }
+    // The number of the first log line in the window of observation.
+    int64_t logMark() const { return logMark_; }
 
     std::ostream& out() { return out_; }
     void Count(bool ok) { ok ? ++passed_ : ++failed_; }
@@ -95,7 +103,7 @@ class Driver {
     bool stop_ = false;
     int passed_ = 0;
     int failed_ = 0;
-    size_t logMark_ = 0;
+    int64_t logMark_ = 0;
 };
 
 void RegisterCoreCommands();

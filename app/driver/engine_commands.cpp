@@ -1,5 +1,6 @@
 // Commands over the engine's services: clocks, time zone, settings, device
 // preferences and the sounds played.
+#include <cmath>
 #include <cstdlib>
 
 #include "app/driver/driver.h"
@@ -17,11 +18,12 @@ size_t& SoundMark() {
     return mark;
 }
 
+// A clock move of any finite size: the clocks stop at the ends of the calendar.
 bool SignedSeconds(const std::string& s, double& out) {
     if (s.size() < 2 || (s[0] != '+' && s[0] != '-')) return false;
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    return *end == '\0';
+    return *end == '\0' && std::isfinite(out);
 }
 
 }  // namespace

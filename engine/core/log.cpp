@@ -11,6 +11,10 @@ std::vector<LogLine>& Store() {
     static std::vector<LogLine> lines;
     return lines;
 }
+int64_t& Written() {
+    static int64_t count = 0;
+    return count;
+}
 bool& Echo() {
     static bool echo = std::getenv("GAME_LOG_ECHO") != nullptr;
     return echo;
@@ -21,7 +25,7 @@ constexpr size_t kKeep = 200000;
 void Log::Write(LogLevel level, std::string_view text) {
     auto& lines = Store();
     if (lines.size() >= kKeep) lines.erase(lines.begin(), lines.begin() + kKeep / 2);
-    lines.push_back({level, std::string(text), Time::frameCount()});
+    lines.push_back({level, std::string(text), Time::frameCount(), Written()++});
     if (Echo()) {
         static const char* tags[] = {"log", "warning", "error"};
         std::fprintf(stderr, "[%s] %.*s\n", tags[static_cast<int>(level)],
@@ -40,6 +44,9 @@ void Log::Error(std::string_view text) {
 }
 const std::vector<LogLine>& Log::Lines() {
     return Store();
+}
+int64_t Log::NextNumber() {
+    return Written();
 }
 void Log::Clear() {
     Store().clear();

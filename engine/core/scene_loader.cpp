@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/fields.h"
+#include "engine/core/json_text.h"
 #include "engine/core/scene.h"
 
 namespace engine {
@@ -47,9 +48,10 @@ struct Builder {
         std::string text;
         if (!ReadText(SceneManager::SceneFolder() + "/" + name, text))
             Fail(where, "cannot read included file " + name);
-        Json j = Json::parse(text, nullptr, false);
-        if (j.is_discarded() || !j.is_object())
-            Fail(where, "included file " + name + " is not one JSON node");
+        Json j;
+        std::string error;
+        if (!ParseJsonText(text, j, error)) Fail(where, "included file " + name + ": " + error);
+        if (!j.is_object()) Fail(where, "included file " + name + " is not one JSON node");
         return includes.emplace(name, std::move(j)).first->second;
     }
 
@@ -66,26 +68,25 @@ struct Builder {
         return {j[0].get<float>(), j[1].get<float>()};
     }
 
+    // Nodes are read where they stand in the parsed file; only a node that includes
+    // a file is copied, to merge its overrides into the included one.
     GameObject* Node(const Json& in, GameObject* parent, const std::string& parentPath, int depth) {
         if (depth > 64) Fail(parentPath, "nodes nest too deep (an include cycle?)");
         if (!in.is_object()) Fail(parentPath, "a node must be a JSON object");
-        Json node = in;
-        if (node.contains("include")) {
-            if (!node["include"].is_string()) Fail(parentPath, "\"include\" must name a file");
-            std::string inc = node["include"].get<std::string>();
-            Json base = Include(inc, parentPath.empty() ? inc : parentPath);
-            if (base.contains("include")) {
-                // An include of an include: resolve it the same way.
-                Json merged = base;
-                for (auto it = node.begin(); it != node.end(); ++it)
-                    if (it.key() != "include") merged[it.key()] = it.value();
-                merged["include"] = base["include"];
-                return Node(merged, parent, parentPath, depth + 1);
-            }
-            for (auto it = node.begin(); it != node.end(); ++it)
-                if (it.key() != "include") base[it.key()] = it.value();
-            node = std::move(base);
-        }
+        auto includeAt = in.find("include");
+        if (includeAt == in.end()) return Build(in, parent, parentPath, depth);
+        if (!includeAt->is_string()) Fail(parentPath, "\"include\" must name a file");
+        std::string inc = includeAt->get<std::string>();
+        Json merged = Include(inc, parentPath.empty() ? inc : parentPath);
+        // An include of an include keeps its own and is resolved the same way.
+        for (auto it = in.begin(); it != in.end(); ++it)
+            if (it.key() != "include") merged[it.key()] = it.value();
+        if (merged.contains("include")) return Node(merged, parent, parentPath, depth + 1);
+        return Build(merged, parent, parentPath, depth);
+    }
+
+    GameObject* Build(const Json& node, GameObject* parent, const std::string& parentPath,
+                      int depth) {
         std::string name = "GameObject";
         if (node.contains("name")) {
             if (!node["name"].is_string()) Fail(parentPath, "\"name\" must be a text");
@@ -257,7 +258,9 @@ bool SceneLoader::BuildText(const std::string& text, const std::string& fileLabe
     b.roots = &built;
     sections = Json::object();
     try {
-        Json doc = Json::parse(text);
+        Json doc;
+        std::string parseError;
+        if (!ParseJsonText(text, doc, parseError)) throw BuildError(fileLabel + ": " + parseError);
         const Json* nodes = &doc;
         if (doc.is_object()) {
             if (!doc.contains("roots") || !doc["roots"].is_array())

@@ -130,11 +130,19 @@ void Clock::Move(double seconds) {
     MoveUnbiased(seconds);
 }
 
+// Moves saturate at the ends of the calendar, as a date's own add does, so no
+// distance can wrap a clock round to another year.
 void Clock::MoveDevice(double seconds) {
-    St().deviceShift += SecondsToTicks(seconds);
+    auto& st = St();
+    if (std::isnan(seconds)) return;
+    int64_t target = DateTime(st.Device(), DateKind::Utc).AddSeconds(seconds).ticks();
+    st.deviceShift = target - st.source->DeviceUtcTicks();
 }
 void Clock::MoveUnbiased(double seconds) {
-    St().unbiasedAnchor += SecondsToTicks(seconds);
+    auto& st = St();
+    if (std::isnan(seconds)) return;
+    int64_t target = DateTime(st.Unbiased(), DateKind::Utc).AddSeconds(seconds).ticks();
+    st.unbiasedAnchor = target - st.source->MonotonicTicks();
 }
 
 void Clock::UseTimeZoneSetting() {

@@ -35,7 +35,8 @@ class Clock {
     static void UseSystemClock();
     static void SetSource(std::unique_ptr<ClockSource> source);
 
-    static void Set(DateTime instant);       // both clocks
+    static void Set(DateTime instant);  // both clocks
+    // Moves stop at 0001-01-01 and 9999-12-31; a NaN moves nothing.
     static void Move(double seconds);        // both clocks
     static void MoveDevice(double seconds);  // as a user changing the system time
     static void MoveUnbiased(double seconds);

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/core/json_text.h"
+
 namespace engine {
 namespace json_detail {
 
@@ -120,46 +122,11 @@ void Prefix(RecordError& e, std::string_view segment) {
 
 }  // namespace json_detail
 
-namespace {
-
-// Deeper nesting is refused before parsing: copying and writing a JSON value
-// recurse, so a hostile text must not reach them with ten thousand levels.
-constexpr int kMaxJsonDepth = 512;
-
-bool TooDeep(std::string_view text) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxJsonDepth) return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
 Result<OrderedJson> ParseJson(std::string_view text) {
-    if (TooDeep(text))
-        return Result<OrderedJson>::Fail("malformed JSON: nested deeper than " +
-                                         std::to_string(kMaxJsonDepth) + " levels");
-    try {
-        return OrderedJson::parse(text.begin(), text.end());
-    } catch (const OrderedJson::parse_error& e) {
-        return Result<OrderedJson>::Fail(std::string("malformed JSON: ") + e.what());
-    } catch (const std::exception& e) {
-        return Result<OrderedJson>::Fail(std::string("malformed JSON: ") + e.what());
-    }
+    OrderedJson out;
+    std::string error;
+    if (!ParseJsonText(text, out, error)) return Result<OrderedJson>::Fail(error);
+    return out;
 }
 
 bool IsEmptyJson(std::string_view text) {

@@ -90,9 +90,16 @@ void Load() {
         return;
     }
     st.values = Json::object();
-    if (existed)
+    if (!existed) return;
+    // The next write would replace the only copy: keep it aside for a person to mend.
+    std::string bad = PathIn(folder, ".bad");
+    if (::rename(PathIn(folder).c_str(), bad.c_str()) == 0)
         Log::Error("preferences file " + PathIn(folder) + " is unreadable (" + error +
-                   ") and has no good previous version; starting empty");
+                   ") and has no good previous version; kept as " + bad + ", starting empty");
+    else
+        Log::Error("preferences file " + PathIn(folder) + " is unreadable (" + error +
+                   ") and cannot be kept as " + bad + ": " + std::strerror(errno) +
+                   "; starting empty");
 }
 
 bool SyncPath(const std::string& path, int flags) {

@@ -21,6 +21,11 @@ namespace {
 
 constexpr std::string_view kEnvPrefix = "GAME_SETTING_";
 constexpr const char* kSecretShown = "<secret>";
+// The build's keys and tokens are secret whatever the files say, so that a settings
+// file that fails to parse cannot leave one set through the environment printable.
+constexpr std::string_view kSecretKeys[] = {"archive_signing_key",    "message_signing_key",
+                                            "update_signing_key",     "operations_token",
+                                            "analytics_access_token", "ad_app_key"};
 
 struct State {
     bool loaded = false;
@@ -173,6 +178,8 @@ void Settings::Set(std::string_view key, std::string_view value) {
 }
 
 bool Settings::IsSecret(std::string_view key) {
+    for (std::string_view fixed : kSecretKeys)
+        if (key == fixed) return true;
     return Loaded().secrets.count(key) != 0;
 }
 

@@ -7,8 +7,9 @@
 //   3. environment variables GAME_SETTING_<KEY> (the key in capitals);
 //   4. Settings::Set in code (the driver's "setting KEY VALUE").
 // A file is an object of key: value (text, number or true/false); the members of
-// its "secret" object are secret settings. A secret's value is never written to
-// the log nor shown: Shown() and Dump() print it as "<secret>".
+// its "secret" object are secret settings, as are the build's signing keys and
+// tokens, named in code, whatever source sets them. A secret's value is never
+// written to the log nor shown: Shown() and Dump() print it as "<secret>".
 // The sources are read on first use; Reload() reads them again.
 #include <optional>
 #include <string>

@@ -137,6 +137,22 @@ TEST_F(TAManagerTest, LoginCountsEveryStartAndTheRegistrationTimeIsStampedOncePe
     EXPECT_EQ(guide["properties"].dump(), R"({"guideStep":3})");
 }
 
+TEST_F(TAManagerTest, AnActiveDayRefreshesTheCommonProperties) {
+    auto* clock = game::TimeManager::Instance();
+    clock->totalActiveDay = 2;
+    clock->dayOfYear = 5;  // today, 2026-01-05
+    clock->yearOfYear = 2026;
+    clock->UpdateActiveDay();
+    EXPECT_TRUE(FirstLines("super").empty());
+    clock->dayOfYear = 4;
+    clock->UpdateActiveDay();
+    auto supers = FirstLines("super");
+    ASSERT_EQ(supers.size(), 1u);
+    EXPECT_EQ(supers[0]["activeDays"], 3);
+    EXPECT_FALSE(supers[0].contains("rigtime"));
+    EXPECT_EQ(FirstLines("user_set").back()["user_activeDays"], 3);
+}
+
 TEST_F(TAManagerTest, OnlineTimeIsSentEveryFiveMinutesOfRealTime) {
     engine::Time::SetTimeScale(0);
     RealSeconds(TAManager::kOnlineTimeSeconds - 1);

@@ -40,12 +40,45 @@ TEST_F(OnlineManagersTest, ArchiveTextPacksAndUnpacks) {
     std::string json = R"({"userName":"行脚老客","goldCount":5})";
     std::string packed = net->Compress(json);
     EXPECT_TRUE(net->CheckIsBase64String(packed));
-    EXPECT_EQ(net->Decompress(packed), json);
+    EXPECT_EQ(net->Decompress(packed).value(), json);
     EXPECT_EQ(net->Compress(""), "");
-    EXPECT_EQ(net->Decompress(""), "");
     EXPECT_FALSE(net->CheckIsBase64String("{not base64}"));
-    EXPECT_EQ(net->Decompress("aGVsbG8="), "");  // base64, but not gzip
-    EXPECT_TRUE(Logged(engine::LogLevel::Error, "存档解压失败"));
+}
+
+TEST_F(OnlineManagersTest, ADamagedOrOversizedArchiveIsAnErrorAndNeverNoArchive) {
+    NetManager* net = NetManager::Instance();
+    std::string full = std::string(kArchiveMaxBytes, 'a');
+    std::string packed = net->Compress(R"({"goldCount":5})");
+    struct Case {
+        const char* name;
+        std::string archive;
+        bool ok;
+        std::string text = {};  // when ok
+    };
+    const Case cases[] = {
+        {.name = "empty", .archive = "", .ok = true, .text = ""},
+        {.name = "a record", .archive = packed, .ok = true, .text = R"({"goldCount":5})"},
+        {.name = "exactly the cap", .archive = net->Compress(full), .ok = true, .text = full},
+        {.name = "one byte over the cap", .archive = net->Compress(full + "a"), .ok = false},
+        // A long list in one field: 64 MiB from a few tens of kilobytes.
+        {.name = "a bomb",
+         .archive = net->Compress(std::string(size_t{64} << 20, '[')),
+         .ok = false},
+        {.name = "base64 but not gzip", .archive = "aGVsbG8=", .ok = false},
+        {.name = "not base64", .archive = "{not base64}", .ok = false},
+        {.name = "truncated", .archive = packed.substr(0, packed.size() / 2), .ok = false},
+    };
+    for (const Case& c : cases) {
+        engine::Log::Clear();
+        auto got = net->Decompress(c.archive);
+        EXPECT_EQ(got.ok(), c.ok) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(got.value(), c.text) << c.name;
+        } else {
+            EXPECT_FALSE(got.error().empty()) << c.name;
+            EXPECT_TRUE(Logged(engine::LogLevel::Error, "存档解压失败")) << c.name;
+        }
+    }
 }
 
 TEST_F(OnlineManagersTest, TheArchiveSignatureIsTheHexDigestBeforeTheData) {

@@ -76,6 +76,9 @@ TEST_F(SceneTest, ErrorsNameTheFileAndNodePathAndKeepTheCurrentScene) {
         {"bad_ref", "bad_ref.json: A: Holder: no object at \"A/missing\""},
         {"bad_type", "bad_type.json: A/B: unknown component type NoSuchThing"},
         {"bad_json", "bad_json.json: malformed JSON"},
+        {"deep_include",
+         "deep_include.json: Root: included file prefabs/deep_node.json: malformed JSON: nested "
+         "deeper than 512 levels"},
         {"absent", "absent.json: cannot read the scene file"},
     };
     for (auto& c : cases) {
@@ -83,6 +86,44 @@ TEST_F(SceneTest, ErrorsNameTheFileAndNodePathAndKeepTheCurrentScene) {
         EXPECT_NE(SceneManager::lastError().find(c.expected), std::string::npos)
             << c.scene << ": " << SceneManager::lastError();
         EXPECT_NE(Find("OtherRoot"), nullptr) << c.scene;
+    }
+}
+
+TEST_F(SceneTest, DeepSceneFilesEndInAnErrorAndNeverOverflowTheStack) {
+    auto nested = [](int levels) {
+        std::string open, close;
+        for (int i = 0; i < levels; ++i) {
+            open += R"({"name": "n", "children": [)";
+            close += "]}";
+        }
+        return "[" + open + close + "]";
+    };
+    auto deepField = [](int levels) {
+        return R"([{"name": "A", "components": [{"type": "Holder", "label": )" +
+               std::string(levels, '[') + std::string(levels, ']') + "}]}]";
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* error;  // nullptr: the scene builds
+    } cases[] = {
+        {"5000 levels of children", nested(5000), "nested deeper than 512 levels"},
+        {"5000 levels in a field", deepField(5000), "nested deeper than 512 levels"},
+        {"more nodes deep than a scene has", nested(200), "nodes nest too deep"},
+        {"a deep but sound scene", nested(60), nullptr},
+    };
+    for (const Case& c : cases) {
+        std::vector<GameObject*> roots;
+        nlohmann::json sections;
+        std::string error;
+        bool built = SceneLoader::BuildText(c.text, "deep.json", roots, sections, error);
+        EXPECT_EQ(built, c.error == nullptr) << c.what << ": " << error;
+        if (c.error) {
+            EXPECT_EQ(error.rfind("deep.json: ", 0), 0u) << c.what << ": " << error;
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+            EXPECT_TRUE(roots.empty()) << c.what;
+        }
+        for (auto* r : roots) delete r;
     }
 }
 

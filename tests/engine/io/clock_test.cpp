@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/core/time.h"
 #include "io_test_support.h"
 
@@ -50,6 +53,33 @@ TEST_F(ClockTest, TheUnmovableClockIgnoresChangesOfTheDeviceTime) {
     Clock::Set(*DateTime::ParseIso8601("2026-03-01T00:00:00Z"));
     EXPECT_EQ(Clock::UtcNow().ToIso8601(), "2026-03-01T00:00:00Z");
     EXPECT_EQ(Clock::UnbiasedUtcNow().ToIso8601(), "2026-03-01T00:00:00Z");
+}
+
+TEST_F(ClockTest, MovesStopAtTheEndsOfTheCalendar) {
+    struct Case {
+        const char* what;
+        std::vector<double> moves;
+        const char* wantUtc;
+    } cases[] = {
+        {"far ahead twice", {9e11, 9e11}, "9999-12-31T23:59:59.9999999Z"},
+        {"beyond any date", {1e300}, "9999-12-31T23:59:59.9999999Z"},
+        {"infinitely ahead", {HUGE_VAL}, "9999-12-31T23:59:59.9999999Z"},
+        {"far behind twice", {-9e11, -9e11}, "0001-01-01T00:00:00Z"},
+        {"before any date", {-1e300}, "0001-01-01T00:00:00Z"},
+        {"to the end and back a day", {1e300, -86400}, "9999-12-30T23:59:59.9999999Z"},
+        {"not a number", {NAN}, "2026-01-05T02:00:00Z"},
+    };
+    for (const auto& c : cases) {
+        Clock::Set(*DateTime::ParseIso8601("2026-01-05T10:00:00+08:00"));
+        for (double m : c.moves) Clock::Move(m);
+        EXPECT_EQ(Clock::UtcNow().ToIso8601(), c.wantUtc) << c.what;
+        EXPECT_EQ(Clock::UnbiasedUtcNow().ToIso8601(), c.wantUtc) << c.what;
+    }
+    // Time goes on from the end without wrapping.
+    Clock::Move(1e300);
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_EQ(Clock::UtcNow().Year(), 9999);
+    EXPECT_EQ(Clock::UnbiasedNow().Year(), 9999);
 }
 
 TEST_F(ClockTest, KeepsMovingAcrossAnEngineShutdown) {

@@ -74,6 +74,31 @@ TEST_F(PreferencesTest, ATornFileFallsBackToTheLastGoodVersion) {
     EXPECT_EQ(Preferences::GetInt("UserPIPG"), 1);
 }
 
+TEST_F(PreferencesTest, AnUnreadableFileWithoutABackupIsKeptAsideBeforeAnyWrite) {
+    const char* unreadable[] = {
+        "{\"format\": 1, \"values\": {\"UserPIPG\": {\"int\": 1}",  // torn
+        "{\"format\": 2, \"values\": {}}",                          // another format
+        "{\"format\": 1, \"values\": {\"UserPIPG\": {\"int\": \"1\"}}}",
+    };
+    for (const char* text : unreadable) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(dir / "preferences.json") << text;
+        Preferences::Reload();
+        EXPECT_FALSE(Preferences::HasKey("UserPIPG")) << text;
+        Preferences::SetInt("firstNotice", 1);
+        EXPECT_EQ(Read(dir / "preferences.json.bad"), text);
+        Preferences::Reload();
+        EXPECT_EQ(Preferences::GetInt("firstNotice"), 1) << text;
+        EXPECT_EQ(Read(dir / "preferences.json.bad"), text);
+    }
+    bool told = false;
+    for (const auto& line : engine::Log::Lines())
+        told = told || line.text.find("kept as " + (dir / "preferences.json.bad").string()) !=
+                           std::string::npos;
+    EXPECT_TRUE(told);
+}
+
 TEST_F(PreferencesTest, AnUnfinishedTemporaryFileChangesNothing) {
     Preferences::SetInt("UserPIPG", 1);
     std::ofstream(dir / "preferences.json.tmp")

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 
 #include "engine/io/json_record.h"
@@ -104,6 +105,32 @@ TEST_F(SettingsTest, BadFilesAreLoggedAndLeaveTheOtherSources) {
     Settings::SetFiles(folder.path.string() + "/absent.json", std::string());
     EXPECT_FALSE(Settings::Has("channel"));
     EXPECT_TRUE(LogContains("cannot read"));
+}
+
+TEST_F(SettingsTest, TheBuildsKeysStaySecretWhenTheSettingsFileIsBroken) {
+    Settings::SetFiles(folder.Write("broken.json", "{\"secret\": {"), std::string());
+    const char* keys[] = {"archive_signing_key", "message_signing_key",    "update_signing_key",
+                          "operations_token",    "analytics_access_token", "ad_app_key"};
+    for (const char* key : keys) {
+        std::string env = "GAME_SETTING_" + std::string(key);
+        for (auto& ch : env) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        setenv(env.c_str(), "v4lue-from-env", 1);
+        Settings::Reload();
+        EXPECT_EQ(Settings::String(key), "v4lue-from-env") << key;
+        EXPECT_TRUE(Settings::IsSecret(key)) << key;
+        EXPECT_EQ(Settings::Shown(key), "<secret>") << key;
+        Settings::Int(key);  // a warning that names the key
+        Settings::Set(key, "s3t-in-code");
+        std::string dump = Settings::Dump();
+        EXPECT_EQ(dump.find("v4lue"), std::string::npos) << key;
+        EXPECT_EQ(dump.find("s3t"), std::string::npos) << key;
+        unsetenv(env.c_str());
+    }
+    EXPECT_TRUE(LogContains("is not a JSON object"));
+    EXPECT_TRUE(LogContains("ad_app_key is not a whole number"));
+    EXPECT_FALSE(LogContains("v4lue"));
+    EXPECT_FALSE(LogContains("s3t"));
+    EXPECT_FALSE(Settings::IsSecret("app_id"));
 }
 
 TEST_F(SettingsTest, ShippedSettingsHoldTheServicesAndMarkTheKeysSecret) {

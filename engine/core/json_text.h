@@ -1,0 +1,33 @@
+#pragma once
+// Parsing JSON text from files and replies without exceptions and with a nesting
+// limit: copying, writing and freeing a JSON value recurse, so a hostile text must
+// not reach them with thousands of levels.
+#include <exception>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+inline constexpr int kMaxJsonDepth = 512;
+
+// True when the text opens more than kMaxJsonDepth lists and objects inside each other.
+bool JsonNestsTooDeep(std::string_view text);
+
+// Fills out, or returns false with a message that says where the text went wrong.
+template <class Json>
+bool ParseJsonText(std::string_view text, Json& out, std::string& error) {
+    if (JsonNestsTooDeep(text)) {
+        error = "malformed JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return false;
+    }
+    try {
+        out = Json::parse(text.begin(), text.end());
+        return true;
+    } catch (const std::exception& e) {
+        error = std::string("malformed JSON: ") + e.what();
+        return false;
+    }
+}
+
+}  // namespace engine

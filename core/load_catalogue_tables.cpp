@@ -39,6 +39,22 @@ TraitTexts ReadTraitTexts(SheetReader& s, const std::function<void(size_t)>& als
     return t;
 }
 
+// The saved offer and the chosen-trait records join their fields with "__": a trait's
+// name or description holding it would split into the wrong fields when read back.
+void RequireNoFieldSeparator(SheetReader& s, const NameList& texts, size_t row) {
+    for (size_t i = 0; i < texts.size() && s.ok(); ++i)
+        if (texts[i].find("__") != std::string::npos)
+            s.Fail(row, i + 1, "holds \"__\", which separates the fields of a saved trait");
+}
+
+bool IsTraitRate(int32_t rate) {
+    return rate >= 1 && rate <= 3;
+}
+
+std::string NotARate(int32_t rate) {
+    return "rate " + std::to_string(rate) + ", which is not 1, 2 or 3";
+}
+
 }  // namespace
 
 bool GameDataManager::InitEquipData() {
@@ -149,6 +165,8 @@ bool GameDataManager::InitSpecificData() {
     List<float> equipWeights;
     TraitTexts equipTraits = ReadTraitTexts(
         equipSheet, [&](size_t c) { equipWeights.push_back(equipSheet.Float(5, c)); });
+    RequireNoFieldSeparator(equipSheet, equipTraits.names, 2);
+    RequireNoFieldSeparator(equipSheet, equipTraits.describes, 3);
 
     SheetReader common(Book(), "通用特性", loadError_);
     NameList commonNames, commonDescribes;
@@ -168,11 +186,34 @@ bool GameDataManager::InitSpecificData() {
         commonNeedLevels.push_back(common.IntArr(10, c));
     }
     common.RequireUnique(commonNames, 2);
+    RequireNoFieldSeparator(common, commonNames, 2);
+    RequireNoFieldSeparator(common, commonDescribes, 3);
+    // Each rate has its value, weight and need level at the same position.
+    for (size_t i = 0; i < commonNames.size() && common.ok(); ++i) {
+        const List<int32_t>& rates = commonRates[i];
+        for (int32_t rate : rates)
+            if (!IsTraitRate(rate)) {
+                common.Fail(4, i + 1, "lists " + NotARate(rate));
+                break;
+            }
+        const std::pair<size_t, size_t> perRate[] = {{5, commonParams[i].size()},
+                                                     {6, commonWeights[i].size()},
+                                                     {10, commonNeedLevels[i].size()}};
+        for (const auto& [row, count] : perRate)
+            if (common.ok() && count != rates.size())
+                common.Fail(row, i + 1,
+                            "lists " + std::to_string(count) + " entries for " +
+                                std::to_string(rates.size()) + " rates");
+    }
+    // The gate and the taken-trait test read one list of taken names for both kinds.
+    const std::unordered_set<std::string> known(equipTraits.names.begin(), equipTraits.names.end());
+    for (size_t i = 0; i < commonNames.size() && common.ok(); ++i)
+        if (known.count(commonNames[i]))
+            common.Fail(2, i + 1, "also names a column of \"装备特性\"");
     if (!common.ok()) return false;
 
     // The rates, parameters and owners come from the pieces' trait rows, indexed by the
     // names above: a trait a piece lists must be one of them.
-    const std::unordered_set<std::string> known(equipTraits.names.begin(), equipTraits.names.end());
     const EquipManager* equip = EquipManager::Instance();
     SheetReader pieces(Book(), "装备", loadError_);
     const std::pair<size_t, const List<NameList>*> traitRows[] = {
@@ -187,6 +228,23 @@ bool GameDataManager::InitSpecificData() {
                                 "trait \"" + trait + "\" is not a column of \"装备特性\"");
                     break;
                 }
+    // A slot that names a trait is offered at its rate.
+    for (size_t p = 0; p < equip->specificList.size() && pieces.ok(); ++p) {
+        const NameList& slots = equip->specificList[p];
+        const List<int32_t>& rates = equip->specificRateList[p];
+        for (size_t slot = 0; slot < slots.size(); ++slot) {
+            if (slots[slot] == kEmptySlot) continue;
+            const std::string what = "slot " + std::to_string(slot) + " (\"" + slots[slot] + "\") ";
+            if (slot >= rates.size()) {
+                pieces.Fail(37, p + 1, what + "has no rate");
+                break;
+            }
+            if (!IsTraitRate(rates[slot])) {
+                pieces.Fail(37, p + 1, what + "has " + NotARate(rates[slot]));
+                break;
+            }
+        }
+    }
     if (!pieces.ok()) return false;
 
     if (!SpecificManager::Instance()->InitData(

@@ -21,6 +21,22 @@ using NameList = std::vector<std::string>;
 
 const char* const kEmptySlot = "无";
 
+// The saved offer and the chosen-trait records join their fields with "__": a trait's
+// name or description holding it would split into the wrong fields when read back.
+void RequireNoFieldSeparator(SheetReader& s, const NameList& texts, size_t row) {
+    for (size_t i = 0; i < texts.size() && s.ok(); ++i)
+        if (texts[i].find("__") != std::string::npos)
+            s.Fail(row, i + 1, "holds \"__\", which separates the fields of a saved trait");
+}
+
+bool IsTraitRate(int32_t rate) {
+    return rate >= 1 && rate <= 3;
+}
+
+std::string NotARate(int32_t rate) {
+    return "rate " + std::to_string(rate) + ", which is not 1, 2 or 3";
+}
+
 }  // namespace
 
 bool GameDataManager::InitEquipData() {
@@ -76,6 +92,8 @@ bool GameDataManager::InitSpecificData() {
                            Row(3, &E::equipSpDescribeList), Row(4, &E::equipSpParamTypeList),
                            Row(5, &E::equipSpWeightList));
     equipSheet.RequireUnique(equipTraits.equipSpNameList, 2);
+    RequireNoFieldSeparator(equipSheet, equipTraits.equipSpNameList, 2);
+    RequireNoFieldSeparator(equipSheet, equipTraits.equipSpDescribeList, 3);
 
     using C = CommonTraitTable;
     SheetReader common(Book(), "通用特性", loadError_);
@@ -86,12 +104,37 @@ bool GameDataManager::InitSpecificData() {
                        Row(7, &C::commonSpTypeList), Row(8, &C::commonSpParamTypeList),
                        Row(9, &C::commonSpMaxList), Row(10, &C::commonSpNeedLvList));
     common.RequireUnique(commonTraits.commonSpNameList, 2);
+    const NameList& commonNames = commonTraits.commonSpNameList;
+    RequireNoFieldSeparator(common, commonNames, 2);
+    RequireNoFieldSeparator(common, commonTraits.commonSpDescribeList, 3);
+    // Each rate has its value, weight and need level at the same position.
+    for (size_t i = 0; i < commonNames.size() && common.ok(); ++i) {
+        const List<int32_t>& rates = commonTraits.commonSpRateList[i];
+        for (int32_t rate : rates)
+            if (!IsTraitRate(rate)) {
+                common.Fail(4, i + 1, "lists " + NotARate(rate));
+                break;
+            }
+        const std::pair<size_t, size_t> perRate[] = {
+            {5, commonTraits.commonSpParamList[i].size()},
+            {6, commonTraits.commonSpWeightList[i].size()},
+            {10, commonTraits.commonSpNeedLvList[i].size()}};
+        for (const auto& [row, count] : perRate)
+            if (common.ok() && count != rates.size())
+                common.Fail(row, i + 1,
+                            "lists " + std::to_string(count) + " entries for " +
+                                std::to_string(rates.size()) + " rates");
+    }
+    // The gate and the taken-trait test read one list of taken names for both kinds.
+    const std::unordered_set<std::string> known(equipTraits.equipSpNameList.begin(),
+                                                equipTraits.equipSpNameList.end());
+    for (size_t i = 0; i < commonNames.size() && common.ok(); ++i)
+        if (known.count(commonNames[i]))
+            common.Fail(2, i + 1, "also names a column of \"装备特性\"");
     if (!common.ok()) return false;
 
     // The rates, parameters and owners come from the pieces' trait rows, indexed by the
     // names above: a trait a piece lists must be one of them.
-    const std::unordered_set<std::string> known(equipTraits.equipSpNameList.begin(),
-                                                equipTraits.equipSpNameList.end());
     const EquipManager* equip = EquipManager::Instance();
     SheetReader pieces(Book(), "装备", loadError_);
     const std::pair<size_t, const List<NameList>*> traitRows[] = {
@@ -106,6 +149,23 @@ bool GameDataManager::InitSpecificData() {
                                 "trait \"" + trait + "\" is not a column of \"装备特性\"");
                     break;
                 }
+    // A slot that names a trait is offered at its rate.
+    for (size_t p = 0; p < equip->specificList.size() && pieces.ok(); ++p) {
+        const NameList& slots = equip->specificList[p];
+        const List<int32_t>& rates = equip->specificRateList[p];
+        for (size_t slot = 0; slot < slots.size(); ++slot) {
+            if (slots[slot] == kEmptySlot) continue;
+            const std::string what = "slot " + std::to_string(slot) + " (\"" + slots[slot] + "\") ";
+            if (slot >= rates.size()) {
+                pieces.Fail(37, p + 1, what + "has no rate");
+                break;
+            }
+            if (!IsTraitRate(rates[slot])) {
+                pieces.Fail(37, p + 1, what + "has " + NotARate(rates[slot]));
+                break;
+            }
+        }
+    }
     if (!pieces.ok()) return false;
 
     return Kept(

@@ -84,3 +84,16 @@ TEST_F(SingletonTest, ManagersReadEachOtherWhileWaking) {
     EXPECT_EQ(chain->beta, BetaManager::Instance());
     EXPECT_EQ(BetaManager::Instance()->gameObject()->name, "(singleton) BetaManager");
 }
+
+TEST_F(SingletonTest, ExistingFindsThePlacedManagerAndNeverMakesOne) {
+    EXPECT_EQ(AlphaManager::Existing(), nullptr);
+    EXPECT_EQ(SceneManager::PersistentScene()->roots.size(), 0u);
+    auto* placed = GameObject::Create("Managers")->AddComponent<AlphaManager>();
+    EXPECT_EQ(AlphaManager::Existing(), placed);
+    EXPECT_EQ(AlphaManager::Instance(), placed);
+    // Once its scene is gone, there is none again until a scene holds one.
+    SceneManager::CreateScene("Next");
+    SceneManager::UnloadScene("Level");
+    EXPECT_EQ(AlphaManager::Existing(), nullptr);
+    EXPECT_EQ(SceneManager::PersistentScene()->roots.size(), 0u);
+}

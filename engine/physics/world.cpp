@@ -83,31 +83,57 @@ const PhysicsWorld::Pose& PhysicsWorld::PoseOf(GameObject* obj) {
     return poses_[slot];
 }
 
-void PhysicsWorld::Sync(bool force) {
-    const uint64_t transforms = Transform::changeCount();
-    if (!force && builtVersion_ == version_ && builtTransforms_ == transforms) return;
+void PhysicsWorld::Place(size_t i) {
+    // The collider's own object needs no matrix: only its centre, turn and scale.
+    static const Pose kRoot;
+    const Collider* c = live_[i];
+    GameObject* obj = objects_[i];
+    const Transform& t = obj->transform();
+    const Pose& up = obj->parent() ? PoseOf(obj->parent()) : kRoot;
+    Vec3 local = t.localPosition();
+    if (!(c->center() == Vec3{})) local += t.localRotation() * (t.localScale() * c->center());
+    shapes_[i] = c->ShapeAt(up.toWorld.MultiplyPoint(local), up.rotation * t.localRotation(),
+                            up.scale * t.localScale());
+    boxes_[i] = Loosened(shapes_[i].Bounds());
+}
+
+void PhysicsWorld::Rebuild() {
     if (holes_ > all_.size() / 2) Compact();
-    ++stamp_;
     live_.clear();
     objects_.clear();
-    shapes_.clear();
-    boxes_.clear();
-    static const Pose kRoot;
     for (Collider* c : all_) {
         if (!c || !c->live()) continue;
-        // The collider's own object needs no matrix: only its centre, turn and scale.
-        GameObject* obj = c->gameObject();
-        const Transform& t = obj->transform();
-        const Pose& up = obj->parent() ? PoseOf(obj->parent()) : kRoot;
-        Vec3 local = t.localPosition() + t.localRotation() * (t.localScale() * c->center());
         live_.push_back(c);
-        objects_.push_back(obj);
-        shapes_.push_back(c->ShapeAt(up.toWorld.MultiplyPoint(local),
-                                     up.rotation * t.localRotation(), up.scale * t.localScale()));
-        boxes_.push_back(Loosened(shapes_.back().Bounds()));
+        objects_.push_back(c->gameObject());
     }
+    shapes_.resize(live_.size());
+    boxes_.resize(live_.size());
+    for (size_t i = 0; i < live_.size(); ++i) Place(i);
     grid_.Build(boxes_);
     marks_.assign(live_.size(), query_);
+}
+
+bool PhysicsWorld::Refresh() {
+    bool any = false;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        bool moved = false;
+        for (const GameObject* o = objects_[i]; o && !moved; o = o->parent())
+            moved = o->transform().changedAt() > builtTransforms_;
+        if (!moved) continue;
+        Place(i);
+        any = true;
+    }
+    return any;
+}
+
+void PhysicsWorld::Update(bool force) {
+    const uint64_t transforms = Transform::changeCount();
+    const bool rebuild = force || builtVersion_ != version_;
+    ++stamp_;
+    if (rebuild)
+        Rebuild();
+    else if (Refresh())
+        grid_.Build(boxes_, false);  // the cell size is chosen again when colliders come or go
     builtVersion_ = version_;
     builtTransforms_ = transforms;
 }

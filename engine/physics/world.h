@@ -1,7 +1,8 @@
 #pragma once
 // Engine internals: every collider in creation order, and a cache of the live
 // colliders' world shapes with the broad phase over them. The cache is rebuilt when
-// a collider comes, goes or changes shape, or when any transform has changed.
+// a collider comes, goes or changes shape; when transforms change, only the shapes
+// of the colliders below them are computed again.
 #include <cstdint>
 #include <vector>
 
@@ -21,7 +22,10 @@ class PhysicsWorld {
     void Changed() { ++version_; }
 
     // Brings the cache up to date (always, when forced).
-    void Sync(bool force = false);
+    void Sync(bool force = false) {
+        if (force || builtVersion_ != version_ || builtTransforms_ != Transform::changeCount())
+            Update(force);
+    }
 
     // The cache: live colliders in creation order, their shapes and (slightly
     // loosened) world boxes.
@@ -52,6 +56,12 @@ class PhysicsWorld {
     // it has.
     const Pose& PoseOf(GameObject* obj);
     void Compact();
+    void Rebuild();
+    // Recomputes the shapes whose object or an ancestor changed since the last sync;
+    // false when none did.
+    bool Refresh();
+    void Place(size_t entry);
+    void Update(bool force);
 
     std::vector<Collider*> all_;  // creation order; null where destroyed
     size_t holes_ = 0;

@@ -124,7 +124,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         transform_.SetLocalScale({div(wscale.x, ps.x), div(wscale.y, ps.y), div(wscale.z, ps.z)});
     }
-    transform_.NoteChange();
+    Transform::NoteChange();
     RefreshActive();
 }
 

@@ -71,12 +71,10 @@ class Transform {
     void CopyFrom(const Transform& o);
 
     // Counts the changes made through the setters above (and re-parenting), so that
-    // caches of world-space data (the physics shapes) know when to refresh, and which
-    // transforms to look at: changedAt() is the count at this transform's last change.
-    // Direct writes to the public rect fields are not counted.
+    // caches of world-space data (the physics shapes) know when to refresh. Direct
+    // writes to the public rect fields are not counted.
     static uint64_t changeCount() { return changeCount_; }
-    uint64_t changedAt() const { return changedAt_; }
-    void NoteChange() { changedAt_ = ++changeCount_; }
+    static void NoteChange() { ++changeCount_; }
 
   private:
     // Offset of the anchor reference point from the parent's pivot, in the parent's space.
@@ -86,7 +84,6 @@ class Transform {
     Vec3 position_{};  // anchored position for rects, local position otherwise
     Quat rotation_{};
     Vec3 scale_{1, 1, 1};
-    uint64_t changedAt_ = 0;
     static inline uint64_t changeCount_ = 0;
 };
 

@@ -83,18 +83,32 @@ const PhysicsWorld::Pose& PhysicsWorld::PoseOf(GameObject* obj) {
     return poses_[slot];
 }
 
-void PhysicsWorld::Place(size_t i) {
-    // The collider's own object needs no matrix: only its centre, turn and scale.
+bool PhysicsWorld::Placement::operator==(const Placement& o) const {
+    for (int k = 0; k < 16; ++k)
+        if (parent.m[k] != o.parent.m[k]) return false;
+    return parentRotation == o.parentRotation && parentScale == o.parentScale &&
+           localPosition == o.localPosition && localRotation == o.localRotation &&
+           localScale == o.localScale;
+}
+
+PhysicsWorld::Placement PhysicsWorld::PlacementOf(size_t i) {
     static const Pose kRoot;
-    const Collider* c = live_[i];
     GameObject* obj = objects_[i];
     const Transform& t = obj->transform();
     const Pose& up = obj->parent() ? PoseOf(obj->parent()) : kRoot;
-    Vec3 local = t.localPosition();
-    if (!(c->center() == Vec3{})) local += t.localRotation() * (t.localScale() * c->center());
-    shapes_[i] = c->ShapeAt(up.toWorld.MultiplyPoint(local), up.rotation * t.localRotation(),
-                            up.scale * t.localScale());
+    return {up.toWorld,        up.rotation,       up.scale,
+            t.localPosition(), t.localRotation(), t.localScale()};
+}
+
+void PhysicsWorld::Place(size_t i, const Placement& p) {
+    // The collider's own object needs no matrix: only its centre, turn and scale.
+    const Collider* c = live_[i];
+    Vec3 local = p.localPosition;
+    if (!(c->center() == Vec3{})) local += p.localRotation * (p.localScale * c->center());
+    shapes_[i] = c->ShapeAt(p.parent.MultiplyPoint(local), p.parentRotation * p.localRotation,
+                            p.parentScale * p.localScale);
     boxes_[i] = Loosened(shapes_[i].Bounds());
+    placements_[i] = p;
 }
 
 void PhysicsWorld::Rebuild() {
@@ -108,19 +122,20 @@ void PhysicsWorld::Rebuild() {
     }
     shapes_.resize(live_.size());
     boxes_.resize(live_.size());
-    for (size_t i = 0; i < live_.size(); ++i) Place(i);
+    placements_.resize(live_.size());
+    for (size_t i = 0; i < live_.size(); ++i) Place(i, PlacementOf(i));
     grid_.Build(boxes_);
     marks_.assign(live_.size(), query_);
 }
 
 bool PhysicsWorld::Refresh() {
+    // Parents' placements are computed once each per sync; a collider whose inputs
+    // are as they were keeps its shape.
     bool any = false;
     for (size_t i = 0; i < objects_.size(); ++i) {
-        bool moved = false;
-        for (const GameObject* o = objects_[i]; o && !moved; o = o->parent())
-            moved = o->transform().changedAt() > builtTransforms_;
-        if (!moved) continue;
-        Place(i);
+        Placement p = PlacementOf(i);
+        if (p == placements_[i]) continue;
+        Place(i, p);
         any = true;
     }
     return any;

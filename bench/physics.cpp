@@ -1,12 +1,20 @@
-// A battle-like frame for the physics layer: 500 colliders (the bag's 35 slots with
+// A battle's frame for the physics layer: 500 colliders (the bag's 35 slots with
 // 35 bag cells and 30 equipment cells, 100 monsters, 296 projectiles and 4 walls),
-// projectiles moving every frame, 2,000 ray casts (1,500 occupancy rays along +z,
-// length 100, masks 64 / 128 / 256; 500 free-bounce rays from a projectile towards a
-// monster, all layers, no length limit) and one trigger pass.
+// projectiles and monsters moving every frame, 2,000 ray casts (1,500 occupancy rays
+// along +z, length 100, masks 64 / 128 / 256; 500 free-bounce rays from a projectile
+// towards a monster, all layers, no length limit) and one trigger pass.
+// The same scene runs through Bullet's collision world in the same program, which
+// prints both frames and their ratio. Target: at most 0.2 ms a frame, 40 us for the
+// occupancy rays, and at least 10 times Bullet's speed on the frame.
 #include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
 
 #include <cmath>
 #include <vector>
+
+#include <memory>
+
+#include "bench/peer_ratio.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -26,11 +34,21 @@ struct Hits : Component {
     void OnTriggerEnter(Collider&) override { ++count; }
 };
 
+// Every collider as placed, for building the same scene elsewhere.
+struct Body {
+    GameObject* object;
+    bool sphere;
+    Vec3 size;  // a box's size, or the sphere's radius in x
+    int layer;
+    bool trigger;
+};
+
 struct Battle {
+    std::vector<Body> bodies;
     std::vector<Vec3> slotPoints;
     std::vector<GameObject*> monsters;
     std::vector<GameObject*> projectiles;
-    std::vector<Vec3> velocity;
+    std::vector<Vec3> velocity, monsterVelocity;
     std::vector<Vec3> projectilePoints, monsterPoints;  // where the free-bounce rays go
     Hits* hits = nullptr;
     int rayHits = 0;
@@ -49,11 +67,12 @@ struct Battle {
         auto* grid = GameObject::Create("gridBg", bag);
         auto* cells = GameObject::Create("bagGrid", bag);
         auto* equips = GameObject::Create("equipBag", bag);
-        auto box = [](GameObject* o, int layer, Vec3 size, bool trigger = false) {
+        auto box = [this](GameObject* o, int layer, Vec3 size, bool trigger = false) {
             o->layer = layer;
             auto* c = o->AddComponent<BoxCollider>();
             c->SetSize(size);
             c->isTrigger = trigger;
+            bodies.push_back({o, false, size, layer, trigger});
             return c;
         };
         for (int i = 0; i < 35; ++i) {
@@ -84,11 +103,13 @@ struct Battle {
             } else {
                 m->layer = kMonsterLayer;
                 m->AddComponent<SphereCollider>()->SetRadius(0.4f);
+                bodies.push_back({m, true, {0.4f, 0, 0}, kMonsterLayer, false});
             }
             Hits* h = m->AddComponent<Hits>();
             if (!hits) hits = h;
             monsters.push_back(m);
             monsterPoints.push_back(m->transform().position());
+            monsterVelocity.push_back({rng.Range(-0.01f, 0.01f), -0.02f, 0});
         }
         for (int i = 0; i < 296; ++i) {
             auto* p = GameObject::Create("bullet", bulletParent);
@@ -112,38 +133,129 @@ struct Battle {
     }
     ~Battle() { Engine::Shutdown(); }
 
-    void Move() {
-        for (size_t i = 0; i < projectiles.size(); ++i) {
-            Transform& t = projectiles[i]->transform();
-            Vec3 p = t.localPosition() + velocity[i];
-            // Leaving the field, a projectile comes back on the other side.
+    // Where everything that moves goes this frame: projectiles fly, monsters walk
+    // down the field; leaving it, each comes back on the other side.
+    void Step() {
+        auto wrap = [](Vec3 p) {
             if (p.x < -4) p.x += 8;
             if (p.x > 4) p.x -= 8;
             if (p.y < 0) p.y += 12;
             if (p.y > 12) p.y -= 12;
-            t.SetLocalPosition(p);
-            projectilePoints[i] = p;  // the bullet parent sits at the origin
-        }
+            return p;
+        };
+        for (size_t i = 0; i < projectilePoints.size(); ++i)
+            projectilePoints[i] = wrap(projectilePoints[i] + velocity[i]);
+        for (size_t i = 0; i < monsterPoints.size(); ++i)
+            monsterPoints[i] = wrap(monsterPoints[i] + monsterVelocity[i]);
     }
 
-    void OccupancyRays() {
+    // Their parents sit at the origin: local places are world places.
+    void Move() {
+        Step();
+        for (size_t i = 0; i < projectiles.size(); ++i)
+            projectiles[i]->transform().SetLocalPosition(projectilePoints[i]);
+        for (size_t i = 0; i < monsters.size(); ++i)
+            monsters[i]->transform().SetLocalPosition(monsterPoints[i]);
+    }
+
+    // cast(origin, direction, maxDistance, mask) says whether the ray hit.
+    template <class Cast>
+    void OccupancyRays(Cast&& cast) {
         static const int masks[3] = {64, 128, 256};
         static const Vec3 offsets[5] = {
             {0, 0, 0}, {kPitch, 0, 0}, {-kPitch, 0, 0}, {0, kPitch, 0}, {0, -kPitch, 0}};
-        RaycastHit hit;
         for (int r = 0; r < 1500; ++r) {
             Vec3 origin = slotPoints[r % 35] + offsets[(r / 35) % 5] + Vec3{0, 0, -1};
-            rayHits += Physics::Raycast(origin, {0, 0, 1}, 100, masks[r % 3], hit);
+            rayHits += cast(origin, Vec3{0, 0, 1}, 100.f, masks[r % 3]);
         }
     }
-
-    void FreeBounceRays() {
-        RaycastHit hit;
+    template <class Cast>
+    void FreeBounceRays(Cast&& cast) {
         for (int r = 0; r < 500; ++r) {
             Vec3 from = projectilePoints[r % projectilePoints.size()];
             Vec3 to = monsterPoints[(r * 7) % monsterPoints.size()];
-            rayHits += Physics::Raycast(from, to - from, hit);
+            rayHits += cast(from, to - from, Physics::kInfinity, Physics::kAllLayers);
         }
+    }
+    static bool Ours(Vec3 origin, Vec3 dir, float maxDistance, int mask) {
+        RaycastHit hit;
+        return Physics::Raycast(origin, dir, maxDistance, mask, hit);
+    }
+    void OccupancyRays() { OccupancyRays(Ours); }
+    void FreeBounceRays() { FreeBounceRays(Ours); }
+};
+
+// The same scene in Bullet's collision world: boxes and spheres in a dynamic-tree
+// broad phase, layers as collision groups (the ignored layer pairs left out of each
+// other's masks), closest-hit ray tests and the pair cache's narrow phase for the
+// trigger pass.
+struct BulletBattle {
+    Battle battle;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    std::vector<btCollisionObject*> projectiles, monsters;
+    int contacts = 0;
+
+    static btVector3 V(Vec3 v) { return {v.x, v.y, v.z}; }
+
+    BulletBattle() {
+        for (const Body& b : battle.bodies) {
+            if (b.sphere)
+                shapes.push_back(std::make_unique<btSphereShape>(b.size.x));
+            else
+                shapes.push_back(std::make_unique<btBoxShape>(V(b.size * 0.5f)));
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(shapes.back().get());
+            const Transform& t = b.object->transform();
+            Quat q = t.rotation();
+            o->setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), V(t.position())));
+            if (b.trigger)
+                o->setCollisionFlags(o->getCollisionFlags() |
+                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            int group = 1 << b.layer;
+            int mask = 0;
+            for (int l = 0; l < 32; ++l)
+                if (!Physics::GetIgnoreLayerCollision(b.layer, l)) mask |= 1 << l;
+            world.addCollisionObject(o.get(), group, mask);
+            if (b.layer == kProjectileLayer) projectiles.push_back(o.get());
+            if (b.layer == kMonsterLayer) monsters.push_back(o.get());
+            objects.push_back(std::move(o));
+        }
+        world.updateAabbs();
+        world.performDiscreteCollisionDetection();
+    }
+
+    bool Cast(Vec3 origin, Vec3 dir, float maxDistance, int mask) {
+        Vec3 unit = dir.Normalized();
+        float reach = std::isfinite(maxDistance) ? maxDistance : 1000.f;  // past the field
+        btVector3 from = V(origin), to = V(origin + unit * reach);
+        btCollisionWorld::ClosestRayResultCallback hit(from, to);
+        hit.m_collisionFilterGroup = -1;
+        hit.m_collisionFilterMask = mask;
+        world.rayTest(from, to, hit);
+        return hit.hasHit();
+    }
+
+    void Frame() {
+        battle.Step();
+        for (size_t i = 0; i < projectiles.size(); ++i)
+            projectiles[i]->getWorldTransform().setOrigin(V(battle.projectilePoints[i]));
+        for (size_t i = 0; i < monsters.size(); ++i)
+            monsters[i]->getWorldTransform().setOrigin(V(battle.monsterPoints[i]));
+        world.updateAabbs();
+        auto cast = [this](Vec3 o, Vec3 d, float m, int mask) { return Cast(o, d, m, mask); };
+        battle.OccupancyRays(cast);
+        battle.FreeBounceRays(cast);
+        // The trigger pass: the pair cache brought up to date, then its narrow phase.
+        world.computeOverlappingPairs();
+        dispatcher.dispatchAllCollisionPairs(broadphase.getOverlappingPairCache(),
+                                             world.getDispatchInfo(), &dispatcher);
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+            contacts += dispatcher.getManifoldByIndexInternal(i)->getNumContacts() > 0;
     }
 };
 
@@ -159,6 +271,14 @@ void BM_BattleFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(battle.hits->count);
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_BulletBattleFrame(benchmark::State& state) {
+    auto bullet = std::make_unique<BulletBattle>();
+    for (auto _ : state) bullet->Frame();
+    benchmark::DoNotOptimize(bullet->battle.rayHits);
+    benchmark::DoNotOptimize(bullet->contacts);
+}
+BENCHMARK(BM_BulletBattleFrame)->Unit(benchmark::kMicrosecond);
 
 // The parts of the frame, for finding where the time goes. Repeating identical work
 // flatters them (the branch predictor learns it): the frame above is the figure.
@@ -201,4 +321,6 @@ BENCHMARK(BM_RebuildShapes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::RunWithRatios(argc, argv, {{"BM_BulletBattleFrame", "BM_BattleFrame", 10}});
+}

@@ -1,7 +1,12 @@
 // 2,000 running tweens of mixed kinds, stepped as the tween phase steps them once a
-// frame. Target: at most 0.3 ms a frame.
+// frame; and the same with sequences and loops in the mix. Target: at most 50 us a
+// frame, with no heap allocation in a frame where no tween starts or ends (the
+// "allocs" counter: allocations per frame).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -10,6 +15,25 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+
+// Every allocation of the program is counted, so that a frame's can be read.
+std::atomic<long> allocations{0};
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+// The pair above and below are one allocator: the compiler cannot tell.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -74,21 +98,59 @@ void MakeTweens(GameObject* canvas, std::vector<float>& numbers) {
     }
 }
 
-void BM_TweenFrame(benchmark::State& state) {
+// Sequences of two to four steps (moves, scales, fades, intervals, callbacks), some
+// looping for ever, some yoyo, some restarting; 2,000 tweens in all.
+void MakeSequences(GameObject* canvas, int& calls) {
+    int made = 0;
+    for (int i = 0; made < kTweens; ++i) {
+        auto* o = GameObject::Create("sequenced", canvas);
+        o->transform().isRect = true;
+        float d = 0.3f + (i % 5) * 0.2f;
+        engine::Sequence s = Tween::NewSequence();
+        s.Append(Tween::AnchorPos(o, {20, 10}, d).SetEase(Ease::OutBack));
+        s.Join(Tween::Scale(o, 1.1f, d));
+        s.AppendInterval(0.1f);
+        s.AppendCallback([&calls] { ++calls; });
+        s.Append(Tween::LocalRotate(o, {0, 0, 30}, d).SetLoops(2, LoopType::Yoyo));
+        made += 4;  // the sequence and its three tweens
+        if (i % 3 == 0) {
+            s.Append(Tween::Fade(o->AddComponent<engine::Image>(), 0.5f, d));
+            ++made;
+        }
+        s.SetLoops(-1, i % 2 ? LoopType::Yoyo : LoopType::Restart);
+    }
+}
+
+// Frames of 1/60 s after the start values are taken; `allocs` counts allocations
+// per frame.
+template <class Make>
+void RunFrames(benchmark::State& state, Make make) {
     engine::Engine::Shutdown();
     auto* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<engine::Canvas>();
-    std::vector<float> numbers;
-    MakeTweens(canvas, numbers);
+    make(canvas);
     Tween::Update(1.f / 60, 1.f / 60);  // start values taken
-    for (auto _ : state) {
-        Tween::Update(1.f / 60, 1.f / 60);
-        benchmark::DoNotOptimize(numbers.data());
-    }
+    const long before = allocations;
+    for (auto _ : state) Tween::Update(1.f / 60, 1.f / 60);
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations - before),
+                                                  benchmark::Counter::kAvgIterations);
     state.counters["tweens"] = Tween::ActiveCount();
     engine::Engine::Shutdown();
 }
+
+void BM_TweenFrame(benchmark::State& state) {
+    std::vector<float> numbers;
+    RunFrames(state, [&](GameObject* canvas) { MakeTweens(canvas, numbers); });
+    benchmark::DoNotOptimize(numbers.data());
+}
 BENCHMARK(BM_TweenFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_SequenceFrame(benchmark::State& state) {
+    int calls = 0;
+    RunFrames(state, [&](GameObject* canvas) { MakeSequences(canvas, calls); });
+    benchmark::DoNotOptimize(calls);
+}
+BENCHMARK(BM_SequenceFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

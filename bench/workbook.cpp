@@ -1,14 +1,19 @@
 // Reading the configuration workbook: 25 sheets, 20,000 cells in all (records as
 // columns, fields as rows; numbers, names, list cells), from bytes in memory.
-// Target: at most 15 ms per read, one thread, Release.
+// Target: open and read every cell's text in at most 4 ms, one thread, Release.
+//   workbook --write-workbook=FILE   writes the generated workbook and stops
+//   GAME_BENCH_WORKBOOK=FILE workbook   reads that file instead of generating one
+// (bench/workbook_peers times other readers on the same file this way).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "engine/io/workbook.h"
 
@@ -18,9 +23,14 @@ constexpr int kSheets = 25;
 constexpr int kRows = 40;     // fields
 constexpr int kColumns = 20;  // records
 
-std::string MakeWorkbook() {
-    auto path = std::filesystem::temp_directory_path() /
-                ("bench_workbook_" + std::to_string(getpid()) + ".xlsx");
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteWorkbook(const std::filesystem::path& path) {
     lxw_workbook* book = workbook_new(path.c_str());
     for (int s = 0; s < kSheets; ++s) {
         lxw_worksheet* sheet = workbook_add_worksheet(book, ("表" + std::to_string(s)).c_str());
@@ -43,11 +53,16 @@ std::string MakeWorkbook() {
             }
     }
     workbook_close(book);
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
+}
+
+std::string MakeWorkbook() {
+    if (const char* given = std::getenv("GAME_BENCH_WORKBOOK")) return ReadFile(given);
+    auto path = std::filesystem::temp_directory_path() /
+                ("bench_workbook_" + std::to_string(getpid()) + ".xlsx");
+    WriteWorkbook(path);
+    std::string bytes = ReadFile(path);
     std::filesystem::remove(path);
-    return bytes.str();
+    return bytes;
 }
 
 const std::string& Bytes() {
@@ -85,4 +100,16 @@ BENCHMARK(BM_OpenAndReadEveryCell)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const std::string_view flag = "--write-workbook=";
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]).substr(0, flag.size()) == flag) {
+            WriteWorkbook(argv[i] + flag.size());
+            return 0;
+        }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -12,8 +12,13 @@ Quat Quat::AngleAxis(float deg, Vec3 axis) {
 }
 
 Quat Quat::Euler(Vec3 deg) {
-    // Z first, then X, then Y (rotations about fixed axes): q = qy * qx * qz.
-    return AngleAxis(deg.y, {0, 1, 0}) * AngleAxis(deg.x, {1, 0, 0}) * AngleAxis(deg.z, {0, 0, 1});
+    // Z first, then X, then Y (rotations about fixed axes): q = qy * qx * qz. A turn
+    // of +0 degrees is the identity to the bit, without its sine and cosine: most
+    // turns are about one axis.
+    auto factor = [](float angle, Vec3 axis) {
+        return angle == 0 && !std::signbit(angle) ? Quat{} : AngleAxis(angle, axis);
+    };
+    return factor(deg.y, {0, 1, 0}) * factor(deg.x, {1, 0, 0}) * factor(deg.z, {0, 0, 1});
 }
 
 static float Wrap360(float a) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <type_traits>
 
 namespace engine {
@@ -43,6 +44,13 @@ std::string ShortestDecimal(double value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     if (value == 0) return "0";
+    // Whole numbers that a 64-bit integer holds exactly print as that integer, which
+    // is the same text and much quicker to make.
+    if (std::fabs(value) < 9007199254740992.0 && std::trunc(value) == value) {
+        char digits[24];
+        auto [end, ec] = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(value));
+        return std::string(digits, end);
+    }
     // Fixed notation of the shortest round trip: at most 309 digits before the
     // point, or 324 after it.
     char buf[400];

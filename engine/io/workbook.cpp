@@ -20,18 +20,24 @@ std::string Quoted(std::string_view s) {
 // A number cell (or a truth value, 1 or 0) converts through `fromNumber`, a text
 // cell through its decimal text; an empty or error cell does not convert.
 template <class N, class FromNumber>
-Result<N> Convert(const WorkbookCell& cell, const WorkbookSheet::StoredCell* stored,
-                  const char* what, FromNumber fromNumber) {
+Result<N> Convert(const WorkbookCell& cell, const WorkbookSheet& sheet,
+                  const WorkbookSheet::StoredCell* stored, const char* what,
+                  FromNumber fromNumber) {
     using R = Result<N>;
-    auto text = cell.Text();
-    if (!text) return R::Fail(text.error());
+    if (!cell.exists()) return R::Fail(cell.Text().error());
     CellKind kind = stored ? stored->kind : CellKind::Empty;
     if (kind == CellKind::Empty) return R::Fail(cell.Where() + ": empty, expected " + what);
-    if (kind == CellKind::Error) return R::Fail(cell.Where() + ": holds the error " + *text);
     N out{};
-    bool ok = kind == CellKind::Number || kind == CellKind::Bool ? fromNumber(stored->number, out)
-                                                                 : ParseDecimal(*text, out);
-    if (!ok) return R::Fail(cell.Where() + ": " + Quoted(*text) + " is not " + what);
+    if (kind == CellKind::Number || kind == CellKind::Bool) {
+        if (fromNumber(stored->number, out)) return out;
+        // The text only for the message: converting never needs it.
+        return R::Fail(cell.Where() + ": " + Quoted(*cell.Text()) + " is not " + what);
+    }
+    std::string_view text = sheet.TextOf(*stored);
+    if (kind == CellKind::Error)
+        return R::Fail(cell.Where() + ": holds the error " + std::string(text));
+    if (!ParseDecimal(text, out))
+        return R::Fail(cell.Where() + ": " + Quoted(text) + " is not " + what);
     return out;
 }
 
@@ -45,18 +51,26 @@ std::string CellReference(size_t row, size_t column) {
     return std::string(letters + n, sizeof letters - n) + std::to_string(row + 1);
 }
 
+uint32_t WorkbookTexts::Add(std::string_view text) {
+    pieces.push_back({static_cast<uint32_t>(chars.size()), static_cast<uint32_t>(text.size())});
+    chars.append(text);
+    return static_cast<uint32_t>(pieces.size() - 1);
+}
+
 const WorkbookSheet::StoredCell* WorkbookSheet::Find(size_t row, size_t column) const {
     auto r = std::lower_bound(rows_.begin(), rows_.end(), row,
                               [](const StoredRow& x, size_t i) { return x.index < i; });
     if (r == rows_.end() || r->index != row) return nullptr;
-    auto c = std::lower_bound(r->cells.begin(), r->cells.end(), column,
+    auto first = cells_.begin() + r->firstCell;
+    auto last = r + 1 == rows_.end() ? cells_.end() : cells_.begin() + (r + 1)->firstCell;
+    auto c = std::lower_bound(first, last, column,
                               [](const StoredCell& x, size_t i) { return x.column < i; });
-    if (c == r->cells.end() || c->column != column) return nullptr;
+    if (c == last || c->column != column) return nullptr;
     return &*c;
 }
 
-const std::string& WorkbookSheet::TextOf(const StoredCell& cell) const {
-    return cell.sharedText ? (*shared_)[cell.text] : texts_[cell.text];
+std::string_view WorkbookSheet::TextOf(const StoredCell& cell) const {
+    return cell.sharedText ? shared_->Get(cell.text) : texts_.Get(cell.text);
 }
 
 bool WorkbookRow::exists() const {
@@ -96,13 +110,13 @@ Result<std::string> WorkbookCell::Text() const {
             return std::string(c->number != 0 ? "TRUE" : "FALSE");
         case CellKind::Text:
         case CellKind::Error:
-            return sheet_->TextOf(*c);
+            return std::string(sheet_->TextOf(*c));
     }
     return std::string();
 }
 
 Result<int32_t> WorkbookCell::Int() const {
-    return Convert<int32_t>(*this, sheet_->Find(row_, column_), "a 32-bit whole number",
+    return Convert<int32_t>(*this, *sheet_, sheet_->Find(row_, column_), "a 32-bit whole number",
                             [](double d, int32_t& out) {
                                 if (std::trunc(d) != d || d < std::numeric_limits<int32_t>::min() ||
                                     d > std::numeric_limits<int32_t>::max())
@@ -113,7 +127,7 @@ Result<int32_t> WorkbookCell::Int() const {
 }
 
 Result<float> WorkbookCell::Float() const {
-    return Convert<float>(*this, sheet_->Find(row_, column_), "a 32-bit float",
+    return Convert<float>(*this, *sheet_, sheet_->Find(row_, column_), "a 32-bit float",
                           [](double d, float& out) {
                               out = static_cast<float>(d);
                               return std::isfinite(out);

@@ -55,18 +55,34 @@ class WorkbookRow {
     size_t row_;
 };
 
+// Texts of a workbook kept end to end in one string, each cell naming its piece.
+struct WorkbookTexts {
+    struct Piece {
+        uint32_t offset, size;
+    };
+    std::string chars;
+    std::vector<Piece> pieces;
+    std::string_view Get(uint32_t i) const {
+        return {chars.data() + pieces[i].offset, pieces[i].size};
+    }
+    uint32_t Add(std::string_view text);
+};
+
 class WorkbookSheet {
   public:
+    // A stored cell: its kind, and a number or the index of its text.
     struct StoredCell {
         uint32_t column;
         CellKind kind;
-        bool sharedText;
-        uint32_t text;  // index of the text (shared strings or this sheet's own)
-        double number;
+        bool sharedText;  // in the workbook's shared strings, else in this sheet's texts
+        union {
+            double number;
+            uint32_t text;
+        };
     };
     struct StoredRow {
         uint32_t index;
-        std::vector<StoredCell> cells;  // by column, ascending
+        uint32_t firstCell;  // into the sheet's cells; the row's run ends at the next row's
     };
 
     const std::string& name() const { return name_; }
@@ -80,16 +96,17 @@ class WorkbookSheet {
 
     // The stored cell, or null (reader internals).
     const StoredCell* Find(size_t row, size_t column) const;
-    const std::string& TextOf(const StoredCell& cell) const;
+    std::string_view TextOf(const StoredCell& cell) const;
 
   private:
     friend class WorkbookParser;
     std::string name_;
     size_t rowCount_ = 0;
     size_t columnCount_ = 0;
-    std::vector<StoredRow> rows_;  // by index, ascending
-    std::vector<std::string> texts_;
-    std::shared_ptr<const std::vector<std::string>> shared_;
+    std::vector<StoredRow> rows_;    // by index, ascending; rows with cells only
+    std::vector<StoredCell> cells_;  // row after row, by column within a row
+    WorkbookTexts texts_;
+    std::shared_ptr<const WorkbookTexts> shared_;
 };
 
 class Workbook {

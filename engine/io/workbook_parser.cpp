@@ -23,8 +23,9 @@ constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_ws_pcdata_sin
 
 // Element and attribute names compared without their namespace prefix.
 bool Is(const char* name, const char* local) {
-    const char* colon = std::strchr(name, ':');
-    return std::strcmp(colon ? colon + 1 : name, local) == 0;
+    const char* colon = name;
+    while (*colon && *colon != ':') ++colon;
+    return std::strcmp(*colon ? colon + 1 : name, local) == 0;
 }
 
 pugi::xml_node Child(pugi::xml_node node, const char* local) {
@@ -39,38 +40,39 @@ const char* Attr(pugi::xml_node node, const char* local) {
     return nullptr;
 }
 
-// "_x000D_" stands for the character U+000D in the file's texts.
+// "_x000D_" stands for the character U+000D in the file's texts. Decoded in place:
+// the text never grows.
 void DecodeEscapes(std::string& s) {
     if (s.find("_x") == std::string::npos) return;
-    std::string out;
-    out.reserve(s.size());
+    size_t w = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         unsigned code = 0;
         if (s[i] == '_' && i + 6 < s.size() && s[i + 1] == 'x' && s[i + 6] == '_') {
             auto [end, ec] = std::from_chars(s.data() + i + 2, s.data() + i + 6, code, 16);
             if (ec == std::errc() && end == s.data() + i + 6) {
                 if (code < 0x80) {
-                    out.push_back(static_cast<char>(code));
+                    s[w++] = static_cast<char>(code);
                 } else if (code < 0x800) {
-                    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-                    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+                    s[w++] = static_cast<char>(0xC0 | (code >> 6));
+                    s[w++] = static_cast<char>(0x80 | (code & 0x3F));
                 } else {
-                    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-                    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-                    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+                    s[w++] = static_cast<char>(0xE0 | (code >> 12));
+                    s[w++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+                    s[w++] = static_cast<char>(0x80 | (code & 0x3F));
                 }
                 i += 6;
                 continue;
             }
         }
-        out.push_back(s[i]);
+        s[w++] = s[i];
     }
-    s = std::move(out);
+    s.resize(w);
 }
 
-// The text of an <si> or <is>: its <t>, or the <t> of each rich-text run.
-std::string RichText(pugi::xml_node node) {
-    std::string text;
+// The text of an <si> or <is>: its <t>, or the <t> of each rich-text run, into
+// `text` (a buffer reused from cell to cell).
+void RichText(pugi::xml_node node, std::string& text) {
+    text.clear();
     for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element) continue;
         if (Is(c.name(), "t"))
@@ -79,7 +81,6 @@ std::string RichText(pugi::xml_node node) {
             text += Child(c, "t").child_value();
     }
     DecodeEscapes(text);
-    return text;
 }
 
 // "AB12" as 0-based row and column.
@@ -142,14 +143,14 @@ class WorkbookParser {
         auto bookText = zip_.Read(bookPart, kMaxPartSize);
         if (!bookText) return Fail(bookText.error());
         pugi::xml_document book;
-        if (!book.load_buffer_inplace(bookText->data(), bookText->size(), kParseFlags))
+        if (!book.load_buffer_inplace(bookText->data.get(), bookText->size, kParseFlags))
             return Fail(bookPart + " is not XML");
         std::string folder = Directory(bookPart);
         std::string relsPart = folder + "_rels/" + bookPart.substr(folder.size()) + ".rels";
         auto rels = Relations(relsPart, folder);
         if (!rels) return Fail(rels.error());
 
-        auto shared = std::make_shared<std::vector<std::string>>();
+        auto shared = std::make_shared<WorkbookTexts>();
         for (auto& r : *rels) {
             if (!EndsWith(r.type, "/sharedStrings")) continue;
             if (auto error = ReadSharedStrings(r.target, *shared); !error.empty())
@@ -189,7 +190,7 @@ class WorkbookParser {
         auto text = zip_.Read(part, kMaxPartSize);
         if (!text) return R::Fail(text.error());
         pugi::xml_document doc;
-        if (!doc.load_buffer_inplace(text->data(), text->size(), kParseFlags))
+        if (!doc.load_buffer_inplace(text->data.get(), text->size, kParseFlags))
             return R::Fail(part + " is not XML");
         std::vector<Relation> out;
         pugi::xml_node root = Child(doc, "Relationships");
@@ -204,15 +205,18 @@ class WorkbookParser {
         return out;
     }
 
-    std::string ReadSharedStrings(const std::string& part, std::vector<std::string>& out) {
+    std::string ReadSharedStrings(const std::string& part, WorkbookTexts& out) {
         auto text = zip_.Read(part, kMaxPartSize);
         if (!text) return text.error();
         pugi::xml_document doc;
-        if (!doc.load_buffer_inplace(text->data(), text->size(), kParseFlags))
+        if (!doc.load_buffer_inplace(text->data.get(), text->size, kParseFlags))
             return part + " is not XML";
         pugi::xml_node sst = Child(doc, "sst");
-        for (pugi::xml_node si = sst.first_child(); si; si = si.next_sibling())
-            if (si.type() == pugi::node_element && Is(si.name(), "si")) out.push_back(RichText(si));
+        for (pugi::xml_node si = sst.first_child(); si; si = si.next_sibling()) {
+            if (si.type() != pugi::node_element || !Is(si.name(), "si")) continue;
+            RichText(si, scratch_);
+            out.Add(scratch_);
+        }
         return {};
     }
 
@@ -221,7 +225,7 @@ class WorkbookParser {
         if (!text) return text.error();
         std::string where = part + " (sheet \"" + sheet.name_ + "\")";
         pugi::xml_document doc;
-        if (!doc.load_buffer_inplace(text->data(), text->size(), kParseFlags))
+        if (!doc.load_buffer_inplace(text->data.get(), text->size, kParseFlags))
             return where + " is not XML";
         pugi::xml_node root = Child(doc, "worksheet");
 
@@ -239,6 +243,8 @@ class WorkbookParser {
         }
 
         const auto& shared = *sheet.shared_;
+        // Room for the stored range at once: a guess, not a limit (dimensions can lie).
+        sheet.cells_.reserve(std::min<size_t>(rowCount * columnCount, size_t{1} << 16));
         uint32_t nextRow = 0;
         for (pugi::xml_node row = Child(root, "sheetData").first_child(); row;
              row = row.next_sibling()) {
@@ -257,46 +263,55 @@ class WorkbookParser {
             nextRow = rowIndex + 1;
             rowCount = std::max<size_t>(rowCount, nextRow);
 
-            WorkbookSheet::StoredRow stored{rowIndex, {}};
+            const size_t firstCell = sheet.cells_.size();
             uint32_t nextColumn = 0;
             for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
                 if (c.type() != pugi::node_element || !Is(c.name(), "c")) continue;
                 uint32_t column = nextColumn;
-                if (const char* r = Attr(c, "r")) {
+                // One pass over the cell's attributes for its reference and its type.
+                const char* r = nullptr;
+                const char* type = nullptr;
+                for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) {
+                    if (Is(a.name(), "r"))
+                        r = r ? r : a.value();
+                    else if (Is(a.name(), "t"))
+                        type = type ? type : a.value();
+                }
+                if (r) {
                     uint32_t refRow = 0;
                     if (!ParseReference(r, refRow, column) || refRow != rowIndex)
                         return where + ": bad cell reference \"" + r + "\" in row " +
                                std::to_string(rowIndex + 1);
                 }
                 if (column >= kMaxColumns) return where + ": too many columns";
-                if (!stored.cells.empty() && column <= stored.cells.back().column)
+                if (sheet.cells_.size() > firstCell && column <= sheet.cells_.back().column)
                     return where + ": cell " + CellReference(rowIndex, column) + " is out of order";
                 nextColumn = column + 1;
                 columnCount = std::max<size_t>(columnCount, nextColumn);
 
-                WorkbookSheet::StoredCell cell{column, CellKind::Empty, false, 0, 0};
-                if (auto error = ReadCell(c, shared, sheet, cell); !error.empty())
+                WorkbookSheet::StoredCell cell{column, CellKind::Empty, false, {0}};
+                if (auto error = ReadCell(c, type, shared, sheet, cell); !error.empty())
                     return where + ": cell " + CellReference(rowIndex, column) + ": " + error;
-                stored.cells.push_back(cell);
+                sheet.cells_.push_back(cell);
             }
-            if (!stored.cells.empty()) sheet.rows_.push_back(std::move(stored));
+            if (sheet.cells_.size() > firstCell)
+                sheet.rows_.push_back({rowIndex, static_cast<uint32_t>(firstCell)});
         }
         sheet.rowCount_ = rowCount;
         sheet.columnCount_ = columnCount;
         return {};
     }
 
-    static std::string ReadCell(pugi::xml_node c, const std::vector<std::string>& shared,
-                                WorkbookSheet& sheet, WorkbookSheet::StoredCell& cell) {
-        const char* type = Attr(c, "t");
+    std::string ReadCell(pugi::xml_node c, const char* type, const WorkbookTexts& shared,
+                         WorkbookSheet& sheet, WorkbookSheet::StoredCell& cell) {
         std::string_view t = type ? type : "n";
-        auto ownText = [&](std::string text, CellKind kind) {
+        auto ownText = [&](std::string_view text, CellKind kind) {
             cell.kind = kind;
-            cell.text = static_cast<uint32_t>(sheet.texts_.size());
-            sheet.texts_.push_back(std::move(text));
+            cell.text = sheet.texts_.Add(text);
         };
         if (t == "inlineStr") {
-            ownText(RichText(Child(c, "is")), CellKind::Text);
+            RichText(Child(c, "is"), scratch_);
+            ownText(scratch_, CellKind::Text);
             return {};
         }
         pugi::xml_node v = Child(c, "v");
@@ -305,17 +320,18 @@ class WorkbookParser {
         if (t == "s") {
             uint32_t index = 0;
             auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), index);
-            if (ec != std::errc() || end != value.data() + value.size() || index >= shared.size())
+            if (ec != std::errc() || end != value.data() + value.size() ||
+                index >= shared.pieces.size())
                 return "no shared string \"" + std::string(value) + "\"";
             cell.kind = CellKind::Text;
             cell.sharedText = true;
             cell.text = index;
         } else if (t == "str" || t == "d") {
-            std::string text(value);
-            DecodeEscapes(text);
-            ownText(std::move(text), CellKind::Text);
+            scratch_.assign(value);
+            DecodeEscapes(scratch_);
+            ownText(scratch_, CellKind::Text);
         } else if (t == "e") {
-            ownText(std::string(value), CellKind::Error);
+            ownText(value, CellKind::Error);
         } else if (t == "b") {
             if (value != "0" && value != "1")
                 return "bad truth value \"" + std::string(value) + "\"";
@@ -335,6 +351,7 @@ class WorkbookParser {
     }
 
     const ZipArchive& zip_;
+    std::string scratch_;  // one cell's text while it is read
 };
 
 Result<Workbook> Workbook::Open(std::string_view bytes) {

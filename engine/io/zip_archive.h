@@ -17,10 +17,17 @@ class ZipArchive {
     ZipArchive& operator=(ZipArchive&&) noexcept;
     ~ZipArchive();
 
+    // An entry's content, in a buffer of its own that a parser may change in place.
+    struct Content {
+        std::unique_ptr<char[]> data;
+        size_t size = 0;
+        std::string_view view() const { return {data.get(), size}; }
+    };
+
     bool Contains(const std::string& name) const;
     // The entry's whole content; an entry larger than `maxSize`, a damaged one or
     // a missing one is an error.
-    Result<std::string> Read(const std::string& name, size_t maxSize) const;
+    Result<Content> Read(const std::string& name, size_t maxSize) const;
 
   private:
     struct Impl;

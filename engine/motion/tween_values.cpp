@@ -32,68 +32,74 @@ float WrapDegrees(float d) {
 }
 
 template <class T>
-T* As(const TweenState& t) {
-    return static_cast<T*>(t.target.object());
+T* As(Object* target) {
+    return static_cast<T*>(target);
+}
+
+// The target, looked up once per read or write; null without one.
+Object* TargetOf(const TweenState& t) {
+    return t.hasTarget ? t.target.object() : nullptr;
 }
 
 }  // namespace
 
 bool ReadValue(TweenState& t, float out[4]) {
-    if (t.hasTarget && !t.target.object()) return false;
+    Object* target = TargetOf(t);
+    if (t.hasTarget && !target) return false;
     switch (t.prop) {
         case TweenProp::None:
             return true;
         case TweenProp::Position:
-            Put3(As<GameObject>(t)->transform().position(), out);
+            Put3(As<GameObject>(target)->transform().position(), out);
             return true;
         case TweenProp::LocalPosition:
-            Put3(As<GameObject>(t)->transform().localPosition(), out);
+            Put3(As<GameObject>(target)->transform().localPosition(), out);
             return true;
         case TweenProp::AnchoredPosition: {
-            const Transform& tr = As<GameObject>(t)->transform();
+            const Transform& tr = As<GameObject>(target)->transform();
             Put3(Vec3{tr.anchoredPosition(), tr.anchoredZ()}, out);
             return true;
         }
         case TweenProp::LocalScale:
-            Put3(As<GameObject>(t)->transform().localScale(), out);
+            Put3(As<GameObject>(target)->transform().localScale(), out);
             return true;
         case TweenProp::SizeDelta:
-            Put3(Vec3{As<GameObject>(t)->transform().sizeDelta}, out);
+            Put3(Vec3{As<GameObject>(target)->transform().sizeDelta}, out);
             return true;
         case TweenProp::RectSize:
-            Put3(Vec3{As<GameObject>(t)->transform().rectSize()}, out);
+            Put3(Vec3{As<GameObject>(target)->transform().rectSize()}, out);
             return true;
         case TweenProp::Rotation:
-            Put3(As<GameObject>(t)->transform().eulerAngles(), out);
+            Put3(As<GameObject>(target)->transform().eulerAngles(), out);
             return true;
         case TweenProp::LocalRotation:
-            Put3(As<GameObject>(t)->transform().localEulerAngles(), out);
+            Put3(As<GameObject>(target)->transform().localEulerAngles(), out);
             return true;
         case TweenProp::GraphicColor: {
-            const Color& c = As<Graphic>(t)->color;
+            const Color& c = As<Graphic>(target)->color;
             out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a;
             return true;
         }
         case TweenProp::GraphicAlpha:
-            out[0] = As<Graphic>(t)->color.a;
+            out[0] = As<Graphic>(target)->color.a;
             return true;
         case TweenProp::GroupAlpha:
-            out[0] = As<CanvasGroup>(t)->alpha;
+            out[0] = As<CanvasGroup>(target)->alpha;
             return true;
         case TweenProp::Fill:
-            out[0] = As<Image>(t)->fillAmount;
+            out[0] = As<Image>(target)->fillAmount;
             return true;
         case TweenProp::MaterialFloat:
             out[0] = t.material->GetFloat(t.name);
             return true;
         case TweenProp::ScrollPosition:
-            Put3(Vec3{As<ScrollRect>(t)->normalizedPosition()}, out);
+            Put3(Vec3{As<ScrollRect>(target)->normalizedPosition()}, out);
             return true;
         case TweenProp::ScrollVertical:
-            out[0] = As<ScrollRect>(t)->verticalNormalizedPosition();
+            out[0] = As<ScrollRect>(target)->verticalNormalizedPosition();
             return true;
         case TweenProp::ScrollHorizontal:
-            out[0] = As<ScrollRect>(t)->horizontalNormalizedPosition();
+            out[0] = As<ScrollRect>(target)->horizontalNormalizedPosition();
             return true;
         case TweenProp::TextVisible:
             out[0] = 0;
@@ -106,72 +112,73 @@ bool ReadValue(TweenState& t, float out[4]) {
 }
 
 bool WriteValue(TweenState& t, const float v[4]) {
-    if (t.hasTarget && !t.target.object()) return false;
+    Object* target = TargetOf(t);
+    if (t.hasTarget && !target) return false;
     switch (t.prop) {
         case TweenProp::None:
             return true;
         case TweenProp::Position: {
-            Transform& tr = As<GameObject>(t)->transform();
+            Transform& tr = As<GameObject>(target)->transform();
             tr.SetPosition(t.axes == 0xF ? Vec3{v[0], v[1], v[2]}
                                          : Masked(tr.position(), v, t.axes));
             return true;
         }
         case TweenProp::LocalPosition: {
-            Transform& tr = As<GameObject>(t)->transform();
+            Transform& tr = As<GameObject>(target)->transform();
             tr.SetLocalPosition(t.axes == 0xF ? Vec3{v[0], v[1], v[2]}
                                               : Masked(tr.localPosition(), v, t.axes));
             return true;
         }
         case TweenProp::AnchoredPosition: {
-            Transform& tr = As<GameObject>(t)->transform();
+            Transform& tr = As<GameObject>(target)->transform();
             Vec2 a = tr.anchoredPosition();
             tr.SetAnchoredPosition({t.axes & 1 ? v[0] : a.x, t.axes & 2 ? v[1] : a.y});
             return true;
         }
         case TweenProp::LocalScale: {
-            Transform& tr = As<GameObject>(t)->transform();
+            Transform& tr = As<GameObject>(target)->transform();
             tr.SetLocalScale(t.axes == 0xF ? Vec3{v[0], v[1], v[2]}
                                            : Masked(tr.localScale(), v, t.axes));
             return true;
         }
         case TweenProp::SizeDelta:
-            As<GameObject>(t)->transform().sizeDelta = {v[0], v[1]};
+            As<GameObject>(target)->transform().sizeDelta = {v[0], v[1]};
             return true;
         case TweenProp::RectSize:
-            As<GameObject>(t)->transform().SetRectSize({v[0], v[1]});
+            As<GameObject>(target)->transform().SetRectSize({v[0], v[1]});
             return true;
         case TweenProp::Rotation:
-            As<GameObject>(t)->transform().SetRotation(Quat::Euler({v[0], v[1], v[2]}));
+            As<GameObject>(target)->transform().SetRotation(Quat::Euler({v[0], v[1], v[2]}));
             return true;
         case TweenProp::LocalRotation:
-            As<GameObject>(t)->transform().SetLocalRotation(Quat::Euler({v[0], v[1], v[2]}));
+            As<GameObject>(target)->transform().SetLocalRotation(Quat::Euler({v[0], v[1], v[2]}));
             return true;
         case TweenProp::GraphicColor:
-            As<Graphic>(t)->color = {v[0], v[1], v[2], v[3]};
+            As<Graphic>(target)->color = {v[0], v[1], v[2], v[3]};
             return true;
         case TweenProp::GraphicAlpha:
-            As<Graphic>(t)->color.a = v[0];
+            As<Graphic>(target)->color.a = v[0];
             return true;
         case TweenProp::GroupAlpha:
-            As<CanvasGroup>(t)->alpha = v[0];
+            As<CanvasGroup>(target)->alpha = v[0];
             return true;
         case TweenProp::Fill:
-            As<Image>(t)->fillAmount = v[0];
+            As<Image>(target)->fillAmount = v[0];
             return true;
         case TweenProp::MaterialFloat:
             t.material->SetFloat(t.name, v[0]);
             return true;
         case TweenProp::ScrollPosition:
-            As<ScrollRect>(t)->SetNormalizedPosition({v[0], v[1]});
+            As<ScrollRect>(target)->SetNormalizedPosition({v[0], v[1]});
             return true;
         case TweenProp::ScrollVertical:
-            As<ScrollRect>(t)->SetVerticalNormalizedPosition(v[0]);
+            As<ScrollRect>(target)->SetVerticalNormalizedPosition(v[0]);
             return true;
         case TweenProp::ScrollHorizontal:
-            As<ScrollRect>(t)->SetHorizontalNormalizedPosition(v[0]);
+            As<ScrollRect>(target)->SetHorizontalNormalizedPosition(v[0]);
             return true;
         case TweenProp::TextVisible:
-            As<Text>(t)->SetVisibleCharacters(static_cast<int>(std::floor(v[0] + 1e-4f)));
+            As<Text>(target)->SetVisibleCharacters(static_cast<int>(std::floor(v[0] + 1e-4f)));
             return true;
         case TweenProp::Custom:
             if (t.setter) t.setter(v[0]);

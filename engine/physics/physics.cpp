@@ -64,28 +64,49 @@ struct RayFilter {
     }
 };
 
+// The same test for a ray along z: inside the box's x-y extent, and entering its
+// depth within the limit.
+struct ColumnFilter {
+    Vec3 origin;
+    float dz;  // +1 or -1
+    bool MayHit(const detail::Aabb& b, float limit) const {
+        float t1 = (b.min.z - origin.z) * dz, t2 = (b.max.z - origin.z) * dz;
+        return (origin.x >= b.min.x) & (origin.x <= b.max.x) & (origin.y >= b.min.y) &
+               (origin.y <= b.max.y) & (std::max(t1, t2) >= 0) & (std::min(t1, t2) <= limit);
+    }
+};
+
 // Calls onHit(index, entry) for every usable collider the ray enters, cell by cell
 // from the origin; reach() is the distance beyond which nothing is wanted any more.
 template <class Reach, class OnHit>
 void TraceRay(Vec3 origin, Vec3 dir, float maxDistance, int mask, Reach&& reach, OnHit&& onHit) {
     auto& w = PhysicsWorld::Get();
     w.Sync();
-    w.NewQuery();
     const auto& objects = w.objects();
     const auto& shapes = w.shapes();
-    const auto& boxes = w.boxes();
-    const RayFilter filter(origin, dir);
-    w.grid().VisitRay(origin, dir, filter.inv, maxDistance, [&](auto entries, float tEnter) {
-        if (tEnter > reach()) return false;
-        for (uint32_t i : entries) {
-            if (!w.FirstVisit(i) || !filter.MayHit(boxes[i], std::min(maxDistance, reach())) ||
-                !Usable(objects[i], mask))
-                continue;
-            detail::RayEntry e;
-            if (detail::RayEnters(shapes[i], origin, dir, maxDistance, e)) onHit(i, e);
-        }
-        return true;
-    });
+    auto trace = [&](const auto& boxTest, Vec3 inv, bool once) {
+        w.grid().VisitRay(origin, dir, inv, maxDistance, [&](auto items, float tEnter) {
+            if (tEnter > reach()) return false;
+            for (const detail::GridItem& item : items) {
+                const uint32_t i = item.index;
+                if (!boxTest.MayHit(item.box, std::min(maxDistance, reach())) ||
+                    !(once || w.FirstVisit(i)) || !Usable(objects[i], mask))
+                    continue;
+                detail::RayEntry e;
+                if (detail::RayEnters(shapes[i], origin, dir, maxDistance, e)) onHit(i, e);
+            }
+            return true;
+        });
+    };
+    // A ray along z stays in one cell, where no entry repeats: the occupancy rays of
+    // the bag, cast by the hundred each frame.
+    if (dir.x == 0 && dir.y == 0) {
+        trace(ColumnFilter{origin, dir.z > 0 ? 1.f : -1.f}, Vec3{}, true);
+    } else {
+        w.NewQuery();
+        const RayFilter filter(origin, dir);
+        trace(filter, filter.inv, false);
+    }
 }
 
 RaycastHit MakeHit(Collider* c, Vec3 origin, Vec3 dir, const detail::RayEntry& e) {
@@ -128,7 +149,8 @@ std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float m
                                             int mask) {
     std::vector<RaycastHit> hits;
     if (!PrepareRay(origin, direction, maxDistance)) return hits;
-    std::vector<std::pair<detail::RayEntry, uint32_t>> found;
+    static std::vector<std::pair<detail::RayEntry, uint32_t>> found;  // reused
+    found.clear();
     TraceRay(
         origin, direction, maxDistance, mask, [] { return INFINITY; },
         [&](uint32_t i, const detail::RayEntry& e) {
@@ -155,11 +177,12 @@ std::vector<Collider*> Physics::OverlapSphere(Vec3 centre, float radius, int mas
     const auto& shapes = w.shapes();
     const Vec3 r{radius, radius, radius};
     const detail::Aabb query{centre - r, centre + r};
-    std::vector<uint32_t> found;
-    w.grid().VisitBox(query, [&](uint32_t i) {
-        if (!w.FirstVisit(i) || !Usable(objects[i], mask)) return;
-        if (w.boxes()[i].Overlaps(query) && detail::SphereTouches(shapes[i], centre, radius))
-            found.push_back(i);
+    static std::vector<uint32_t> found;  // reused
+    found.clear();
+    w.grid().VisitBox(query, [&](const detail::GridItem& item) {
+        const uint32_t i = item.index;
+        if (!item.box.Overlaps(query) || !w.FirstVisit(i) || !Usable(objects[i], mask)) return;
+        if (detail::SphereTouches(shapes[i], centre, radius)) found.push_back(i);
     });
     std::sort(found.begin(), found.end());
     out.reserve(found.size());

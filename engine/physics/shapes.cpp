@@ -59,6 +59,37 @@ bool BoxesOverlap(const WorldShape& a, const WorldShape& b) {
     return true;
 }
 
+// Slabs in the box's own frame, without branches on the box's data. On an aligned
+// box the projections onto its axes are the coordinates themselves, to the bit.
+template <bool kAligned>
+bool RayEntersBox(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, RayEntry& out) {
+    Vec3 rel = origin - s.centre;
+    float tNear = -INFINITY, tFar = INFINITY;
+    int nearAxis = 0;
+    bool inside = true;
+    float dirs[3];
+    for (int i = 0; i < 3; ++i) {
+        float o = kAligned ? Get(rel, i) : Vec3::Dot(rel, s.axis[i]);
+        float d = kAligned ? Get(dir, i) : Vec3::Dot(dir, s.axis[i]);
+        float h = Get(s.half, i);
+        dirs[i] = d;
+        if (d == 0) {  // parallel to the slab: inside it or never
+            inside &= (o >= -h) & (o <= h);
+            continue;
+        }
+        float inv = 1 / d;
+        float t1 = (-h - o) * inv, t2 = (h - o) * inv;
+        float lo = std::min(t1, t2);
+        nearAxis = lo > tNear ? i : nearAxis;
+        tNear = std::max(tNear, lo);
+        tFar = std::min(tFar, std::max(t1, t2));
+    }
+    // Starting inside (tNear < 0) or entering too far away is no hit.
+    if (!(inside & (tNear <= tFar) & (tNear >= 0) & (tNear <= maxDistance))) return false;
+    out = {tNear, s.axis[nearAxis] * (dirs[nearAxis] > 0 ? -1.f : 1.f)};
+    return true;
+}
+
 }  // namespace
 
 Aabb WorldShape::Bounds() const {
@@ -80,6 +111,7 @@ WorldShape BoxShape(Vec3 centre, Quat rotation, Vec3 scale, Vec3 size) {
     s.axis[1] = {2 * (x * y - w * z), 1 - 2 * (x * x + z * z), 2 * (y * z + w * x)};
     s.axis[2] = {2 * (x * z + w * y), 2 * (y * z - w * x), 1 - 2 * (x * x + y * y)};
     s.half = Abs(scale) * Abs(size) * 0.5f;
+    s.aligned = x == 0 && y == 0 && z == 0;  // the axes above are then exactly unit
     return s;
 }
 
@@ -107,32 +139,8 @@ bool RayEnters(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, Ra
         out = {t, n == Vec3{} ? -dir : n};
         return true;
     }
-    // Slabs in the box's own frame, without branches on the box's data.
-    Vec3 rel = origin - s.centre;
-    float tNear = -INFINITY, tFar = INFINITY;
-    int nearAxis = 0;
-    bool inside = true;
-    float dirs[3];
-    for (int i = 0; i < 3; ++i) {
-        float o = Vec3::Dot(rel, s.axis[i]);
-        float d = Vec3::Dot(dir, s.axis[i]);
-        float h = Get(s.half, i);
-        dirs[i] = d;
-        if (d == 0) {  // parallel to the slab: inside it or never
-            inside &= (o >= -h) & (o <= h);
-            continue;
-        }
-        float inv = 1 / d;
-        float t1 = (-h - o) * inv, t2 = (h - o) * inv;
-        float lo = std::min(t1, t2);
-        nearAxis = lo > tNear ? i : nearAxis;
-        tNear = std::max(tNear, lo);
-        tFar = std::min(tFar, std::max(t1, t2));
-    }
-    // Starting inside (tNear < 0) or entering too far away is no hit.
-    if (!(inside & (tNear <= tFar) & (tNear >= 0) & (tNear <= maxDistance))) return false;
-    out = {tNear, s.axis[nearAxis] * (dirs[nearAxis] > 0 ? -1.f : 1.f)};
-    return true;
+    return s.aligned ? RayEntersBox<true>(s, origin, dir, maxDistance, out)
+                     : RayEntersBox<false>(s, origin, dir, maxDistance, out);
 }
 
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {

@@ -16,6 +16,7 @@ struct Aabb {
 // An oriented box (centre, three unit axes, half extents) or a sphere.
 struct WorldShape {
     bool sphere = false;
+    bool aligned = false;  // a box whose axes are the world's: tests skip the turning
     Vec3 centre;
     Vec3 axis[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     Vec3 half;

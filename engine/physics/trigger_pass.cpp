@@ -51,18 +51,19 @@ void Deliver(const Side& self, const Side& other) {
     }
 }
 
-// Pairs (dense indices, i < j, as i << 32 | j) that touch now, sorted.
-std::vector<uint64_t> TouchingPairs(const detail::PhysicsWorld& w) {
+// Pairs (dense indices, i < j, as i << 32 | j) that touch now, sorted, into `pairs`.
+void TouchingPairs(const detail::PhysicsWorld& w, std::vector<uint64_t>& pairs) {
     const auto& live = w.live();
     struct Entry {
         const GameObject* object;
         uint32_t layerBit;
         uint32_t meets;
     };
-    std::vector<Entry> entries;
-    std::vector<uint8_t> triggers;
-    entries.reserve(live.size());
-    triggers.reserve(live.size());
+    // Reused from pass to pass: a frame's pass allocates nothing once warm.
+    static std::vector<Entry> entries;
+    static std::vector<uint8_t> triggers;
+    entries.clear();
+    triggers.clear();
     for (Collider* c : live) {
         const GameObject* o = c->gameObject();
         bool valid = o->layer >= 0 && o->layer < 32 && c->live();
@@ -72,16 +73,18 @@ std::vector<uint64_t> TouchingPairs(const detail::PhysicsWorld& w) {
     }
     const auto& boxes = w.boxes();
     const auto& shapes = w.shapes();
-    std::vector<uint64_t> pairs;
-    w.grid().VisitPairs(triggers, [&](uint32_t i, uint32_t j) {
-        const Entry& a = entries[i];
-        const Entry& b = entries[j];
-        if (!(a.meets & b.layerBit) || a.object == b.object) return;
-        if (boxes[i].Overlaps(boxes[j]) && detail::ShapesOverlap(shapes[i], shapes[j]))
-            pairs.push_back(uint64_t{i} << 32 | j);
-    });
+    pairs.clear();
+    w.grid().VisitPairs(
+        triggers,
+        [&](uint32_t i, uint32_t j) {
+            return (entries[i].meets & entries[j].layerBit) &&
+                   entries[i].object != entries[j].object;
+        },
+        [&](uint32_t i, uint32_t j) {
+            if (boxes[i].Overlaps(boxes[j]) && detail::ShapesOverlap(shapes[i], shapes[j]))
+                pairs.push_back(uint64_t{i} << 32 | j);
+        });
     std::sort(pairs.begin(), pairs.end());
-    return pairs;
 }
 
 }  // namespace
@@ -90,14 +93,15 @@ void Physics::RunTriggerPass() {
     auto& w = detail::PhysicsWorld::Get();
     w.Sync();
     const auto& live = w.live();
-    const std::vector<uint64_t> pairs = TouchingPairs(w);
+    static std::vector<uint64_t> pairs;
+    TouchingPairs(w, pairs);
 
     // Everything is settled before the first call: handlers may move, make and
-    // destroy colliders, which rebuilds the cache.
+    // destroy colliders, which rebuilds the cache, and may even run a pass.
     auto& touching = Touching();
-    std::vector<Contact> now;
-    std::vector<std::pair<Side, Side>> started;
-    now.reserve(pairs.size());
+    static std::vector<Contact> now;
+    now.clear();
+    std::vector<std::pair<Side, Side>> started;  // allocates only when contacts start
     size_t before = 0;
     for (uint64_t p : pairs) {
         Collider* a = live[p >> 32];
@@ -109,7 +113,7 @@ void Physics::RunTriggerPass() {
         if (!known) started.push_back({{a, c.liveA}, {b, c.liveB}});
         now.push_back(c);
     }
-    touching = std::move(now);
+    touching.swap(now);
 
     for (auto& [a, b] : started) {
         Deliver(a, b);

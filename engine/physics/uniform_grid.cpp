@@ -17,38 +17,42 @@ bool Finite(const Aabb& b) {
 
 }  // namespace
 
-void UniformGrid::Build(const std::vector<Aabb>& boxes) {
+void UniformGrid::Build(const std::vector<Aabb>& boxes, bool refit) {
     const size_t n = boxes.size();
     nx_ = ny_ = 0;
-    start_.clear();
-    items_.clear();
     wide_.clear();
     isWide_.assign(n, 0);
-    padded_ = boxes;
-    ranges_.clear();
+    filed_.resize(n);
+    ranges_.assign(n, Range{0, -1, 0, -1});
+    for (uint32_t i = 0; i < n; ++i) filed_[i] = {boxes[i], i, 0, 0};
 
     // The rectangle of every finite box, and a cell about as wide as a typical entry
     // but never so small that the cells outnumber four per entry.
     Aabb all{{INFINITY, INFINITY, 0}, {-INFINITY, -INFINITY, 0}};
-    std::vector<float> widths;
-    widths.reserve(n);
+    size_t finite = 0;
+    if (refit) widths_.clear();
     for (const Aabb& b : boxes) {
         if (!Finite(b)) continue;
+        ++finite;
         all.min.x = std::min(all.min.x, b.min.x);
         all.min.y = std::min(all.min.y, b.min.y);
         all.max.x = std::max(all.max.x, b.max.x);
         all.max.y = std::max(all.max.y, b.max.y);
-        widths.push_back(std::max(b.max.x - b.min.x, b.max.y - b.min.y));
+        if (refit) widths_.push_back(std::max(b.max.x - b.min.x, b.max.y - b.min.y));
     }
-    if (widths.empty()) {
-        for (uint32_t i = 0; i < n; ++i) wide_.push_back(i);
+    if (finite == 0) {
+        for (uint32_t i = 0; i < n; ++i) wide_.push_back(filed_[i]);
         std::fill(isWide_.begin(), isWide_.end(), 1);
+        start_.assign(1, 0);
         return;
     }
-    auto mid = widths.begin() + widths.size() / 2;
-    std::nth_element(widths.begin(), mid, widths.end());
+    if (refit) {
+        auto mid = widths_.begin() + widths_.size() / 2;
+        std::nth_element(widths_.begin(), mid, widths_.end());
+        typicalWidth_ = *mid;
+    }
     const float w = all.max.x - all.min.x, h = all.max.y - all.min.y;
-    float cell = std::max(*mid, std::sqrt(w * h / (4.f * widths.size())));
+    float cell = std::max(typicalWidth_, std::sqrt(w * h / (4.f * finite)));
     cell = std::max({cell, w / kMaxCellsPerAxis, h / kMaxCellsPerAxis});
     if (!(cell > 0) || !std::isfinite(cell)) cell = std::max({w, h, 1.f});
     cell_ = cell;
@@ -65,38 +69,41 @@ void UniformGrid::Build(const std::vector<Aabb>& boxes) {
 
     // Counting sort of the entries into the cells, in index order.
     const size_t cells = static_cast<size_t>(nx_) * ny_;
-    std::vector<uint32_t> count(cells + 1, 0);
-    ranges_.assign(n, Range{0, -1, 0, -1});
+    start_.assign(cells + 1, 0);
     auto forCells = [&](uint32_t i, auto&& fn) {
         const Range& r = ranges_[i];
         for (int iy = r.y0; iy <= r.y1; ++iy)
             for (int ix = r.x0; ix <= r.x1; ++ix) fn(static_cast<size_t>(iy) * nx_ + ix);
     };
     for (uint32_t i = 0; i < n; ++i) {
-        Aabb& b = padded_[i];
+        GridItem& item = filed_[i];
+        Aabb& b = item.box;
         if (!Finite(b)) {
             isWide_[i] = 1;
-            wide_.push_back(i);
+            wide_.push_back(item);
             continue;
         }
         b.min.x -= pad;
         b.min.y -= pad;
         b.max.x += pad;
         b.max.y += pad;
-        Range& r = ranges_[i];
-        r = {CellX(b.min.x), CellX(b.max.x), CellY(b.min.y), CellY(b.max.y)};
+        Range r{CellX(b.min.x), CellX(b.max.x), CellY(b.min.y), CellY(b.max.y)};
         if ((r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1) > kMaxCellsPerEntry) {
             isWide_[i] = 1;
-            wide_.push_back(i);
+            wide_.push_back(item);
             continue;
         }
-        forCells(i, [&](size_t c) { ++count[c + 1]; });
+        ranges_[i] = r;
+        item.x0 = static_cast<int16_t>(r.x0);
+        item.y0 = static_cast<int16_t>(r.y0);
+        forCells(i, [&](size_t c) { ++start_[c + 1]; });
     }
-    for (size_t c = 0; c < cells; ++c) count[c + 1] += count[c];
-    start_ = count;
-    items_.resize(count[cells]);
+    for (size_t c = 0; c < cells; ++c) start_[c + 1] += start_[c];
+    // Grown only: the items beyond the cells' last are never read.
+    if (items_.size() < start_[cells]) items_.resize(start_[cells]);
+    cursor_.assign(start_.begin(), start_.end());
     for (uint32_t i = 0; i < n; ++i)
-        if (!isWide_[i]) forCells(i, [&](size_t c) { items_[count[c]++] = i; });
+        if (!isWide_[i]) forCells(i, [&](size_t c) { items_[cursor_[c]++] = filed_[i]; });
 }
 
 }  // namespace engine::detail

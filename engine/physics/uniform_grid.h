@@ -1,8 +1,9 @@
 #pragma once
 // The broad phase: a uniform grid over the x-y plane. The game's world is a plane
 // seen along z (bag pieces on a world-space canvas, a flat battle field, projectiles
-// 100 units deep), so cells are columns: a ray along z visits one cell. Entries are
-// collider indices; every cell lists them in ascending order.
+// 100 units deep), so cells are columns: a ray along z visits one cell. Each cell
+// holds its entries' boxes inline, in ascending entry order, so that a query reads
+// one flat run of memory per cell.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -13,25 +14,43 @@
 
 namespace engine::detail {
 
+// An entry as filed in a cell: its box (padded a hair beyond the one given) and,
+// for telling which of the cells two entries share is theirs, its first cell.
+struct GridItem {
+    Aabb box;
+    uint32_t index;
+    int16_t x0, y0;
+};
+
 class UniformGrid {
   public:
-    void Build(const std::vector<Aabb>& boxes);
+    // Files every entry anew. With `refit`, the cell size is chosen again from the
+    // entries' sizes; without, the last size is kept (entries that only moved keep
+    // their sizes), within the limits that the rectangle sets.
+    void Build(const std::vector<Aabb>& boxes, bool refit = true);
 
-    // Calls visit(entries, tEnter) for the cells the ray crosses, nearest first, where
+    // Calls visit(items, tEnter) for the cells the ray crosses, nearest first, where
     // tEnter is where the ray enters the cell; stops when visit returns false.
-    // Entries spanning too many cells come first, with tEnter 0. An index may repeat.
-    // `inv` holds 1 / dir per axis (anything where dir is 0).
+    // Entries spanning too many cells come first, with tEnter 0. An entry may repeat,
+    // except on a ray along z, which crosses one cell. `inv` holds 1 / dir per axis
+    // (anything where dir is 0).
     template <class Visit>
     void VisitRay(Vec3 origin, Vec3 dir, Vec3 inv, float maxDistance, Visit&& visit) const;
 
-    // Calls visit(index) for every entry whose cells meet the box; an index may repeat.
+    // Calls visit(item) for every entry whose cells meet the box; an entry may repeat.
     template <class Visit>
     void VisitBox(const Aabb& box, Visit&& visit) const;
 
-    // Calls visit(i, j), i < j, once for every pair of entries whose cells meet and
-    // whose boxes touch in x and y, where at least one of the two is primary.
-    template <class Visit>
-    void VisitPairs(const std::vector<uint8_t>& primary, Visit&& visit) const;
+    // Calls visit(i, j), i < j, once for every pair of entries whose cells meet, whose
+    // boxes touch in x and y and for which accept(i, j) holds, where at least one of
+    // the two is primary. accept is asked first: it should be cheap.
+    template <class Accept, class Visit>
+    void VisitPairs(const std::vector<uint8_t>& primary, Accept&& accept, Visit&& visit) const;
+
+    float cellSize() const { return cell_; }
+    // The low corner of the first cell: cell edges lie at origin + k * cellSize.
+    float originX() const { return x0_; }
+    float originY() const { return y0_; }
 
   private:
     // Truncation is the floor here: anything below the first cell clamps to it.
@@ -40,28 +59,31 @@ class UniformGrid {
     }
     int CellX(float x) const { return Clamp((x - x0_) * inv_, nx_); }
     int CellY(float y) const { return Clamp((y - y0_) * inv_, ny_); }
-    std::span<const uint32_t> Cell(int ix, int iy) const {
+    std::span<const GridItem> Cell(int ix, int iy) const {
         size_t c = static_cast<size_t>(iy) * nx_ + ix;
         return {items_.data() + start_[c], items_.data() + start_[c + 1]};
     }
 
     float x0_ = 0, y0_ = 0, cell_ = 1, inv_ = 1;
+    float typicalWidth_ = 0;  // the entries' median width at the last refit
     int nx_ = 0, ny_ = 0;
     std::vector<uint32_t> start_;  // per cell, into items_; one more than cells
-    std::vector<uint32_t> items_;
-    std::vector<uint32_t> wide_;  // entries tested by every query
-    std::vector<uint8_t> isWide_;
+    std::vector<GridItem> items_;
+    std::vector<GridItem> wide_;  // entries tested by every query
     struct Range {
         int x0, x1, y0, y1;
     };
-    std::vector<Aabb> padded_;   // per entry, as filed in the cells
-    std::vector<Range> ranges_;  // per entry, its cells
+    std::vector<Range> ranges_;    // per entry, its cells (empty for wide ones)
+    std::vector<GridItem> filed_;  // per entry, as filed
+    std::vector<uint8_t> isWide_;
+    std::vector<float> widths_;     // scratch
+    std::vector<uint32_t> cursor_;  // scratch
 };
 
 template <class Visit>
 void UniformGrid::VisitRay(Vec3 origin, Vec3 dir, Vec3 inv, float maxDistance,
                            Visit&& visit) const {
-    if (!wide_.empty() && !visit(std::span<const uint32_t>(wide_), 0.f)) return;
+    if (!wide_.empty() && !visit(std::span<const GridItem>(wide_), 0.f)) return;
     if (nx_ == 0) return;
     // Clip the ray to the grid's rectangle.
     const float x1 = x0_ + cell_ * nx_, y1 = y0_ + cell_ * ny_;
@@ -80,6 +102,10 @@ void UniformGrid::VisitRay(Vec3 origin, Vec3 dir, Vec3 inv, float maxDistance,
     int ix = CellX(p.x), iy = CellY(p.y);
     const int stepX = dir.x > 0 ? 1 : (dir.x < 0 ? -1 : 0);
     const int stepY = dir.y > 0 ? 1 : (dir.y < 0 ? -1 : 0);
+    if (stepX == 0 && stepY == 0) {
+        visit(Cell(ix, iy), t0);
+        return;
+    }
     auto firstCrossing = [&](int i, int step, float o, float id, float lo) {
         if (step == 0) return INFINITY;
         float edge = lo + cell_ * (step > 0 ? i + 1 : i);
@@ -108,7 +134,7 @@ void UniformGrid::VisitRay(Vec3 origin, Vec3 dir, Vec3 inv, float maxDistance,
 
 template <class Visit>
 void UniformGrid::VisitBox(const Aabb& box, Visit&& visit) const {
-    for (uint32_t i : wide_) visit(i);
+    for (const GridItem& item : wide_) visit(item);
     if (nx_ == 0 || box.max.x < x0_ || box.max.y < y0_ || box.min.x > x0_ + cell_ * nx_ ||
         box.min.y > y0_ + cell_ * ny_)
         return;
@@ -116,42 +142,43 @@ void UniformGrid::VisitBox(const Aabb& box, Visit&& visit) const {
     const int iy0 = CellY(box.min.y), iy1 = CellY(box.max.y);
     for (int iy = iy0; iy <= iy1; ++iy)
         for (int ix = ix0; ix <= ix1; ++ix)
-            for (uint32_t i : Cell(ix, iy)) visit(i);
+            for (const GridItem& item : Cell(ix, iy)) visit(item);
 }
 
-template <class Visit>
-void UniformGrid::VisitPairs(const std::vector<uint8_t>& primary, Visit&& visit) const {
-    const uint32_t n = static_cast<uint32_t>(padded_.size());
-    auto touchXY = [&](uint32_t p, uint32_t k) {
-        const Aabb& a = padded_[p];
-        const Aabb& b = padded_[k];
+template <class Accept, class Visit>
+void UniformGrid::VisitPairs(const std::vector<uint8_t>& primary, Accept&& accept,
+                             Visit&& visit) const {
+    const uint32_t n = static_cast<uint32_t>(filed_.size());
+    auto touchXY = [](const Aabb& a, const Aabb& b) {
         return (a.min.x <= b.max.x) & (b.min.x <= a.max.x) & (a.min.y <= b.max.y) &
                (b.min.y <= a.max.y);
     };
     // A pair of two primaries is reported from the one with the lower index.
-    auto offer = [&](uint32_t p, uint32_t k) {
-        if ((k != p) & !((k < p) & primary[k]) & touchXY(p, k))
+    auto offer = [&](uint32_t p, const Aabb& box, const GridItem& other) {
+        const uint32_t k = other.index;
+        if ((k != p) && !((k < p) && primary[k]) && accept(p, k) && touchXY(box, other.box))
             visit(std::min(p, k), std::max(p, k));
     };
     for (uint32_t p = 0; p < n; ++p) {
         if (!primary[p]) continue;
+        const Aabb& box = filed_[p].box;
         if (isWide_[p]) {
-            for (uint32_t k = 0; k < n; ++k) offer(p, k);
+            for (uint32_t k = 0; k < n; ++k) offer(p, box, filed_[k]);
             continue;
         }
         const Range& r = ranges_[p];
         for (int iy = r.y0; iy <= r.y1; ++iy)
             for (int ix = r.x0; ix <= r.x1; ++ix)
-                for (uint32_t k : Cell(ix, iy)) {
+                for (const GridItem& other : Cell(ix, iy)) {
                     // Entries sharing several cells meet in the one holding the low
-                    // corner of their common part. Decided without branches: the
-                    // outcome is hard to predict.
-                    const Range& q = ranges_[k];
-                    bool home = (std::max(r.x0, q.x0) == ix) & (std::max(r.y0, q.y0) == iy);
-                    if (home & (k != p) & !((k < p) & primary[k]) & touchXY(p, k))
-                        visit(std::min(p, k), std::max(p, k));
+                    // corner of their common part.
+                    const uint32_t k = other.index;
+                    if (k == p || ((k < p) && primary[k]) || !accept(p, k)) continue;
+                    bool home = (std::max(r.x0, int{other.x0}) == ix) &
+                                (std::max(r.y0, int{other.y0}) == iy);
+                    if (home & touchXY(box, other.box)) visit(std::min(p, k), std::max(p, k));
                 }
-        for (uint32_t k : wide_) offer(p, k);
+        for (const GridItem& other : wide_) offer(p, box, other);
     }
 }
 

@@ -83,31 +83,72 @@ const PhysicsWorld::Pose& PhysicsWorld::PoseOf(GameObject* obj) {
     return poses_[slot];
 }
 
-void PhysicsWorld::Sync(bool force) {
-    const uint64_t transforms = Transform::changeCount();
-    if (!force && builtVersion_ == version_ && builtTransforms_ == transforms) return;
+bool PhysicsWorld::Placement::operator==(const Placement& o) const {
+    for (int k = 0; k < 16; ++k)
+        if (parent.m[k] != o.parent.m[k]) return false;
+    return parentRotation == o.parentRotation && parentScale == o.parentScale &&
+           localPosition == o.localPosition && localRotation == o.localRotation &&
+           localScale == o.localScale;
+}
+
+PhysicsWorld::Placement PhysicsWorld::PlacementOf(size_t i) {
+    static const Pose kRoot;
+    GameObject* obj = objects_[i];
+    const Transform& t = obj->transform();
+    const Pose& up = obj->parent() ? PoseOf(obj->parent()) : kRoot;
+    return {up.toWorld,        up.rotation,       up.scale,
+            t.localPosition(), t.localRotation(), t.localScale()};
+}
+
+void PhysicsWorld::Place(size_t i, const Placement& p) {
+    // The collider's own object needs no matrix: only its centre, turn and scale.
+    const Collider* c = live_[i];
+    Vec3 local = p.localPosition;
+    if (!(c->center() == Vec3{})) local += p.localRotation * (p.localScale * c->center());
+    shapes_[i] = c->ShapeAt(p.parent.MultiplyPoint(local), p.parentRotation * p.localRotation,
+                            p.parentScale * p.localScale);
+    boxes_[i] = Loosened(shapes_[i].Bounds());
+    placements_[i] = p;
+}
+
+void PhysicsWorld::Rebuild() {
     if (holes_ > all_.size() / 2) Compact();
-    ++stamp_;
     live_.clear();
     objects_.clear();
-    shapes_.clear();
-    boxes_.clear();
-    static const Pose kRoot;
     for (Collider* c : all_) {
         if (!c || !c->live()) continue;
-        // The collider's own object needs no matrix: only its centre, turn and scale.
-        GameObject* obj = c->gameObject();
-        const Transform& t = obj->transform();
-        const Pose& up = obj->parent() ? PoseOf(obj->parent()) : kRoot;
-        Vec3 local = t.localPosition() + t.localRotation() * (t.localScale() * c->center());
         live_.push_back(c);
-        objects_.push_back(obj);
-        shapes_.push_back(c->ShapeAt(up.toWorld.MultiplyPoint(local),
-                                     up.rotation * t.localRotation(), up.scale * t.localScale()));
-        boxes_.push_back(Loosened(shapes_.back().Bounds()));
+        objects_.push_back(c->gameObject());
     }
+    shapes_.resize(live_.size());
+    boxes_.resize(live_.size());
+    placements_.resize(live_.size());
+    for (size_t i = 0; i < live_.size(); ++i) Place(i, PlacementOf(i));
     grid_.Build(boxes_);
     marks_.assign(live_.size(), query_);
+}
+
+bool PhysicsWorld::Refresh() {
+    // Parents' placements are computed once each per sync; a collider whose inputs
+    // are as they were keeps its shape.
+    bool any = false;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        Placement p = PlacementOf(i);
+        if (p == placements_[i]) continue;
+        Place(i, p);
+        any = true;
+    }
+    return any;
+}
+
+void PhysicsWorld::Update(bool force) {
+    const uint64_t transforms = Transform::changeCount();
+    const bool rebuild = force || builtVersion_ != version_;
+    ++stamp_;
+    if (rebuild)
+        Rebuild();
+    else if (Refresh())
+        grid_.Build(boxes_, false);  // the cell size is chosen again when colliders come or go
     builtVersion_ = version_;
     builtTransforms_ = transforms;
 }

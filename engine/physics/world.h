@@ -1,7 +1,8 @@
 #pragma once
 // Engine internals: every collider in creation order, and a cache of the live
 // colliders' world shapes with the broad phase over them. The cache is rebuilt when
-// a collider comes, goes or changes shape, or when any transform has changed.
+// a collider comes, goes or changes shape; when transforms change, only the shapes
+// of the colliders whose placement changed are computed again.
 #include <cstdint>
 #include <vector>
 
@@ -21,7 +22,10 @@ class PhysicsWorld {
     void Changed() { ++version_; }
 
     // Brings the cache up to date (always, when forced).
-    void Sync(bool force = false);
+    void Sync(bool force = false) {
+        if (force || builtVersion_ != version_ || builtTransforms_ != Transform::changeCount())
+            Update(force);
+    }
 
     // The cache: live colliders in creation order, their shapes and (slightly
     // loosened) world boxes.
@@ -52,6 +56,24 @@ class PhysicsWorld {
     // it has.
     const Pose& PoseOf(GameObject* obj);
     void Compact();
+    void Rebuild();
+    // Recomputes the shapes whose placement changed since the last sync; false when
+    // none did.
+    bool Refresh();
+    // What a collider's shape is made from: its parent's world placement and its
+    // object's own (the centre is the collider's, whose change rebuilds the cache).
+    struct Placement {
+        Mat4 parent;
+        Quat parentRotation;
+        Vec3 parentScale;
+        Vec3 localPosition;
+        Quat localRotation;
+        Vec3 localScale;
+        bool operator==(const Placement& o) const;
+    };
+    Placement PlacementOf(size_t entry);
+    void Place(size_t entry, const Placement& p);
+    void Update(bool force);
 
     std::vector<Collider*> all_;  // creation order; null where destroyed
     size_t holes_ = 0;
@@ -66,6 +88,7 @@ class PhysicsWorld {
     std::vector<GameObject*> objects_;  // of live_
     std::vector<WorldShape> shapes_;
     std::vector<Aabb> boxes_;
+    std::vector<Placement> placements_;  // of live_, as last placed
     UniformGrid grid_;
     std::vector<uint32_t> marks_;
     uint32_t query_ = 0;

@@ -200,6 +200,18 @@ TEST_F(WorkbookTest, DamagedFilesAreErrorsNotCrashes) {
         for (size_t i = at + 40; i < at + 56; ++i) flipped[i] = static_cast<char>(~flipped[i]);
         damaged.push_back({std::string("flipped in ") + part, flipped});
     }
+    // The directory's declared size of a sheet one byte short of what it inflates to.
+    {
+        const std::string name = "xl/worksheets/sheet1.xml";
+        size_t at = good.rfind(name);  // the directory's copy of the name comes last
+        ASSERT_NE(at, std::string::npos);
+        std::string lying = good;
+        auto* size = reinterpret_cast<unsigned char*>(&lying[at - 46 + 24]);
+        ASSERT_NE(size[0] | size[1] | size[2] | size[3], 0);
+        for (int i = 0; i < 4 && size[i]-- == 0; ++i) {
+        }
+        damaged.push_back({"declared size lies", lying});
+    }
     for (auto& [what, bytes] : damaged) {
         auto book = Workbook::Open(bytes);
         ASSERT_FALSE(book) << what;

@@ -6,6 +6,7 @@
 
 #include "engine/core/random.h"
 #include "engine/physics/shapes.h"
+#include "engine/physics/world.h"
 #include "physics_test_support.h"
 
 using namespace engine;
@@ -104,7 +105,7 @@ TEST_F(RandomScene, RaysAgreeWithEveryColliderTested) {
     Build(400);
     const int masks[] = {-1, 1, 2 | 8, 0};
     int hits = 0;
-    for (int r = 0; r < 600; ++r) {
+    for (int r = 0; r < 620; ++r) {
         Vec3 o = RandomPoint(25);
         Vec3 d;
         switch (r % 4) {
@@ -122,6 +123,17 @@ TEST_F(RandomScene, RaysAgreeWithEveryColliderTested) {
         }
         float max = r % 3 == 0 ? Physics::kInfinity : rng.Range(0.f, 40.f);
         int mask = masks[r % 4];
+        if (r >= 600) {
+            // Along a cell edge of the grid, in x or in y, where entries of both
+            // neighbouring cells must be met.
+            const auto& grid = detail::PhysicsWorld::Get().grid();
+            const float edge = static_cast<float>(r % 7);
+            o = {grid.originX() + edge * grid.cellSize(), grid.originY() - 1, o.z};
+            d = {0, 1, 0};
+            if (r & 1) std::swap(o.x, o.y), d = {1, 0, 0};
+            max = Physics::kInfinity;
+            mask = -1;
+        }
         SCOPED_TRACE(r);
         auto expect = AllHits(o, d, max, mask);
         auto all = Physics::RaycastAll(o, d, max, mask);

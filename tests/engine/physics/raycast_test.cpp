@@ -190,6 +190,15 @@ TEST_F(PhysicsTest, CollidersFollowTheirObjects) {
     parent->transform().SetPosition({10, 0, 0});
     EXPECT_EQ(HitName({0, -5, 0}, {0, 1, 0}), "");
     EXPECT_EQ(HitName({10, -5, 0}, {0, 1, 0}), "box");
+    // Moved alone, and back, between queries of one frame.
+    auto* other = Box("other", {-10, 0, 0}, {1, 1, 1});
+    EXPECT_EQ(HitName({-10, -5, 0}, {0, 1, 0}), "other");
+    other->transform().SetLocalPosition({-20, 0, 0});
+    EXPECT_EQ(HitName({-10, -5, 0}, {0, 1, 0}), "");
+    EXPECT_EQ(HitName({-20, -5, 0}, {0, 1, 0}), "other");
+    other->transform().SetLocalPosition({-10, 0, 0});
+    EXPECT_EQ(HitName({-10, -5, 0}, {0, 1, 0}), "other");
+    EXPECT_EQ(HitName({10, -5, 0}, {0, 1, 0}), "box");
     box->SetSize({1, 3, 1});  // now 1.5 wide in world x
     EXPECT_EQ(HitName({10.7f, -5, 0}, {0, 1, 0}), "box");
     box->SetCenter({0, 0, 5});

@@ -128,6 +128,8 @@ void Engine::Shutdown() {
     for (auto& hook : st.shutdownHooks) hook();
 }
 
-void Engine::AddShutdownHook(std::function<void()> fn) { St().shutdownHooks.push_back(std::move(fn)); }
+void Engine::AddShutdownHook(std::function<void()> fn) {
+    St().shutdownHooks.push_back(std::move(fn));
+}
 
 }  // namespace engine

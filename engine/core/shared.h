@@ -10,7 +10,7 @@ namespace engine {
 
 template <class T>
 class Shared {
-public:
+  public:
     Shared() : p_(std::make_shared<T>()) {}
     Shared(T value) : p_(std::make_shared<T>(std::move(value))) {}
     static Shared None() { return Shared(nullptr); }
@@ -26,7 +26,7 @@ public:
     void Reset(T value) { p_ = std::make_shared<T>(std::move(value)); }
     void SetNone() { p_.reset(); }
 
-private:
+  private:
     explicit Shared(std::nullptr_t) {}
     std::shared_ptr<T> p_;
 };

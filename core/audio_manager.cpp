@@ -3,6 +3,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/startup_trace.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/pool.h"
@@ -38,6 +39,7 @@ void AudioManager::Describe(engine::TypeBuilder<AudioManager>& b) {
 }
 
 void AudioManager::Init() {
+    StartupTrace::Note(this, __func__);
     couldMusic = couldSound = true;
     ChangeBgm(audiokeys::kMusic[0]);
     UpdateBgm();

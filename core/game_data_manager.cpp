@@ -1,6 +1,7 @@
 #include "core/game_data_manager.h"
 
 #include "core/save_local_manager.h"
+#include "core/startup_trace.h"
 #include "engine/core/log.h"
 
 namespace game {
@@ -28,6 +29,7 @@ const std::shared_ptr<const GameDataConfig>& GameDataManager::GetConfig() {
 }
 
 bool GameDataManager::Init() {
+    StartupTrace::Note(this, __func__);
     loaded_ = false;
     loadError_.clear();
     const GameDataConfig& config = *GetConfig();

@@ -6,6 +6,7 @@
 #include "battle/battle_manager.h"
 #include "battle/enemy_manager.h"
 #include "core/ad_manager.h"
+#include "core/startup_trace.h"
 #include "core/ta_manager.h"
 #include "core/time_manager.h"
 #include "economy/dungeon_manager.h"
@@ -180,6 +181,7 @@ void SaveLocalManager::SetSave(Save save) {
 }
 
 void SaveLocalManager::InitSaveData() {
+    StartupTrace::Note(this, __func__);
     if (!hasSave_) SetSave(Save{});
     InitSettingData();
     if (!routineStarted_) {

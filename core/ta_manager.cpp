@@ -1,6 +1,7 @@
 #include "core/ta_manager.h"
 
 #include "core/ad_manager.h"
+#include "core/startup_trace.h"
 #include "core/time_manager.h"
 #include "economy/zhangjie_manager.h"
 #include "engine/core/game_object.h"
@@ -116,6 +117,7 @@ void TAManager::InitGESDK(const std::string& /*openId*/, const std::string& /*ac
 }
 
 void TAManager::Init() {
+    StartupTrace::Note(this, __func__);
     SetPubParam(false);
     LoadingGameFinish();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/startup_trace.h"
 #include "engine/io/clock.h"
 
 namespace game {
@@ -17,6 +18,7 @@ int64_t RoundSeconds(int64_t ticks) {
 }  // namespace
 
 void TimeManager::Init() {
+    StartupTrace::Note(this, __func__);
     UpdateActiveDay();
 }
 

@@ -4,6 +4,7 @@
 
 #include "battle/battle_manager.h"
 #include "battle/enemy_manager.h"
+#include "core/startup_trace.h"
 #include "core/table_access.h"
 #include "economy/zhangjie_manager.h"
 #include "engine/core/fields.h"
@@ -38,6 +39,7 @@ float ChapterLevelTerm(float base, float aboveFifty) {
 }  // namespace
 
 void DungeonManager::Init() {
+    StartupTrace::Note(this, __func__);
     MainManager* main = MainManager::Instance();
     canvas = main->Canvas();
     dungeonTab = main->FindOnCanvas("SpPop/DungeonTab");

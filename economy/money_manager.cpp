@@ -4,6 +4,7 @@
 
 #include "core/audio_manager.h"
 #include "core/number_format.h"
+#include "core/startup_trace.h"
 #include "core/ta_manager.h"
 #include "core/table_access.h"
 #include "economy/shop_manager.h"
@@ -85,6 +86,7 @@ void BindAddButton(engine::GameObject* obj, std::function<void()> action) {
 }  // namespace
 
 void MoneyManager::Init() {
+    StartupTrace::Note(this, __func__);
     MainManager* main = MainManager::Instance();
     canvas = main->Canvas();
     goldText = TextAt(main->FindOnCanvas("Top/gold/count"));

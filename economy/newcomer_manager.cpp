@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/startup_trace.h"
 #include "economy/zhangjie_manager.h"
 #include "engine/core/log.h"
 #include "engine/io/clock.h"
@@ -11,6 +12,7 @@
 namespace game {
 
 void NewcomerManager::Init() {
+    StartupTrace::Note(this, __func__);
     canvas = MainManager::Instance()->Canvas();
     newComerPop = MainManager::Instance()->FindOnCanvas("Pop/newComerPop");
     // The entry's pop-up, cells and countdown come with the UI widgets.

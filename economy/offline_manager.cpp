@@ -1,6 +1,7 @@
 #include "economy/offline_manager.h"
 
 #include "battle/battle_manager.h"
+#include "core/startup_trace.h"
 #include "engine/core/log.h"
 #include "menu/guide_manager.h"
 #include "progression/equip_manager.h"
@@ -10,6 +11,7 @@ namespace game {
 // The battles it starts come with the battle's own code; until then it only says
 // which way the first screen goes.
 void OfflineManager::Init() {
+    StartupTrace::Note(this, __func__);
     auto* guide = GuideManager::Instance();
     int step = guide->guideStep;
     if (step == 1) {

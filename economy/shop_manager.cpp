@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/startup_trace.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -28,6 +29,7 @@ engine::Routine CountDown(int32_t& counter) {
 }  // namespace
 
 void ShopManager::Init() {
+    StartupTrace::Note(this, __func__);
     MainManager* main = MainManager::Instance();
     canvas = main->Canvas();
     shopScroll = main->FindOnCanvas("MainTab/ShopTab/scroll");

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/number_format.h"
+#include "core/startup_trace.h"
 #include "core/time_manager.h"
 #include "economy/money_manager.h"
 #include "engine/core/log.h"
@@ -14,6 +15,7 @@
 namespace game {
 
 void TiliManager::Init() {
+    StartupTrace::Note(this, __func__);
     MainManager* main = MainManager::Instance();
     canvas = main->Canvas();
     tiliPop = main->FindOnCanvas("Pop/tiliPop");

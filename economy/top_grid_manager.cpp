@@ -1,5 +1,6 @@
 #include "economy/top_grid_manager.h"
 
+#include "core/startup_trace.h"
 #include "engine/motion/skeleton_animation.h"
 #include "engine/ui/image.h"
 #include "menu/frame_info.h"
@@ -18,6 +19,7 @@ void TopGridManager::InitUI() {
 }
 
 void TopGridManager::UpdateTopGrid(bool isHead) {
+    StartupTrace::Note(this, __func__);
     engine::GameObject* top = upTopGrid.get();
     if (!top) return;
     if (engine::GameObject* head = top->Find("head")) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/startup_trace.h"
 #include "core/table_access.h"
 #include "economy/dungeon_manager.h"
 #include "economy/newcomer_manager.h"
@@ -16,6 +17,7 @@
 namespace game {
 
 void ZhangjieManager::Init() {
+    StartupTrace::Note(this, __func__);
     canvas = MainManager::Instance()->Canvas();
     zhangjieTab = CenterManager::Instance()->zhangjieTab;
     curSelectZhangjie = curZhangjieLevel;

@@ -1,6 +1,7 @@
 #include "menu/center_manager.h"
 
 #include "core/audio_manager.h"
+#include "core/startup_trace.h"
 #include "core/tip_pop.h"
 #include "core/tool_manager.h"
 #include "economy/dungeon_manager.h"
@@ -17,6 +18,7 @@
 namespace game {
 
 void CenterManager::Init() {
+    StartupTrace::Note(this, __func__);
     MainManager* main = MainManager::Instance();
     canvas = main->Canvas();
     tabParent = main->FindOnCanvas("MainTab");

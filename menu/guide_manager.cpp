@@ -1,5 +1,6 @@
 #include "menu/guide_manager.h"
 
+#include "core/startup_trace.h"
 #include "economy/zhangjie_manager.h"
 #include "engine/core/log.h"
 #include "engine/motion/tween.h"
@@ -9,6 +10,7 @@
 namespace game {
 
 void GuideManager::Init() {
+    StartupTrace::Note(this, __func__);
     MainManager* main = MainManager::Instance();
     guideMask = main->FindOnCanvas("Guide/mask");
     fangParent = main->FindOnCanvas("Guide/fangTrans");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/startup_trace.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "menu/main_manager.h"
@@ -106,6 +107,7 @@ void HeadManager::RebuildMaps() {
 }
 
 void HeadManager::UpdateRed() {
+    StartupTrace::Note(this, __func__);
     bool isNewUnlock = false;
     SortInfo(isNewUnlock);
     const auto& claimed = *recordHeadReward;

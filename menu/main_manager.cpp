@@ -4,6 +4,7 @@
 #include "core/audio_manager.h"
 #include "core/game_data_manager.h"
 #include "core/save_local_manager.h"
+#include "core/startup_trace.h"
 #include "core/ta_manager.h"
 #include "core/time_manager.h"
 #include "economy/dungeon_manager.h"
@@ -43,6 +44,7 @@ MainManager::Step Do(const char* name, F f) {
 // Managers whose own start-up is not built yet: the step only says it ran.
 MainManager::Step Pending(const char* name) {
     return {name, [name] {
+                StartupTrace::Note(name);
                 engine::Log::Info(std::string(name) + ": 尚未实现");
                 return true;
             }};
@@ -79,11 +81,7 @@ std::vector<MainManager::Step> MainManager::StartupSteps() {
         Pending("HeadManager.Init"),
         Do("RankManager.Init", [] { RankManager::Instance()->Init(); }),
         Do("ZhaoChaManager.Init", [] { ZhaoChaManager::Instance()->Init(); }),
-        Do("MainManager.cheatTrans",
-           [] {
-               auto* self = MainManager::Instance();
-               if (self->cheatTrans) engine::Instantiate(self->cheatTrans.get());
-           }),
+        Do("MainManager.CreateCheatPanel", [] { MainManager::Instance()->CreateCheatPanel(); }),
         Do("TopGridManager.UpdateTopGrid", [] { TopGridManager::Instance()->UpdateTopGrid(true); }),
         Do("HeadManager.UpdateRed", [] { HeadManager::Instance()->UpdateRed(); }),
     };
@@ -92,22 +90,32 @@ std::vector<MainManager::Step> MainManager::StartupSteps() {
 void MainManager::Start() {
     if (startupDone_) return;
     startupDone_ = true;
+    StartupTrace::Begin();
     for (const Step& step : StartupSteps()) {
         engine::Log::Info("启动: " + step.name);
-        if (!step.run()) return;
+        StartupTrace::BeginStep();
+        if (!step.run()) break;
     }
+    StartupTrace::End();
 }
 
 void MainManager::Init() {
+    StartupTrace::Note(this, __func__);
     canvas = engine::Find("Canvas");
 }
 
 void MainManager::InitUi() {
+    StartupTrace::Note(this, __func__);
     TopGridManager::Instance()->InitUI();
     // The invite and newcomer entries of the top-left grid come with their features.
     engine::Log::Info("InviteManager.InitUI: 尚未实现");
     engine::Log::Info("NewcomerManager.InitUI: 尚未实现");
     TopGridManager::Instance()->UpdateLeftGrid();
+}
+
+void MainManager::CreateCheatPanel() {
+    StartupTrace::Note(this, __func__);
+    if (cheatTrans) engine::Instantiate(cheatTrans.get());
 }
 
 engine::GameObject* MainManager::Canvas() {

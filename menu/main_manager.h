@@ -28,6 +28,8 @@ class MainManager : public Singleton<MainManager> {
     // Finds "Canvas" among the loaded scenes.
     void Init();
     void InitUi();
+    // One copy of the developer-panel template at the scene root.
+    void CreateCheatPanel();
     // The canvas, found on first use when Init has not run yet (null without one).
     engine::GameObject* Canvas();
     // A node below the canvas by slash path; null when either is missing.

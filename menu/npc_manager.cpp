@@ -1,5 +1,6 @@
 #include "menu/npc_manager.h"
 
+#include "core/startup_trace.h"
 #include "engine/core/log.h"
 #include "engine/motion/tween.h"
 #include "menu/main_manager.h"
@@ -16,6 +17,7 @@ engine::Routine RecordArrowRest(NPCManager* npc) {
 }  // namespace
 
 void NPCManager::Init() {
+    StartupTrace::Note(this, __func__);
     MainManager* main = MainManager::Instance();
     npcTrans = main->FindOnCanvas("Guide/chat");
     arrow = main->FindOnCanvas("Guide/chat/content/arrow");

@@ -1,5 +1,6 @@
 #include "menu/setting_manager.h"
 
+#include "core/startup_trace.h"
 #include "economy/dungeon_manager.h"
 #include "engine/core/log.h"
 #include "menu/main_manager.h"
@@ -7,6 +8,7 @@
 namespace game {
 
 void SettingManager::Init() {
+    StartupTrace::Note(this, __func__);
     MainManager* main = MainManager::Instance();
     canvas = main->Canvas();
     cheatPop = main->FindOnCanvas("Pop/configPop");

@@ -4,6 +4,7 @@
 
 #include "battle/battle_manager.h"
 #include "battle/enemy_manager.h"
+#include "core/startup_trace.h"
 #include "economy/dungeon_manager.h"
 #include "economy/zhangjie_manager.h"
 #include "engine/core/fields.h"
@@ -38,6 +39,7 @@ bool NationMatchManager::BuildLookups() {
 }
 
 void NationMatchManager::Init() {
+    StartupTrace::Note(this, __func__);
     MainManager* main = MainManager::Instance();
     formatPop = main->FindOnCanvas("Pop/nationFormatPop");
     nationTab = CenterManager::Instance()->nationMatchTab;

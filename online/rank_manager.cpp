@@ -1,5 +1,6 @@
 #include "online/rank_manager.h"
 
+#include "core/startup_trace.h"
 #include "engine/motion/skeleton_animation.h"
 #include "menu/main_manager.h"
 
@@ -17,6 +18,7 @@ RankManager::RankManager() {
 }
 
 void RankManager::Init() {
+    StartupTrace::Note(this, __func__);
     // The ranking views and the request queues come with the rank client.
     ResetSkip();
 }

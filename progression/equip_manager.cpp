@@ -5,6 +5,7 @@
 #include "bag/battle_exp_manager.h"
 #include "bag/specific_manager.h"
 #include "battle/battle_manager.h"
+#include "core/startup_trace.h"
 #include "core/table_access.h"
 #include "economy/dungeon_manager.h"
 #include "economy/shop_manager.h"
@@ -90,6 +91,7 @@ bool EquipManager::BuildLookups() {
 }
 
 void EquipManager::Init() {
+    StartupTrace::Note(this, __func__);
     WarnUnknownSavedNames();
     equipSprite = {spriteListLv1, spriteListLv2, spriteListLv3, spriteListLv4};
     equipMergeSprite = {spriteMergeListLv1, spriteMergeListLv2, spriteMergeListLv3,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/battle_manager.h"
+#include "core/startup_trace.h"
 #include "core/table_access.h"
 #include "economy/money_manager.h"
 #include "economy/zhangjie_manager.h"
@@ -57,6 +58,7 @@ bool RoleManager::BuildLookups() {
 }
 
 void RoleManager::Init() {
+    StartupTrace::Note(this, __func__);
     // The role cards and the down-bar icon come with the role tab.
     InitRoleUnlockState();
     UpdateTip();

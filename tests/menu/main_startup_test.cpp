@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/save_local_manager.h"
+#include "core/startup_trace.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -72,11 +73,13 @@ TEST_F(MainStartupTest, StepsRunOnceInTheFixedOrder) {
         "HeadManager.Init",
         "RankManager.Init",
         "ZhaoChaManager.Init",
-        "MainManager.cheatTrans",
+        "MainManager.CreateCheatPanel",
         "TopGridManager.UpdateTopGrid",
         "HeadManager.UpdateRed",
     };
     EXPECT_EQ(StartupLog(), expected);
+    // What each step called, as the called functions noted it.
+    EXPECT_EQ(StartupTrace::Calls(), expected);
     EXPECT_NE(MainManager::Instance()->Canvas(), nullptr);
     EXPECT_TRUE(SaveLocalManager::Instance()->hasSave());
 }

@@ -1,7 +1,8 @@
 // The whole record through a main-scene start-up: every field seeded with a value of
 // its own, the game booted, the record saved and compared field by field with the
 // seeds. The only differences allowed are the changes the start-up steps are meant
-// to make, each listed below with the reason.
+// to make, each listed below with the reason. (The boot also proves that every
+// component of the main scene's files is registered: the loader refuses an unknown type.)
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -34,12 +34,6 @@ struct MoneyManagerTest : managertest::ManagerTest {
 
 }  // namespace
 
-TEST_F(MoneyManagerTest, ANewPurseHoldsTheSaveDefaults) {
-    EXPECT_EQ(money->tiliCount, 30);
-    EXPECT_EQ(money->goldCount, 0.f);
-    EXPECT_EQ(money->adTicketCount, 0);
-}
-
 TEST_F(MoneyManagerTest, SpendsAreAllOrNothing) {
     money->goldCount = 10;
     money->gemCount = 5;

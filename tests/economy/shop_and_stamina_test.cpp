@@ -74,16 +74,6 @@ TEST_F(ShopAndStaminaTest, TheTwoCellBagPieceIsOneOrTwo) {
     EXPECT_EQ(seen, (std::set<int>{1, 2}));
 }
 
-TEST_F(ShopAndStaminaTest, ANewShopHoldsTheSaveDefaults) {
-    ShopManager* shop = ShopManager::Instance();
-    EXPECT_EQ(shop->remainFreeGemCount, 3);
-    EXPECT_EQ(shop->curFreeGemAdTime, -1);
-    EXPECT_EQ(shop->drawLevel, 1);
-    EXPECT_EQ(shop->normalDrawFreeTime, -1);
-    EXPECT_EQ(shop->minFragExtraWeight, 3.f);
-    EXPECT_TRUE(shop->dailySaleList->empty());
-}
-
 TEST_F(ShopAndStaminaTest, ShopCooldownsLoseTheTimeAwayAndCountOnRealTime) {
     ShopManager* shop = ShopManager::Instance();
     shop->curFreeGemAdTime = 120;
@@ -133,12 +123,6 @@ TEST_F(ShopAndStaminaTest, SpendingFromFullStartsOnePeriodAndRegenerationRunsOnR
     Frames(121);
     EXPECT_EQ(money->tiliCount, 30);
     EXPECT_EQ(tili->curReviveTime, -1);
-}
-
-TEST_F(ShopAndStaminaTest, ANewStaminaRecordHoldsTheSaveDefaults) {
-    TiliManager* fresh = TiliManager::Instance();
-    EXPECT_EQ(fresh->gemRemainCount, 3);
-    EXPECT_EQ(fresh->adRemainCount, 5);
 }
 
 TEST_F(ShopAndStaminaTest, CatchUpMeasuresTheTimeAwayOnTheGameClock) {

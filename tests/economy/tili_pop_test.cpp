@@ -1,6 +1,11 @@
 // The stamina pop-up's two offers over the shipped prefab.
+#include <memory>
+#include <string>
+
 #include "core/ad_manager.h"
 #include "engine/ui/image.h"
+#include "platform/editor_adapter.h"
+#include "platform/sdk_manager.h"
 #include "tests/economy/economy_scene.h"
 
 using economytest::EconomySceneTest;
@@ -74,7 +79,26 @@ TEST_F(TiliPopTest, BuyingWithGemsKeepsTheSurplusAndFliesStaminaOnClose) {
 }
 
 TEST_F(TiliPopTest, TheAdOfferGrantsOnlyWhenTheAdRewards) {
-    game::AdManager::Instance()->noAd = true;  // every ad rewards at once
+    // A video that closes before its reward grants nothing and keeps the allowance.
+    struct ClosesEarly : game::EditorAdapter {
+        int shown = 0;
+        void ShowRewardVideo(game::AdCallback closed, const std::string&) override {
+            ++shown;
+            closed(false);
+        }
+    };
+    auto service = std::make_unique<ClosesEarly>();
+    ClosesEarly* videos = service.get();
+    game::SDKManager::Instance()->adapter = std::move(service);
+    auto* ads = game::AdManager::Instance();
+    Press("Pop/tiliPop/content/adBtn/btn");
+    EXPECT_EQ(videos->shown, 1);
+    EXPECT_FALSE(ads->videoOpen());
+    EXPECT_EQ(money->tiliCount, 30);
+    EXPECT_EQ(tili->adRemainCount, 5);
+    EXPECT_FALSE(Active("Pop/rewardPop"));
+
+    ads->noAd = true;  // every ad rewards at once
     Press("Pop/tiliPop/content/adBtn/btn");
     EXPECT_EQ(money->tiliCount, 36);
     EXPECT_EQ(tili->adRemainCount, 4);

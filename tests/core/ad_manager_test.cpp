@@ -4,15 +4,14 @@
 #include "core/ad_manager.h"
 
 #include "core/audio_manager.h"
-#include "core/tip_pop.h"
 #include "economy/money_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/time.h"
-#include "engine/ui/text.h"
 #include "platform/editor_adapter.h"
 #include "platform/local_service_keys.h"
 #include "platform/sdk_manager.h"
 #include "platform/taptap_adapter.h"
+#include "tests/core/core_services_fixture.h"
 #include "tests/platform/platform_test_support.h"
 
 namespace keys = game::local_services;
@@ -20,38 +19,25 @@ using game::AdManager;
 
 namespace {
 
-struct AdGateTest : platformtest::PlatformTest {
+struct AdGateTest : platformtest::PlatformTest, coretest::CoreServices {
     engine::GameObject* mask = nullptr;
     engine::AudioSource* music = nullptr;
-    int granted = 0;
 
     void SetUp() override {
         PlatformTest::SetUp();
-        auto* canvas = engine::GameObject::Create("Canvas");
+        BuildCoreServices();
         mask =
             engine::GameObject::Create("adMask", engine::GameObject::Create("maskParent", canvas));
         mask->SetActive(false);
-        auto* tip = engine::GameObject::Create("tip", canvas);
-        engine::GameObject::Create("label", tip)->AddComponent<engine::Text>();
-        tip->SetActive(false);
-        game::TipPop::Instance()->tip = tip;
-        game::TipPop::RecordShown(true);
-        game::TipPop::ClearShown();
+        UseTipTemplate();
         auto* audio = game::AudioManager::Instance();
         music = engine::GameObject::Create("music")->AddComponent<engine::AudioSource>();
         audio->bgAudio = music;
         audio->couldMusic = true;
     }
     void TearDown() override {
-        engine::Time::SetTimeScale(1);
-        game::TipPop::ClearShown();
-        game::TipPop::RecordShown(false);
+        ClearCoreServices();
         PlatformTest::TearDown();
-    }
-    std::vector<std::string> Tips() const {
-        std::vector<std::string> out;
-        for (const auto& t : game::TipPop::Shown()) out.push_back(t.text);
-        return out;
     }
 };
 
@@ -129,7 +115,8 @@ TEST_F(AdGateTest, EveryPathOfTheGate) {
                   c.events ? std::vector{flags} : std::vector<engine::OrderedJson>{});
         EXPECT_EQ(Second("adShowEnd"),
                   c.events ? std::vector{flags} : std::vector<engine::OrderedJson>{});
-        EXPECT_EQ(Tips(), c.tip ? std::vector<std::string>{c.tip} : std::vector<std::string>{});
+        EXPECT_EQ(TipsShown(),
+                  c.tip ? std::vector<std::string>{c.tip} : std::vector<std::string>{});
     }
 }
 

@@ -30,14 +30,7 @@ struct AudioManagerTest : coretest::CoreServicesTest {
         music = GameObject::Create("music", managers)->AddComponent<AudioSource>();
         music->loop = true;
         audio->bgAudio = music;
-        UsePool(0);
-    }
-    // The "Audio" pool over a template source; maxSize 0 lets it grow.
-    void UsePool(int maxSize) {
-        GameObject* templ = GameObject::Create("AudioSource");
-        templ->AddComponent<AudioSource>();
-        templ->SetActive(false);
-        engine::Pool::Register(AudioManager::kPool, templ, maxSize);
+        UseSoundPool();
     }
     static const engine::RecordingBackend& Rec() { return *engine::Audio::recording(); }
     static int PlaysOf(const std::string& clip) {
@@ -64,7 +57,7 @@ TEST_F(AudioManagerTest, NothingPlaysBeforeInitOrForAnUnknownKey) {
 }
 
 TEST_F(AudioManagerTest, AttacksVaryInPitchAndEverythingElsePlaysAtOne) {
-    UsePool(1);  // one source, so that the click reuses the attack's source
+    UseSoundPool(1);  // one source, so that the click reuses the attack's source
     audio->Init();
     game::SettingManager::Instance()->audioSliderValue = 0.5f;
 

@@ -15,13 +15,10 @@ struct TipPopTest : coretest::CoreServicesTest {
     GameObject* templ = nullptr;
     void SetUp() override {
         CoreServicesTest::SetUp();
-        templ = GameObject::Create("tip", canvas);
+        templ = UseTipTemplate();
         templ->transform().sizeDelta = {800, 100};
         templ->transform().SetAnchoredPosition({0, 300});
-        GameObject::Create("text", templ)->AddComponent<engine::Text>();
-        templ->SetActive(false);
-        tips = GameObject::Create("Managers")->AddComponent<TipPop>();
-        tips->tip = templ;
+        tips = TipPop::Instance();
     }
     static engine::Text* Label(GameObject* toast) {
         return toast->GetComponentInChildren<engine::Text>();

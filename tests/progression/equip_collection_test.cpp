@@ -9,17 +9,11 @@
 #include "economy/money_manager.h"
 #include "economy/zhangjie_manager.h"
 #include "engine/audio/audio_backend.h"
-#include "engine/audio/audio_source.h"
-#include "engine/core/pool.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/text.h"
-#include "engine/ui/ui_components.h"
 #include "menu/setting_manager.h"
 #include "progression/equip_manager.h"
-#include "tests/menu/manager_test_support.h"
+#include "tests/core/core_services_fixture.h"
 #include "tests/progression/shipped_equipment.h"
 
-using engine::GameObject;
 using game::EquipManager;
 using Outcome = game::EquipManager::UpgradeOutcome;
 using Names = std::vector<std::string>;
@@ -28,27 +22,15 @@ namespace {
 
 // The shipped catalogue on a fresh record at chapter 1, with toasts and sounds
 // recorded. Start() runs the manager's start-up once the test has set the save.
-struct EquipCollectionTest : managertest::ManagerTest {
+struct EquipCollectionTest : coretest::CoreServicesTest {
     EquipManager* equip = nullptr;
     game::MoneyManager* money = nullptr;
     game::ZhangjieManager* chapters = nullptr;
 
     void SetUp() override {
-        ManagerTest::SetUp();
-        engine::RegisterUiComponents();
-        engine::Audio::SetBackend(nullptr);
-        game::TipPop::RecordShown(true);
-        game::TipPop::ClearShown();
-        GameObject* canvas = GameObject::Create("Canvas");
-        canvas->AddComponent<engine::Canvas>();
-        GameObject* tip = GameObject::Create("tip", canvas);
-        GameObject::Create("text", tip)->AddComponent<engine::Text>();
-        tip->SetActive(false);
-        game::TipPop::Instance()->tip = tip;
-        GameObject* source = GameObject::Create("AudioSource");
-        source->AddComponent<engine::AudioSource>();
-        source->SetActive(false);
-        engine::Pool::Register(game::AudioManager::kPool, source, 0);
+        CoreServicesTest::SetUp();
+        UseTipTemplate();
+        UseSoundPool();
         game::AudioManager::Instance()->couldSound = true;
 
         equip = EquipManager::Instance();
@@ -56,21 +38,11 @@ struct EquipCollectionTest : managertest::ManagerTest {
         chapters = game::ZhangjieManager::Instance();
         ASSERT_TRUE(equiptest::LoadShippedWorkbook());
     }
-    void TearDown() override {
-        game::TipPop::ClearShown();
-        game::TipPop::RecordShown(false);
-        ManagerTest::TearDown();
-    }
 
     void Start() {
         equip->Init();
         engine::Audio::recording()->Clear();
         game::TipPop::ClearShown();
-    }
-    static Names Tips() {
-        Names out;
-        for (const auto& t : game::TipPop::Shown()) out.push_back(t.text);
-        return out;
     }
     static Names Sounds() {
         Names out;
@@ -135,7 +107,7 @@ TEST_F(EquipCollectionTest, ALevelUpSpendsTheStepsGoldAndFragments) {
     EXPECT_EQ(equip->UpgradeEquipWithCost("匕首"), Outcome::Upgraded);
     EXPECT_EQ(Held("匕首"), (Holding{2, 2, 150}));
     EXPECT_EQ(Sounds(), (Names{"按钮点击", "装备升级"}));
-    EXPECT_TRUE(Tips().empty());
+    EXPECT_TRUE(TipsShown().empty());
 
     equip->SetEquipLevel("魔法帽", 3);
     equip->GetEquipFrag("魔法帽", 12);
@@ -163,7 +135,7 @@ TEST_F(EquipCollectionTest, ARefusedLevelUpChangesNothing) {
         game::TipPop::ClearShown();
         EXPECT_EQ(equip->UpgradeEquipWithCost("长剑"), c.outcome) << c.what;
         EXPECT_EQ(Held("长剑"), (Holding{1, c.frag, c.gold})) << c.what;
-        EXPECT_EQ(Tips(), Names{c.tip}) << c.what;
+        EXPECT_EQ(TipsShown(), Names{c.tip}) << c.what;
         ASSERT_EQ(game::TipPop::Shown().size(), 1u);
         EXPECT_EQ(game::TipPop::Shown()[0].seconds, 0.5f);
     }
@@ -177,7 +149,7 @@ TEST_F(EquipCollectionTest, AtTheTopLevelTheButtonOnlyClicks) {
     EXPECT_EQ(equip->UpgradeEquipWithCost("弓箭"), Outcome::TopLevel);
     EXPECT_EQ(Held("弓箭"), (Holding{10, 500, 100000}));
     EXPECT_EQ(Sounds(), Names{"按钮点击"});
-    EXPECT_TRUE(Tips().empty());
+    EXPECT_TRUE(TipsShown().empty());
     // A saved level above the top reads as the top and is refused the same way.
     equip->SetEquipLevel("弓箭", 12);
     EXPECT_EQ(equip->UpgradeEquipWithCost("弓箭"), Outcome::TopLevel);
@@ -203,7 +175,7 @@ TEST_F(EquipCollectionTest, AResetPaysBackEveryStepUpToTheLevel) {
     // From level 1 the reset button refuses with its tip.
     game::TipPop::ClearShown();
     EXPECT_FALSE(equip->CheckCanResetEquip("长剑"));
-    EXPECT_EQ(Tips(), Names{"等级1的装备不能进行重置"});
+    EXPECT_EQ(TipsShown(), Names{"等级1的装备不能进行重置"});
 }
 
 TEST_F(EquipCollectionTest, TheLoadoutIsEditedSlotBySlot) {

@@ -10,6 +10,7 @@
 #include "app/window/scene_renderer.h"
 #include "app/window/window_app.h"
 #include "engine/core/engine.h"
+#include "engine/io/user_data.h"
 #include "engine/ui/screen.h"
 
 namespace {
@@ -42,7 +43,8 @@ int BrightPixels(SDL_Surface* s, int x0, int y0, int x1, int y1) {
 }  // namespace
 
 TEST_F(ScreenshotTest, WritesAPictureOfTheScreenWithTheLabelDrawn) {
-    auto file = std::filesystem::temp_directory_path() / "bagbattle_screenshot_test.png";
+    // In the run's own folder: test runs of other checkouts share the temporary folder.
+    auto file = std::filesystem::path(engine::UserData::Folder()) / "screenshot_test.png";
     std::string error;
     ASSERT_TRUE(app::Screenshot(file.string(), error)) << error;
     SDL_Surface* png = IMG_Load(file.string().c_str());

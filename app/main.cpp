@@ -9,7 +9,7 @@
 #include "app/driver/driver.h"
 #include "app/game_app.h"
 #include "app/window/window_app.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/singleton.h"
-#include "engine/core/ordered_map.h"
+#include "engine/base/ordered_map.h"
 
 namespace engine {
 class Image;

@@ -2,7 +2,7 @@
 
 #include "bag/battle_exp_manager.h"
 #include "bag/specific_manager.h"
-#include "engine/core/fields.h"
+#include "engine/scene/fields.h"
 
 namespace game {
 

@@ -7,8 +7,8 @@
 #include "battle/battle_manager.h"
 #include "core/table_access.h"
 #include "economy/dungeon_manager.h"
-#include "engine/core/fields.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
+#include "engine/scene/fields.h"
 #include "online/nation_match_manager.h"
 #include "progression/equip_manager.h"
 

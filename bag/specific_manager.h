@@ -10,7 +10,7 @@
 
 #include "bag/specific_tables.h"
 #include "core/singleton.h"
-#include "engine/core/ordered_map.h"
+#include "engine/base/ordered_map.h"
 
 namespace game {
 

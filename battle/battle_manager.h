@@ -9,8 +9,8 @@
 #include "battle/battle_snapshot.h"
 #include "battle/battle_tables.h"
 #include "core/singleton.h"
-#include "engine/core/ordered_map.h"
-#include "engine/core/shared.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/shared.h"
 
 namespace game {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math.h"
-#include "engine/core/ordered_map.h"
-#include "engine/core/shared.h"
+#include "engine/base/math.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/shared.h"
 
 namespace game {
 

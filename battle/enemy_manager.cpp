@@ -1,7 +1,7 @@
 #include "battle/enemy_manager.h"
 
 #include "economy/zhangjie_manager.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 
 #include "battle/enemy_tables.h"
 #include "core/singleton.h"
-#include "engine/core/ordered_map.h"
+#include "engine/base/ordered_map.h"
 
 namespace game {
 

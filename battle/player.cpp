@@ -2,7 +2,7 @@
 
 #include "bag/battle_exp_manager.h"
 #include "bag/specific_manager.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "progression/equip_manager.h"
 
 namespace game {

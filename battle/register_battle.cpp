@@ -3,7 +3,7 @@
 #include "battle/battle_manager.h"
 #include "battle/enemy_manager.h"
 #include "battle/player.h"
-#include "engine/core/fields.h"
+#include "engine/scene/fields.h"
 
 namespace game {
 

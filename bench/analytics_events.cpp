@@ -9,9 +9,9 @@
 #include <filesystem>
 
 #include "core/ta_manager.h"
-#include "engine/core/engine.h"
-#include "engine/core/scene.h"
 #include "engine/io/user_data.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scene.h"
 #include "platform/analytics_service.h"
 
 namespace {

@@ -8,9 +8,9 @@
 
 #include "core/audio_manager.h"
 #include "engine/audio/audio_backend.h"
-#include "engine/core/engine.h"
-#include "engine/core/pool.h"
-#include "engine/core/scene.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/pool.h"
+#include "engine/scene/scene.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "economy/money_manager.h"
 #include "economy/shop_manager.h"
-#include "engine/core/engine.h"
-#include "engine/core/scene.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scene.h"
 #include "progression/equip_manager.h"
 
 namespace {

@@ -1,1 +1,1 @@
-game_bench(engine_frame DEPS engine_core)
+game_bench(engine_frame DEPS engine_scene)

@@ -2,9 +2,9 @@
 // waiting a frame and half waiting game time.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/engine.h"
-#include "engine/core/game_object.h"
-#include "engine/core/routine.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/routine.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "core/singleton.h"
 #include "economy/zhangjie_manager.h"
-#include "engine/core/engine.h"
-#include "engine/core/scene.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scene.h"
 #include "progression/equip_manager.h"
 
 namespace {

@@ -16,10 +16,10 @@
 
 #include "bench/peer_ratio.h"
 
-#include "engine/core/engine.h"
-#include "engine/core/game_object.h"
-#include "engine/core/random.h"
+#include "engine/base/random.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
 
 namespace {
 

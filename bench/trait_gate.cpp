@@ -11,10 +11,10 @@
 #include "bag/specific_manager.h"
 #include "battle/player.h"
 #include "core/game_data_manager.h"
-#include "engine/core/engine.h"
-#include "engine/core/game_object.h"
-#include "engine/core/log.h"
-#include "engine/core/scene.h"
+#include "engine/base/log.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
 #include "progression/equip_manager.h"
 
 namespace {

@@ -1,1 +1,1 @@
-game_bench(tweens DEPS engine_motion engine_ui engine_core)
+game_bench(tweens DEPS engine_motion engine_ui engine_scene)

@@ -9,9 +9,9 @@
 #include <new>
 #include <vector>
 
-#include "engine/core/engine.h"
-#include "engine/core/game_object.h"
 #include "engine/motion/tween.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"

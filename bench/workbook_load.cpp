@@ -10,9 +10,9 @@
 
 #include "core/game_data_config.h"
 #include "core/game_data_manager.h"
-#include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/core/scene.h"
+#include "engine/base/log.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scene.h"
 
 namespace {
 

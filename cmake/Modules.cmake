@@ -1,5 +1,5 @@
 # One static library per source folder: every .cpp below it, public headers
-# reached from the repository root (#include "engine/core/object.h").
+# reached from the repository root (#include "engine/scene/object.h").
 function(game_module name dir)
   cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)

@@ -4,8 +4,8 @@
 #include "core/ta_manager.h"
 #include "core/tip_pop.h"
 #include "economy/money_manager.h"
-#include "engine/core/game_object.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
+#include "engine/scene/game_object.h"
 #include "platform/sdk_manager.h"
 
 namespace game {

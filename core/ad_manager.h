@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/singleton.h"
-#include "engine/core/routine.h"
+#include "engine/scene/routine.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "core/audio_cell.h"
 
 #include "core/audio_manager.h"
-#include "engine/core/fields.h"
+#include "engine/scene/fields.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 // projectile templates sound by themselves.
 #include <string>
 
-#include "engine/core/component.h"
-#include "engine/core/type_info.h"
+#include "engine/scene/component.h"
+#include "engine/scene/type_info.h"
 
 namespace game {
 

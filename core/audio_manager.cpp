@@ -4,10 +4,10 @@
 #include <unordered_map>
 
 #include "core/startup_trace.h"
-#include "engine/core/fields.h"
-#include "engine/core/log.h"
-#include "engine/core/pool.h"
-#include "engine/core/random.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/pool.h"
 #include "menu/setting_manager.h"
 
 namespace game {

@@ -1,5 +1,5 @@
 #include "core/game_data_config.h"
-#include "engine/core/asset_paths.h"
+#include "engine/base/asset_paths.h"
 
 #include <filesystem>
 #include <fstream>

@@ -2,7 +2,7 @@
 
 #include "core/save_local_manager.h"
 #include "core/startup_trace.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace game {
 

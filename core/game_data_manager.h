@@ -19,8 +19,8 @@
 
 #include "core/game_data_config.h"
 #include "core/singleton.h"
-#include "engine/core/ordered_map.h"
-#include "engine/io/result.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/result.h"
 #include "engine/io/workbook.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 extern char** environ;
 

@@ -2,8 +2,8 @@
 
 #include "core/game_data_manager.h"
 #include "core/sheet_reader.h"
-#include "engine/core/game_object.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
+#include "engine/scene/game_object.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 
 #include "core/game_data_config.h"
 #include "core/singleton.h"
-#include "engine/core/ordered_map.h"
+#include "engine/base/ordered_map.h"
 #include "engine/io/workbook.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 // the even neighbour, fixed-decimal text takes them away from zero.
 #include <string>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace game::numfmt {
 

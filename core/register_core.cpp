@@ -7,7 +7,7 @@
 #include "core/tip_pop.h"
 #include "core/tmp_link.h"
 #include "core/tool_manager.h"
-#include "engine/core/fields.h"
+#include "engine/scene/fields.h"
 
 namespace game {
 

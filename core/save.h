@@ -9,11 +9,11 @@
 
 #include "battle/battle_snapshot.h"
 #include "core/save_json.h"
-#include "engine/core/ordered_map.h"
-#include "engine/core/shared.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/result.h"
+#include "engine/base/shared.h"
 #include "engine/io/date_time.h"
 #include "engine/io/json_record.h"
-#include "engine/io/result.h"
 
 namespace game {
 

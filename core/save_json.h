@@ -1,6 +1,6 @@
 #pragma once
 // JSON for shared collections: the pointee's form, or null when there is none.
-#include "engine/core/shared.h"
+#include "engine/base/shared.h"
 #include "engine/io/json_record.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 
 #include "core/save.h"
 #include "core/singleton.h"
-#include "engine/core/routine.h"
+#include "engine/scene/routine.h"
 
 namespace game {
 

@@ -17,7 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/ordered_map.h"
+#include "engine/base/ordered_map.h"
 #include "engine/io/workbook.h"
 
 namespace game {

@@ -7,10 +7,10 @@
 #include <mutex>
 #include <string>
 
-#include "engine/core/component.h"
-#include "engine/core/game_object.h"
-#include "engine/core/scene.h"
-#include "engine/core/type_name.h"
+#include "engine/base/type_name.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
 
 namespace game {
 

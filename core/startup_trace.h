@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/type_name.h"
+#include "engine/base/type_name.h"
 
 namespace game {
 

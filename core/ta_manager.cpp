@@ -4,11 +4,11 @@
 #include "core/startup_trace.h"
 #include "core/time_manager.h"
 #include "economy/zhangjie_manager.h"
-#include "engine/core/game_object.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/io/clock.h"
 #include "engine/io/preferences.h"
 #include "engine/io/settings.h"
+#include "engine/scene/game_object.h"
 #include "platform/analytics_service.h"
 #include "platform/sdk_manager.h"
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/singleton.h"
-#include "engine/core/ordered_map.h"
-#include "engine/core/routine.h"
+#include "engine/base/ordered_map.h"
 #include "engine/io/date_time.h"
 #include "engine/io/json_record.h"
+#include "engine/scene/routine.h"
 
 namespace game {
 

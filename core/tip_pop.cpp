@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "engine/core/fields.h"
-#include "engine/core/log.h"
-#include "engine/core/time.h"
+#include "engine/base/log.h"
+#include "engine/base/time.h"
 #include "engine/motion/tween.h"
+#include "engine/scene/fields.h"
 #include "engine/ui/text.h"
 
 namespace game {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/link_opener.h"
-#include "engine/core/game_object.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/io/settings.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
 #include "progression/equip_manager.h"
 

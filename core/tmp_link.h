@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/component.h"
-#include "engine/core/type_info.h"
+#include "engine/scene/component.h"
+#include "engine/scene/type_info.h"
 #include "engine/ui/events.h"
 
 namespace game {

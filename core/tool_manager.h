@@ -15,8 +15,8 @@
 
 #include "core/number_format.h"
 #include "core/singleton.h"
-#include "engine/core/math.h"
-#include "engine/core/ordered_map.h"
+#include "engine/base/math.h"
+#include "engine/base/ordered_map.h"
 
 namespace game {
 

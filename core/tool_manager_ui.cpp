@@ -1,7 +1,7 @@
 // ToolManager's UI animations: click bounce, pop-ins, the reward reveal, fades,
 // the pop-up opening with its dimmer, and the full-screen black fade.
 #include "core/tool_manager.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/motion/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"

@@ -7,9 +7,9 @@
 #include "core/startup_trace.h"
 #include "core/table_access.h"
 #include "economy/zhangjie_manager.h"
-#include "engine/core/fields.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/io/clock.h"
+#include "engine/scene/fields.h"
 #include "menu/main_manager.h"
 #include "menu/setting_manager.h"
 

@@ -9,8 +9,8 @@
 #include "core/singleton.h"
 #include "economy/dungeon_tables.h"
 #include "economy/money_manager.h"
-#include "engine/core/ordered_map.h"
-#include "engine/core/shared.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/shared.h"
 
 namespace game {
 

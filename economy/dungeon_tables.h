@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ordered_map.h"
+#include "engine/base/ordered_map.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 
 #include "core/singleton.h"
 #include "economy/money_tables.h"
-#include "engine/core/ordered_map.h"
+#include "engine/base/ordered_map.h"
 
 namespace engine {
 class Image;

@@ -5,7 +5,7 @@
 
 #include "core/startup_trace.h"
 #include "economy/zhangjie_manager.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/io/clock.h"
 #include "menu/main_manager.h"
 

@@ -2,7 +2,7 @@
 
 #include "battle/battle_manager.h"
 #include "core/startup_trace.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "menu/guide_manager.h"
 #include "progression/equip_manager.h"
 

@@ -9,7 +9,7 @@
 #include "economy/top_grid_manager.h"
 #include "economy/zhangjie_manager.h"
 #include "economy/zhaocha_manager.h"
-#include "engine/core/fields.h"
+#include "engine/scene/fields.h"
 
 namespace game {
 

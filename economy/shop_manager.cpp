@@ -4,10 +4,10 @@
 
 #include "core/startup_trace.h"
 #include "core/time_manager.h"
-#include "engine/core/fields.h"
-#include "engine/core/log.h"
-#include "engine/core/random.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "engine/motion/tween.h"
+#include "engine/scene/fields.h"
 #include "engine/ui/scroll_rect.h"
 #include "menu/center_manager.h"
 #include "menu/main_manager.h"

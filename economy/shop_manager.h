@@ -5,7 +5,7 @@
 
 #include "core/singleton.h"
 #include "economy/shop_tables.h"
-#include "engine/core/shared.h"
+#include "engine/base/shared.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "core/startup_trace.h"
 #include "core/time_manager.h"
 #include "economy/money_manager.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/io/clock.h"
 #include "engine/ui/text.h"
 #include "menu/main_manager.h"

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "core/singleton.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 
 #include "core/singleton.h"
 #include "economy/zhangjie_tables.h"
-#include "engine/core/ordered_map.h"
-#include "engine/core/shared.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/shared.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "economy/shop_manager.h"
 #include "economy/top_grid_manager.h"
 #include "economy/zhangjie_manager.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/motion/tween.h"
 #include "engine/ui/widgets.h"
 #include "menu/main_manager.h"

@@ -1,6 +1,6 @@
 #include "menu/cheat_manager.h"
 
-#include "engine/core/fields.h"
+#include "engine/scene/fields.h"
 #include "menu/main_manager.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include "core/startup_trace.h"
 #include "economy/zhangjie_manager.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/motion/tween.h"
 #include "engine/ui/canvas.h"
 #include "menu/main_manager.h"

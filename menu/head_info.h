@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/game_object.h"
+#include "engine/scene/game_object.h"
 
 namespace game {
 

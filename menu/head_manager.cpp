@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/startup_trace.h"
-#include "engine/core/fields.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
+#include "engine/scene/fields.h"
 #include "menu/main_manager.h"
 
 namespace game {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/singleton.h"
-#include "engine/core/ordered_map.h"
-#include "engine/core/shared.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/shared.h"
 #include "menu/frame_info.h"
 #include "menu/head_info.h"
 

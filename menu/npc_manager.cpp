@@ -1,7 +1,7 @@
 #include "menu/npc_manager.h"
 
 #include "core/startup_trace.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/motion/tween.h"
 #include "menu/main_manager.h"
 

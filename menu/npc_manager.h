@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/singleton.h"
-#include "engine/core/ordered_map.h"
+#include "engine/base/ordered_map.h"
 #include "engine/ui/widgets.h"
 
 namespace game {

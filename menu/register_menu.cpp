@@ -1,6 +1,6 @@
 #include "menu/register_menu.h"
 
-#include "engine/core/fields.h"
+#include "engine/scene/fields.h"
 #include "menu/center_manager.h"
 #include "menu/cheat_manager.h"
 #include "menu/guide_manager.h"

@@ -2,7 +2,7 @@
 
 #include "core/startup_trace.h"
 #include "economy/dungeon_manager.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "menu/main_manager.h"
 
 namespace game {

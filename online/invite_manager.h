@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/singleton.h"
-#include "engine/core/ordered_map.h"
+#include "engine/base/ordered_map.h"
 
 namespace game {
 

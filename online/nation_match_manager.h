@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/singleton.h"
-#include "engine/core/ordered_map.h"
-#include "engine/core/shared.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/shared.h"
 #include "engine/io/clock.h"
 #include "online/nation_match_tables.h"
 #include "online/rank_records.h"

@@ -1,6 +1,6 @@
 #include "online/net_manager.h"
 
-#include "engine/core/time.h"
+#include "engine/base/time.h"
 #include "engine/io/base64.h"
 #include "engine/io/digest.h"
 #include "engine/io/gzip.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/singleton.h"
-#include "engine/core/log.h"
-#include "engine/io/result.h"
+#include "engine/base/log.h"
+#include "engine/base/result.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/singleton.h"
-#include "engine/core/shared.h"
+#include "engine/base/shared.h"
 
 namespace game {
 

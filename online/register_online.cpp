@@ -1,6 +1,6 @@
 #include "online/register_online.h"
 
-#include "engine/core/fields.h"
+#include "engine/scene/fields.h"
 #include "online/invite_manager.h"
 #include "online/nation_match_manager.h"
 #include "online/net_manager.h"

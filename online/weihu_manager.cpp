@@ -1,6 +1,6 @@
 #include "online/weihu_manager.h"
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/io/settings.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "platform/editor_adapter.h"
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "platform/sdk_manager.h"
 
 namespace game {

@@ -2,12 +2,12 @@
 
 #include <fstream>
 
-#include "engine/core/engine.h"
-#include "engine/core/game_object.h"
-#include "engine/core/log.h"
-#include "engine/core/scene.h"
+#include "engine/base/log.h"
 #include "engine/io/clock.h"
 #include "engine/io/user_data.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
 #include "platform/local_service_keys.h"
 
 namespace game {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
+#include "engine/scene/component.h"
 #include "platform/analytics_service.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "platform/local_deliveries.h"
 
-#include "engine/core/engine.h"
-#include "engine/core/time.h"
+#include "engine/base/time.h"
+#include "engine/scene/engine.h"
 
 namespace game {
 

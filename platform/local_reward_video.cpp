@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/core/game_object.h"
-#include "engine/core/log.h"
-#include "engine/core/time.h"
+#include "engine/base/log.h"
+#include "engine/base/time.h"
 #include "engine/io/settings.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "platform/local_service_keys.h"

@@ -9,8 +9,8 @@
 #include <set>
 #include <string>
 
-#include "engine/core/component.h"
-#include "engine/core/object.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
 #include "platform/local_deliveries.h"
 #include "platform/store_services.h"
 

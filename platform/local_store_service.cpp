@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "engine/core/game_object.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/io/digest.h"
 #include "engine/io/settings.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/widgets.h"
 #include "platform/local_reward_video.h"
 #include "platform/local_service_keys.h"

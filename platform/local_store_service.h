@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/object.h"
+#include "engine/scene/object.h"
 #include "platform/local_deliveries.h"
 #include "platform/store_services.h"
 #include "platform/stored_login.h"

@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "engine/core/log.h"
-#include "engine/core/scene.h"
-#include "engine/core/scene_loader.h"
+#include "engine/base/log.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_loader.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "platform/register_platform.h"
 
-#include "engine/core/fields.h"
+#include "engine/scene/fields.h"
 #include "platform/sdk_manager.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "platform/sdk_manager.h"
 
-#include "engine/core/game_object.h"
+#include "engine/scene/game_object.h"
 #include "platform/local_store_service.h"
 #include "platform/taptap_adapter.h"
 

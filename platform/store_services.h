@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/ordered_map.h"
+#include "engine/base/ordered_map.h"
 
 namespace game {
 

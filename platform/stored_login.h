@@ -4,8 +4,8 @@
 // it is never logged, and errors about the file never quote its content.
 #include <string>
 
+#include "engine/base/result.h"
 #include "engine/io/json_record.h"
-#include "engine/io/result.h"
 
 namespace game {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/ta_manager.h"
-#include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/core/time.h"
+#include "engine/base/log.h"
+#include "engine/base/time.h"
 #include "engine/io/settings.h"
+#include "engine/scene/engine.h"
 #include "platform/sdk_manager.h"
 
 namespace game {

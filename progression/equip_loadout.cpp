@@ -5,7 +5,7 @@
 #include "core/audio_manager.h"
 #include "core/table_access.h"
 #include "core/tip_pop.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "menu/setting_manager.h"
 #include "progression/equip_manager.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/singleton.h"
-#include "engine/core/ordered_map.h"
-#include "engine/core/shared.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/shared.h"
 #include "progression/equip_tables.h"
 
 namespace game {

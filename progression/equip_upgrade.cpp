@@ -8,7 +8,7 @@
 #include "core/tip_pop.h"
 #include "economy/money_manager.h"
 #include "economy/zhangjie_manager.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "progression/equip_manager.h"
 
 namespace game {

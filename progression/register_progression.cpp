@@ -1,6 +1,6 @@
 #include "progression/register_progression.h"
 
-#include "engine/core/fields.h"
+#include "engine/scene/fields.h"
 #include "progression/equip_manager.h"
 #include "progression/role_manager.h"
 

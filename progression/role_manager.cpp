@@ -7,9 +7,9 @@
 #include "core/table_access.h"
 #include "economy/money_manager.h"
 #include "economy/zhangjie_manager.h"
-#include "engine/core/fields.h"
-#include "engine/core/log.h"
-#include "engine/core/random.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/scene/fields.h"
 #include "menu/center_manager.h"
 #include "online/nation_match_manager.h"
 

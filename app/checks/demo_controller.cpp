@@ -1,7 +1,7 @@
 #include "app/checks/demo_controller.h"
 
-#include "engine/core/fields.h"
 #include "engine/motion/tween.h"
+#include "engine/scene/fields.h"
 
 namespace app {
 

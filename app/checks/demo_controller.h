@@ -2,8 +2,8 @@
 // The demo scene's one behaviour: a button that changes a label, with a tween and
 // a pop-up, so the window and the driver have something to show before the game's
 // own scenes exist.
-#include "engine/core/component.h"
-#include "engine/core/type_info.h"
+#include "engine/scene/component.h"
+#include "engine/scene/type_info.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/ad_manager.h"
 #include "core/ta_manager.h"
-#include "engine/core/fields.h"
+#include "engine/scene/fields.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "platform/sdk_manager.h"

@@ -5,10 +5,10 @@
 // placement with tickets and at one without.
 #include <cstdint>
 
-#include "engine/core/component.h"
-#include "engine/core/object.h"
-#include "engine/core/routine.h"
-#include "engine/core/type_info.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/type_info.h"
 
 namespace engine {
 class GameObject;

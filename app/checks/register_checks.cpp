@@ -3,7 +3,7 @@
 #include "app/checks/demo_controller.h"
 #include "app/checks/platform_check.h"
 #include "app/checks/services_check.h"
-#include "engine/core/fields.h"
+#include "engine/scene/fields.h"
 
 namespace app {
 

@@ -5,8 +5,8 @@
 #include "core/audio_manager.h"
 #include "core/tip_pop.h"
 #include "core/tool_manager.h"
-#include "engine/core/fields.h"
-#include "engine/core/time.h"
+#include "engine/base/time.h"
+#include "engine/scene/fields.h"
 #include "engine/ui/widgets.h"
 
 namespace app {

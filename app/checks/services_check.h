@@ -5,7 +5,7 @@
 // game time, so that a player, or the headless driver, can try each service.
 #include <string>
 
-#include "engine/core/game_object.h"
+#include "engine/scene/game_object.h"
 
 namespace app {
 

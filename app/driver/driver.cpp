@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "app/driver/paths.h"
-#include "engine/core/engine.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
+#include "engine/scene/engine.h"
 
 namespace driver {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/core/scene.h"
+#include "engine/scene/scene.h"
 
 namespace driver {
 namespace {

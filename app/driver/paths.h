@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/game_object.h"
+#include "engine/scene/game_object.h"
 
 namespace driver {
 

@@ -5,7 +5,7 @@
 
 #include "app/driver/driver.h"
 #include "app/driver/paths.h"
-#include "engine/core/game_object.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/scene.h"
 #include "engine/motion/skeleton_animation.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/image.h"

@@ -12,9 +12,9 @@
 #include "app/window/painter.h"
 #include "app/window/scene_renderer.h"
 #include "engine/audio/audio_backend.h"
-#include "engine/core/engine.h"
-#include "engine/core/scene.h"
-#include "engine/core/time.h"
+#include "engine/base/time.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/input.h"
 #include "engine/ui/screen.h"
 

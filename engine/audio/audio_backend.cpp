@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
-#include "engine/core/time.h"
+#include "engine/base/time.h"
+#include "engine/scene/engine.h"
 
 namespace engine {
 namespace {

@@ -1,12 +1,12 @@
 #include "engine/audio/audio_clip.h"
-#include "engine/core/asset_paths.h"
+#include "engine/base/asset_paths.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <unordered_map>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace engine {
 namespace {

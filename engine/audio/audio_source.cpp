@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/fields.h"
-#include "engine/core/log.h"
-#include "engine/core/time.h"
+#include "engine/base/log.h"
+#include "engine/base/time.h"
+#include "engine/scene/fields.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/audio/audio_backend.h"
-#include "engine/core/game_object.h"
+#include "engine/scene/game_object.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/io/result.h"
+#include "engine/base/result.h"
 
 namespace engine {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/io/result.h"
+#include "engine/base/result.h"
 #include "engine/io/time_zone.h"
 
 namespace engine {

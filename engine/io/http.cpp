@@ -4,8 +4,8 @@
 #include <cctype>
 #include <mutex>
 
-#include "engine/core/engine.h"
 #include "engine/io/http_curl.h"
+#include "engine/scene/engine.h"
 
 namespace engine {
 

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/routine.h"
 #include "engine/io/url_encoding.h"
+#include "engine/scene/routine.h"
 
 namespace engine {
 

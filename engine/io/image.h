@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/io/result.h"
+#include "engine/base/result.h"
 
 namespace engine {
 

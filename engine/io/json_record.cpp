@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/core/json_text.h"
+#include "engine/base/json_text.h"
 
 namespace engine {
 namespace json_detail {

@@ -41,9 +41,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/ordered_map.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/result.h"
 #include "engine/io/date_time.h"
-#include "engine/io/result.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/io/user_data.h"
 
 namespace engine {

@@ -1,5 +1,5 @@
 #include "engine/io/settings.h"
-#include "engine/core/asset_paths.h"
+#include "engine/base/asset_paths.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +10,7 @@
 #include <set>
 #include <sstream>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/io/json_record.h"
 #include "engine/io/user_data.h"
 

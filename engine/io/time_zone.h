@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/io/result.h"
+#include "engine/base/result.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/time.h"
+#include "engine/base/time.h"
 #include "engine/ui/ui_fields.h"
 
 namespace engine {

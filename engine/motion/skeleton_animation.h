@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/game_object.h"
-#include "engine/core/ordered_map.h"
+#include "engine/base/ordered_map.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_event.h"
 

@@ -6,9 +6,9 @@
 #include <deque>
 #include <limits>
 
-#include "engine/core/engine.h"
-#include "engine/core/time.h"
+#include "engine/base/time.h"
 #include "engine/motion/tween_state.h"
+#include "engine/scene/engine.h"
 
 namespace engine {
 namespace detail {
@@ -540,7 +540,8 @@ int Tween::Kill(const Object* target, bool complete) {
     std::vector<TweenHandle> hit;
     for (uint32_t idx : s.active) {
         TweenState& t = s.states[idx];
-        if (t.alive && !t.sequenced && t.hasTarget && t.target == ref) hit.emplace_back(idx, t.gen);
+        if (t.alive && !t.sequenced && t.hasTarget && t.target == ref)
+            hit.push_back(TweenHandle(idx, t.gen));
     }
     for (auto& h : hit) h.Kill(complete);
     return static_cast<int>(hit.size());
@@ -551,7 +552,7 @@ void Tween::KillAll(bool complete) {
     std::vector<TweenHandle> all;
     for (uint32_t idx : s.active)
         if (s.states[idx].alive && !s.states[idx].sequenced)
-            all.emplace_back(idx, s.states[idx].gen);
+            all.push_back(TweenHandle(idx, s.states[idx].gen));
     for (auto& h : all) h.Kill(complete);
 }
 

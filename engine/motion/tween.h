@@ -11,9 +11,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/game_object.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/motion/ease.h"
+#include "engine/scene/game_object.h"
 
 namespace engine {
 
@@ -27,6 +27,13 @@ struct Material;
 enum class LoopType { Restart, Yoyo };
 // Fast turns the short way; FastBeyond360 counts every degree from start to end.
 enum class RotateMode { Fast, FastBeyond360 };
+
+class TweenHandle;
+namespace detail {
+enum class TweenProp : uint8_t;
+struct TweenState;
+TweenHandle NewTween(TweenProp prop, const Object* target, float duration, TweenState*& out);
+}  // namespace detail
 
 class TweenHandle {
   public:
@@ -61,11 +68,16 @@ class TweenHandle {
     float Elapsed(bool includeLoops = true) const;
 
     // Engine internals.
-    TweenHandle(uint32_t index, uint32_t gen) : index_(index), gen_(gen) {}
     uint32_t index() const { return index_; }
     uint32_t generation() const { return gen_; }
 
   protected:
+    // Only the tween table and its system calls make handles to its slots.
+    friend class Tween;
+    friend TweenHandle detail::NewTween(detail::TweenProp prop, const Object* target,
+                                        float duration, detail::TweenState*& out);
+    TweenHandle(uint32_t index, uint32_t gen) : index_(index), gen_(gen) {}
+
     uint32_t index_ = 0;
     uint32_t gen_ = 0;
 };

@@ -1,7 +1,7 @@
 // The factories: one tween per kind of value.
 #include <cmath>
 
-#include "engine/core/random.h"
+#include "engine/base/random.h"
 #include "engine/motion/tween_state.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"

@@ -1,8 +1,8 @@
 #include "engine/physics/collider.h"
 
-#include "engine/core/fields.h"
-#include "engine/core/game_object.h"
 #include "engine/physics/world.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/game_object.h"
 
 namespace engine {
 

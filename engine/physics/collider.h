@@ -4,10 +4,10 @@
 // object's world position, rotation and scale at every query and pass.
 #include <cstdint>
 
-#include "engine/core/component.h"
-#include "engine/core/math.h"
-#include "engine/core/type_info.h"
+#include "engine/base/math.h"
 #include "engine/physics/shapes.h"
+#include "engine/scene/component.h"
+#include "engine/scene/type_info.h"
 
 namespace engine {
 namespace detail {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/physics/physics.h"
 
 namespace engine {

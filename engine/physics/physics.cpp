@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/game_object.h"
 #include "engine/physics/world.h"
+#include "engine/scene/game_object.h"
 
 namespace engine {
 namespace {

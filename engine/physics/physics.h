@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/physics/collider.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
-#include "engine/core/scene_loader.h"
 #include "engine/physics/layer_table.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/world.h"
+#include "engine/scene/scene_loader.h"
 
 namespace engine {
 

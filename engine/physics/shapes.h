@@ -1,7 +1,7 @@
 #pragma once
 // World-space collider shapes and the exact tests on them. Every shape is a closed
 // set: touching counts as overlapping, and a ray that grazes an edge hits it.
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace engine::detail {
 

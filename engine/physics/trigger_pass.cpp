@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/game_object.h"
 #include "engine/physics/layer_table.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/world.h"
+#include "engine/scene/game_object.h"
 
 namespace engine {
 namespace {

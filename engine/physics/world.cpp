@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/engine.h"
-#include "engine/core/time.h"
+#include "engine/base/time.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
 
 namespace engine::detail {
 namespace {

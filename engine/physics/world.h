@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/shapes.h"
 #include "engine/physics/uniform_grid.h"
+#include "engine/scene/game_object.h"
 
 namespace engine::detail {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/core/fields.h"
-#include "engine/core/scene.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/screen.h"
 
 namespace engine {

@@ -1,8 +1,8 @@
 #pragma once
 // An orthographic camera: what the world-space parts of a scene are seen through,
 // and how screen points become world points and rays.
-#include "engine/core/game_object.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
+#include "engine/scene/game_object.h"
 
 namespace engine {
 

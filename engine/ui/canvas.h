@@ -7,8 +7,8 @@
 // scaled to fill the view; in world mode it is placed by its own transform. A
 // nested canvas with overrideSorting draws in its own sort order: above the
 // canvases of lower order, below those of higher order.
-#include "engine/core/game_object.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/camera.h"
 
 namespace engine {

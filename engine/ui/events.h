@@ -5,8 +5,8 @@
 // object gets it.
 #include <string>
 
-#include "engine/core/game_object.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
+#include "engine/scene/game_object.h"
 
 namespace engine {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/game_object.h"
-#include "engine/core/math.h"
-#include "engine/core/ordered_map.h"
+#include "engine/base/math.h"
+#include "engine/base/ordered_map.h"
+#include "engine/scene/game_object.h"
 
 namespace engine {
 

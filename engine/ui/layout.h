@@ -6,7 +6,7 @@
 // after a Layout::Run.
 #include <vector>
 
-#include "engine/core/game_object.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/text_layout.h"
 
 namespace engine {

@@ -1,11 +1,11 @@
 #pragma once
 // Scene fields of enum type that read either a name ("Radial360") or a number.
-// Include after engine/core/fields.h; specialise with
+// Include after engine/scene/fields.h; specialise with
 //   template <> struct FieldCodec<MyEnum> : NamedEnumCodec<MyEnum, kMyEnumNames> {};
 #include <array>
 #include <string>
 
-#include "engine/core/fields.h"
+#include "engine/scene/fields.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 // counts them; the desktop front end flips its window's rows) and the UI canvas
 // laid over it: 1080 units wide, as high as the screen's aspect makes it, with its
 // origin at the centre.
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/core/scene_loader.h"
+#include "engine/base/log.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scene_loader.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Scene-file codecs of the UI's own field types. Include in a .cpp that describes
 // a UI element, after which Graphic::DescribeGraphic can be used.
-#include "engine/core/fields.h"
+#include "engine/scene/fields.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/named_enum.h"
 #include "engine/ui/text_layout.h"

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "app/driver/driver.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace {
 

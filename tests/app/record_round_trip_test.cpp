@@ -15,8 +15,8 @@
 #include "app/game_app.h"
 #include "core/save_local_manager.h"
 #include "core/time_manager.h"
-#include "engine/core/engine.h"
 #include "engine/io/json_record.h"
+#include "engine/scene/engine.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "app/window/painter.h"
 #include "app/window/scene_renderer.h"
 #include "app/window/window_app.h"
-#include "engine/core/engine.h"
 #include "engine/io/user_data.h"
+#include "engine/scene/engine.h"
 #include "engine/ui/screen.h"
 
 namespace {

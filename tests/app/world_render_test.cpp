@@ -2,10 +2,10 @@
 
 #include "app/window/painter.h"
 #include "app/window/scene_renderer.h"
-#include "engine/core/engine.h"
-#include "engine/core/game_object.h"
-#include "engine/core/scene.h"
 #include "engine/motion/skeleton_animation.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/screen.h"
 

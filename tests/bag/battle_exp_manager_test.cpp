@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bag/register_bag.h"
-#include "engine/core/scene_loader.h"
+#include "engine/scene/scene_loader.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_components.h"

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/core/scene.h"
+#include "engine/base/log.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scene.h"
 #include "progression/equip_manager.h"
 
 using namespace game;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "economy/zhangjie_manager.h"
-#include "engine/core/engine.h"
-#include "engine/core/scene.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scene.h"
 
 using namespace game;
 

@@ -6,7 +6,7 @@
 #include "core/audio_manager.h"
 #include "economy/money_manager.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/time.h"
+#include "engine/base/time.h"
 #include "platform/editor_adapter.h"
 #include "platform/local_service_keys.h"
 #include "platform/sdk_manager.h"

@@ -8,8 +8,8 @@
 
 #include "core/audio_cell.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/core/pool.h"
-#include "engine/core/random.h"
+#include "engine/base/random.h"
+#include "engine/scene/pool.h"
 #include "menu/setting_manager.h"
 #include "tests/core/core_services_fixture.h"
 

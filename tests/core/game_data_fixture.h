@@ -15,10 +15,10 @@
 
 #include "core/game_data_config.h"
 #include "core/game_data_manager.h"
-#include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/core/scene.h"
+#include "engine/base/log.h"
 #include "engine/io/settings.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scene.h"
 #include "tools/workbook/xlsx_build.h"
 
 namespace gamedatatest {

@@ -5,10 +5,10 @@
 #include "battle/battle_manager.h"
 #include "core/time_manager.h"
 #include "economy/money_manager.h"
-#include "engine/core/engine.h"
-#include "engine/core/scene.h"
-#include "engine/core/time.h"
+#include "engine/base/time.h"
 #include "engine/io/clock.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scene.h"
 #include "progression/equip_manager.h"
 
 using namespace game;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/engine.h"
-#include "engine/core/scene.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scene.h"
 
 using namespace engine;
 using game::Singleton;

@@ -5,7 +5,7 @@
 #include "core/ad_manager.h"
 #include "core/time_manager.h"
 #include "economy/zhangjie_manager.h"
-#include "engine/core/time.h"
+#include "engine/base/time.h"
 #include "platform/local_service_keys.h"
 #include "platform/sdk_manager.h"
 #include "tests/platform/platform_test_support.h"

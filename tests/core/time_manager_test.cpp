@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/engine.h"
 #include "engine/io/clock.h"
+#include "engine/scene/engine.h"
 
 using engine::DateKind;
 using engine::DateTime;

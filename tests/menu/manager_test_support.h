@@ -7,14 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/engine.h"
-#include "engine/core/game_object.h"
-#include "engine/core/log.h"
-#include "engine/core/random.h"
-#include "engine/core/scene.h"
-#include "engine/core/time.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/base/time.h"
 #include "engine/io/clock.h"
 #include "engine/io/settings.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
 
 namespace managertest {
 

@@ -1,7 +1,7 @@
 #include <nlohmann/json.hpp>
 
-#include "engine/core/fields.h"
-#include "engine/core/type_info.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/type_info.h"
 #include "menu/cheat_manager.h"
 #include "menu/register_menu.h"
 #include "tests/menu/manager_test_support.h"

@@ -1,4 +1,4 @@
-#include "engine/core/time.h"
+#include "engine/base/time.h"
 #include "engine/motion/skeleton_animation.h"
 #include "online/invite_manager.h"
 #include "online/net_manager.h"

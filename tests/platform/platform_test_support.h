@@ -10,14 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/core/scene.h"
+#include "engine/base/log.h"
 #include "engine/io/clock.h"
 #include "engine/io/preferences.h"
 #include "engine/io/settings.h"
 #include "engine/io/time_zone.h"
 #include "engine/io/user_data.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/ui_components.h"
 #include "platform/local_analytics.h"
 

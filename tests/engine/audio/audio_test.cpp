@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/time.h"
-#include "tests/engine/core/test_support.h"
+#include "engine/base/time.h"
+#include "tests/engine/scene/test_support.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/time.h"
+#include "engine/base/time.h"
 #include "io_test_support.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <atomic>
 #include <thread>
 
-#include "engine/core/game_object.h"
-#include "engine/core/time.h"
+#include "engine/base/time.h"
 #include "engine/io/http_fake.h"
 #include "engine/io/json_record.h"
+#include "engine/scene/game_object.h"
 #include "io_test_support.h"
 
 namespace {

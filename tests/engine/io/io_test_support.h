@@ -11,11 +11,11 @@
 #include <string>
 #include <thread>
 
-#include "engine/core/engine.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/io/clock.h"
 #include "engine/io/http.h"
 #include "engine/io/settings.h"
+#include "engine/scene/engine.h"
 
 namespace iotest {
 

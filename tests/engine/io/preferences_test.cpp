@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/io/preferences.h"
 #include "engine/io/user_data.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/motion/tween.h"
-#include "tests/engine/core/test_support.h"
+#include "tests/engine/scene/test_support.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/motion/skeleton_animation.h"
-#include "tests/engine/core/test_support.h"
+#include "tests/engine/scene/test_support.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/random.h"
-#include "engine/core/time.h"
+#include "engine/base/random.h"
+#include "engine/base/time.h"
 #include "engine/motion/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "tests/engine/core/test_support.h"
+#include "tests/engine/scene/test_support.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/core/random.h"
+#include "engine/base/random.h"
 #include "engine/physics/shapes.h"
 #include "engine/physics/world.h"
 #include "physics_test_support.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/game_object.h"
 #include "engine/physics/physics.h"
-#include "tests/engine/core/test_support.h"
+#include "engine/scene/game_object.h"
+#include "tests/engine/scene/test_support.h"
 
 namespace physicstest {
 

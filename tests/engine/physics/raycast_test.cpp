@@ -2,7 +2,7 @@
 // inactive colliders; ordering of RaycastAll; colliders following their objects.
 #include <cmath>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "physics_test_support.h"
 
 using namespace engine;

@@ -1,8 +1,8 @@
 // Colliders from scene files, and copies made by Instantiate.
 #include <nlohmann/json.hpp>
 
-#include "engine/core/scene.h"
-#include "engine/core/scene_loader.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_loader.h"
 #include "physics_test_support.h"
 
 using namespace engine;

@@ -2,9 +2,9 @@
 // destruction still reached, removal taking effect at once, the layer-pair table.
 #include <nlohmann/json.hpp>
 
-#include "engine/core/log.h"
-#include "engine/core/scene_loader.h"
-#include "engine/core/time.h"
+#include "engine/base/log.h"
+#include "engine/base/time.h"
+#include "engine/scene/scene_loader.h"
 #include "physics_test_support.h"
 
 using namespace engine;

@@ -10,7 +10,7 @@
 #include "engine/ui/input.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/ui_components.h"
-#include "tests/engine/core/test_support.h"
+#include "tests/engine/scene/test_support.h"
 
 namespace uitest {
 

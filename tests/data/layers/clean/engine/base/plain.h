@@ -1,0 +1,4 @@
+#pragma once
+#include <string>
+
+#include "engine/base/log.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/base/math.h"
+#include "engine/scene/object.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/io/json_record.h"
+#include "engine/scene/game_object.h"

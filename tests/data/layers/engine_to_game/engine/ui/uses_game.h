@@ -1,0 +1,3 @@
+#pragma once
+#include "core/save.h"
+#include "engine/scene/game_object.h"

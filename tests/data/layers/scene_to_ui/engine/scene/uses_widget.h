@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/base/log.h"
+#include "engine/ui/text.h"

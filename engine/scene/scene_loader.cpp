@@ -187,6 +187,11 @@ struct SceneLoader::Builder {
         };
         for (auto it = cj.begin(); it != cj.end(); ++it) {
             if (it.key() == "type" || it.key().rfind("_", 0) == 0) continue;
+            if (it.key() == "enabled") {
+                if (!it.value().is_boolean()) Fail(where + ".enabled", "expected true or false");
+                c->SetEnabled(it.value().get<bool>());
+                continue;
+            }
             const FieldInfo* f = info->FindField(it.key());
             if (!f) Fail(where, "unknown field \"" + it.key() + "\"");
             try {

@@ -18,6 +18,7 @@ std::vector<Ref<Camera>>& Enabled() {
 
 void Camera::Describe(TypeBuilder<Camera>& b) {
     b.Field("orthographicSize", &Camera::orthographicSize)
+        .Field("orthographicWidth", &Camera::orthographicWidth)
         .Field("isMain", &Camera::isMain)
         .Field("depth", &Camera::depth);
 }
@@ -54,8 +55,12 @@ float Camera::aspect() const {
     return static_cast<float>(Screen::width()) / Screen::height();
 }
 
+float Camera::viewHalfHeight() const {
+    return orthographicWidth > 0 ? orthographicWidth * 0.5f / aspect() : orthographicSize;
+}
+
 float Camera::UnitsPerPixel() const {
-    return 2 * orthographicSize / Screen::height();
+    return 2 * viewHalfHeight() / Screen::height();
 }
 
 Vec3 Camera::forward() const {

@@ -15,6 +15,9 @@ class Camera : public Component {
   public:
     // Half the view's height in world units.
     float orthographicSize = 5;
+    // Above 0: the view keeps this width in world units whatever the screen's aspect,
+    // and its height follows the aspect (orthographicSize is then ignored).
+    float orthographicWidth = 0;
     // The main camera (the first enabled one marked main, in scene order).
     bool isMain = true;
     float depth = 0;
@@ -23,6 +26,8 @@ class Camera : public Component {
     static Camera* main();
 
     float aspect() const;
+    // Half the view's height in world units as the screen is now.
+    float viewHalfHeight() const;
     // Screen pixels (z: distance along the view) to world, and back.
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
     Vec3 WorldToScreenPoint(Vec3 world) const;

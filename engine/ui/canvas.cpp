@@ -95,7 +95,7 @@ void Canvas::FitToScreen() {
         return;
     }
     const Transform& ct = cam->transform();
-    float s = 2 * cam->orthographicSize / size.y;
+    float s = 2 * cam->viewHalfHeight() / size.y;
     t.SetPosition(ct.position() + cam->forward() * planeDistance);
     t.SetRotation(ct.rotation());
     t.SetLocalScale({s, s, s});

@@ -146,6 +146,26 @@ TEST_F(SceneTest, InstantiateCopiesNestedChildrenAndPointsInnerRefsAtTheCopy) {
     EXPECT_FLOAT_EQ(hc->speed, 2.5f);
 }
 
+// A component may start switched off; its copies start switched off too.
+TEST_F(SceneTest, ComponentsCanStartDisabled) {
+    std::vector<GameObject*> roots;
+    nlohmann::json sections;
+    std::string error;
+    ASSERT_TRUE(SceneLoader::BuildText(
+        R"([{"name": "A", "components": [{"type": "Holder", "enabled": false, "speed": 3}]}])",
+        "enabled.json", roots, sections, error))
+        << error;
+    for (auto* r : roots) SceneManager::AddRoot(SceneManager::ActiveScene(), r);
+    auto* holder = Find("A")->GetComponent<Holder>();
+    EXPECT_FALSE(holder->enabled());
+    EXPECT_FLOAT_EQ(holder->speed, 3);
+    EXPECT_FALSE(Instantiate(Find("A"))->GetComponent<Holder>()->enabled());
+    EXPECT_FALSE(SceneLoader::BuildText(R"([{"name": "B", "components": [{"type": "Holder",
+        "enabled": "no"}]}])",
+                                        "enabled.json", roots, sections, error));
+    EXPECT_NE(error.find("B: Holder.enabled: expected true or false"), std::string::npos) << error;
+}
+
 TEST_F(SceneTest, SingleLoadReplacesSceneObjectsButKeepsSurvivors) {
     ASSERT_TRUE(SceneManager::LoadScene("main"));
     Ref<GameObject> managers(Find("Managers"));

@@ -168,6 +168,28 @@ TEST_F(UiTest, ScreenCanvasAndWorldConversions) {
     EXPECT_NEAR(back.y, 1080, 1e-3);
 }
 
+// A camera that keeps its width gives a camera canvas the same world scale at every
+// aspect, so world distances measured on the canvas hold on any screen.
+TEST_F(UiTest, FixedWidthCameraKeepsTheCanvasScale) {
+    auto* cam = GameObject::Create("cam")->AddComponent<engine::Camera>();
+    cam->orthographicWidth = 4.32f;
+    cam->transform().SetPosition({0, 0, -10});
+    canvas->GetComponent<engine::Canvas>()->renderMode = engine::RenderMode::ScreenCamera;
+    for (auto [w, h] : {std::pair{1080, 1922}, std::pair{1080, 2333}, std::pair{540, 1080}}) {
+        SCOPED_TRACE(h);
+        engine::Screen::SetSize(w, h);
+        Frame();
+        EXPECT_NEAR(canvas->transform().lossyScale().x, 0.004f, 1e-6f);
+        EXPECT_NEAR(cam->viewHalfHeight() * 2, 0.004f * engine::Screen::canvasSize().y, 1e-4f);
+        // A canvas point and its world point meet through the camera.
+        engine::Vec3 world = canvas->transform().TransformPoint({270, -500, 0});
+        engine::Vec2 screen = engine::Screen::CanvasToScreen({270, -500});
+        engine::Vec3 seen = cam->ScreenToWorldPoint({screen.x, screen.y, 100});
+        EXPECT_NEAR(seen.x, world.x, 1e-4f);
+        EXPECT_NEAR(seen.y, world.y, 1e-4f);
+    }
+}
+
 TEST_F(UiTest, KeysWentDownThisFrameOnly) {
     engine::Input::KeyDown(engine::KeyCodeFromName("g"));
     Frame();

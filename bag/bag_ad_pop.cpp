@@ -4,7 +4,7 @@
 #include "core/ad_manager.h"
 #include "core/tool_manager.h"
 #include "economy/money_manager.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/ui/widgets.h"
 #include "menu/center_manager.h"
 #include "menu/main_manager.h"

@@ -4,7 +4,7 @@
 #include "bag/bag_move.h"
 #include "bag/bag_rays.h"
 #include "bag/equip_cube.h"
-#include "engine/core/fields.h"
+#include "engine/scene/fields.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 // frame for the board slot below it and tints that slot by how the piece fits.
 #include "bag/bag_tint.h"
 #include "bag/equip_cube.h"
-#include "engine/core/routine.h"
+#include "engine/scene/routine.h"
 
 namespace game {
 

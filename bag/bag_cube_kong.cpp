@@ -1,6 +1,6 @@
 #include "bag/bag_cube_kong.h"
 
-#include "engine/core/fields.h"
+#include "engine/scene/fields.h"
 
 namespace game {
 

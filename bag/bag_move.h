@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/component.h"
-#include "engine/core/math.h"
-#include "engine/core/type_info.h"
+#include "engine/scene/component.h"
+#include "engine/base/math.h"
+#include "engine/scene/type_info.h"
 #include "engine/ui/events.h"
 
 namespace game {

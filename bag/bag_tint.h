@@ -1,9 +1,9 @@
 #pragma once
 // What a board slot and a bag cell share: the image that shows how a dragged piece
 // fits there, and the four tints it shows.
-#include "engine/core/component.h"
-#include "engine/core/math.h"
-#include "engine/core/type_info.h"
+#include "engine/scene/component.h"
+#include "engine/base/math.h"
+#include "engine/scene/type_info.h"
 #include "engine/ui/image.h"
 
 namespace game {

@@ -2,8 +2,8 @@
 // A cell of an equipment piece, linked both ways with the bag cell it lies on. The
 // piece's own behaviour (drag, merge, placement) comes with the equipment pieces;
 // the bag only holds the link.
-#include "engine/core/component.h"
-#include "engine/core/type_info.h"
+#include "engine/scene/component.h"
+#include "engine/scene/type_info.h"
 
 namespace game {
 

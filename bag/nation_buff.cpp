@@ -1,6 +1,6 @@
 #include "bag/nation_buff.h"
 
-#include "engine/core/fields.h"
+#include "engine/scene/fields.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
-#include "engine/core/type_info.h"
+#include "engine/scene/component.h"
+#include "engine/scene/type_info.h"
 
 namespace game {
 

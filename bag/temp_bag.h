@@ -2,7 +2,7 @@
 // The strip under the board that holds every piece not in the bag, left to right in
 // child order, laid out across the strip's width.
 #include "core/singleton.h"
-#include "engine/core/type_info.h"
+#include "engine/scene/type_info.h"
 
 namespace game {
 

@@ -1,6 +1,82 @@
 #include "battle/battle_manager.h"
 
+#include "bag/bag_cube.h"
+#include "economy/dungeon_manager.h"
+#include "engine/scene/fields.h"
+#include "engine/base/log.h"
+#include "engine/ui/text.h"
+#include "menu/main_manager.h"
+
 namespace game {
+
+void BattleManager::Describe(engine::TypeBuilder<BattleManager>& b) {
+    b.Field("battleTrans", &BattleManager::battleTrans).Field("bagArr", &BattleManager::bagArr);
+}
+
+void BattleManager::Init() {
+    MainManager* main = MainManager::Instance();
+    battleUI = main->FindOnCanvas("BattleUI");
+    continuePop = main->FindOnCanvas("Pop/continuePop");
+    engine::GameObject* ui = battleUI.get();
+    if (!ui) {
+        engine::Log::Error("BattleManager: 场景缺少 Canvas/BattleUI");
+        return;
+    }
+    settlePop = ui->Find("Pop/SettlePop");
+    equipInfoPop = ui->Find("Pop/equipPop");
+    extraSilverPop = ui->Find("Pop/extraSilverPop");
+    doubleSpeedPop = ui->Find("Pop/doubleSpeedPop");
+    doubleEquipPop = ui->Find("Pop/doubleEquipPop");
+    cheatTrans = ui->Find("battleCheat");
+    areaBound = ui->Find("bound");
+    top = ui->Find("top");
+    engine::GameObject* bar = top.get();
+    if (!bar) return;
+    top_goldBg = bar->Find("goldBg");
+    top_ticketBg = bar->Find("ticketBg");
+    top_return = bar->Find("return");
+    top_goldBattleTop = bar->Find("goldBattleTop");
+    doubleSpeedTrans = bar->Find("return/speedBtn");
+    dcBuffTrans = bar->Find("return/dcBuff");
+    dmgTrans = bar->Find("return/dmgState");
+    engine::GameObject* wave = bar->Find("wave");
+    waveText = wave ? wave->GetComponent<engine::Text>() : nullptr;
+    engine::Log::Warning(
+        "BattleManager.Init: the return button's pause and the developer panel: "
+        "not built yet");
+}
+
+bool BattleManager::CheckInReady() const {
+    engine::GameObject* panel = curBattleTrans ? curBattleTrans->Find("ReadyGo") : nullptr;
+    return panel && panel->activeInHierarchy();
+}
+
+bool BattleManager::CheckBagKongIsFull() const {
+    // Counted over the bag cells only: in bag edit the placed pieces hang under the grid too.
+    size_t cells = 0;
+    if (engine::GameObject* grid = bagGrid.get())
+        for (engine::GameObject* child : grid->children())
+            if (child->GetComponent<BagCube>()) ++cells;
+    if (inDcBattle)
+        return static_cast<int64_t>(cells) >=
+               35 - static_cast<int64_t>(DungeonManager::Instance()->GetMaxBagLimit().size());
+    return cells > 34;
+}
+
+void BattleManager::UpdateReadyGo(bool /*isOffline*/) {
+    engine::Log::Warning(
+        "BattleManager.UpdateReadyGo: the shop's first goods and the panel's buttons: not built "
+        "yet");
+    InitBagEdit(5, 7);
+}
+
+void BattleManager::UpdateRollBtn() {
+    engine::Log::Warning("BattleManager.UpdateRollBtn: not built yet");
+}
+
+void BattleManager::SaveBattleData() {
+    engine::Log::Warning("BattleManager.SaveBattleData: not built yet");
+}
 
 void BattleManager::InitBattleData(const BattleSnapshot& saved) {
     snapshot = saved;

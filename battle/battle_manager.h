@@ -1,8 +1,10 @@
 #pragma once
-// The battle driver: mode flags, the per-battle and all-time counters the save
-// record keeps, and the snapshot of a battle in progress. The fights themselves
-// come with the battle's own code.
+// The battle driver: entering a battle in one of its four modes (a fresh battle
+// view with its board, bag and strip), the wave label, bag edit, and leaving again;
+// the mode flags, the per-battle and all-time counters the save record keeps, and
+// the snapshot of a battle in progress. The fights come with the battle's own code.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,11 @@
 #include "core/singleton.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/shared.h"
+#include "engine/scene/routine.h"
+
+namespace engine {
+class Text;
+}
 
 namespace game {
 
@@ -26,7 +33,7 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
     bool inDcBattle = false;
     bool inGoldBattle = false;
     bool inNationBattle = false;
-    int32_t battleZhangjieLevel = 1;
+    int32_t battleZhangjieLevel = 0;  // 1 in the three modes
 
     // Saved counters.
     int32_t doubleSettleCount = 1;
@@ -44,6 +51,42 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
 
     // The snapshot loaded from the record, kept for a resume.
     BattleSnapshot snapshot;
+    std::vector<std::string> waveEquipData;  // the pieces of the last snapshot
+
+    // The battle in progress.
+    bool inMoveEquip = false;  // a piece is held; every preparation button waits
+    bool playerCouldAttack = true;
+    float enemyCountParam = 1;  // scales every wave group's monster count
+    bool couldCheat = false;    // shows the in-battle developer panel's button
+    float gameNormalSpeed = 1;  // the running fight's time scale; 1 outside fights
+    float tempGameSpeed = 1;    // the speed the next fight starts with
+    float doubleSpeedParam = 1.5f;
+    float cheatSpeedParam = 1;
+    engine::RoutineHandle updateDmgStateCorou;
+    // The board slots the main chapter's starting bag covers (a 3 x 3 block).
+    std::vector<int32_t> baseBagIndex{11, 12, 13, 16, 17, 18, 21, 22, 23};
+    std::function<void()> enterBagEditAction;
+    engine::Vec3 bagGridInitPos;         // world position of the bag's grid, kept over bag edit
+    engine::Vec3 curBattleTransInitPos;  // local position of the battle view when built
+
+    // Templates (scene-set): the battle view, and the bags (element 0 the bag).
+    engine::Ref<engine::GameObject> battleTrans;
+    std::vector<engine::Ref<engine::GameObject>> bagArr;
+
+    // Found by Init under the canvas.
+    engine::Ref<engine::GameObject> battleUI, settlePop, top, top_goldBg, top_ticketBg, top_return,
+        top_goldBattleTop, doubleSpeedTrans, dcBuffTrans, dmgTrans, cheatTrans;
+    engine::Ref<engine::Text> waveText;
+    engine::Ref<engine::GameObject> equipInfoPop, extraSilverPop, doubleSpeedPop, doubleEquipPop,
+        continuePop, areaBound;
+    // Found by EnterBattle in the battle view it builds.
+    engine::Ref<engine::GameObject> curBattleTrans, bagExitBtn;
+    engine::Ref<engine::GameObject> rollBtn, battleBtn, freeRollBtn;
+    engine::Ref<engine::GameObject> rollBtn2, battleBtn2, freeRollBtn2, adRollBtn2;
+    engine::Ref<engine::GameObject> battleGrid, battleEquipGrid;
+    engine::Ref<engine::GameObject> playerTrans, textParent, enemyParent, bulletParent;
+    engine::Ref<engine::GameObject> tempAddParent, expBar;
+    engine::Ref<engine::GameObject> bagTrans, bagGrid, bagGridBg, equipBag;
 
     // Receiver of the tuning tables.
     void InitData(BattleTuningTable table);
@@ -53,6 +96,39 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
     // The snapshot a save writes, from the getters below (the bag first: it rebuilds
     // the national match's bag-buff map that the same save copies afterwards).
     BattleSnapshot GetBattleSnapshot() const;
+
+    // Finds the battle screen's fixed nodes.
+    void Init();
+    // Starts a new battle (isOffline false) or rebuilds the saved one; battleType 0
+    // main chapter, 1 daily challenge, 2 gold challenge, 3 national match.
+    void EnterBattle(int32_t zhangjieLevel, bool isOffline, int32_t battleType);
+    // Leaves the battle view for the main menu; nothing is granted or saved.
+    void ExitBattle(std::function<void()> endAction);
+    // Destroys the monsters, projectiles and effects on the field.
+    void ClearBattle();
+    void UpdateWaveUi();
+    void InitExpBarPos();
+    // Hides the board slots numbered (from 1) in noIndex.
+    void InitMaxBag(engine::GameObject* trans, const std::vector<int32_t>& noIndex);
+    // Lays the main bag's cells on the slots numbered (from 0) in baseIndex.
+    void InitBaseBag(engine::GameObject* trans, const std::vector<int32_t>& baseIndex);
+    // The bag covers every slot it may use.
+    bool CheckBagKongIsFull() const;
+    // The preparation panel shows.
+    bool CheckInReady() const;
+    void UpdateReadyGo(bool isOffline);
+    void UpdateRollBtn();
+    void SaveBattleData();
+
+    // Bag edit: the bag panel grows to the whole board of bagWidthCount x bagHighCount
+    // slots, extension pieces may be put down beside the bag and the bag moved.
+    void InitBagEdit(int32_t bagWidthCount, int32_t bagHighCount);
+    // Enters bag edit unless it is on already.
+    void AutoEnterEdit();
+    // The bag panel's size for a span of columns and rows of cells.
+    static engine::Vec2 BagPanelSize(int32_t columns, int32_t rows);
+
+    static void Describe(engine::TypeBuilder<BattleManager>& b);
 
     // The live battle's state for a save; outside a battle, the values of no battle.
     float GetBattleGoldCount() const;
@@ -71,6 +147,19 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
     engine::Shared<std::vector<std::string>> GetBattleShopResult() const;
     engine::Vec3 GetBattleBagGridPos() const;
     int32_t GetDcJifen() const;
+
+  private:
+    void EnterBagEdit();
+    void ExitBagEdit();
+    // The battle view's nodes, and the bag built from its template.
+    void FindBattleNodes();
+    void BuildBag();
+    void ShowBattleMap(int32_t zhangjieLevel, int32_t battleType);
+    // How many waves the battle's list holds.
+    int32_t BattleWaveTotal() const;
+    void LuckyCommonSp();
+
+    int32_t editColumns_ = 5, editRows_ = 7;
 };
 
 }  // namespace game

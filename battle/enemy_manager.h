@@ -27,6 +27,8 @@ class EnemyManager : public Singleton<EnemyManager>, public EnemyTable {
     // Receiver of the monster table; takes the chapter wave lists, so the chapters load
     // first. False (nothing kept) when two monsters share a name.
     bool InitData(EnemyTable table);
+    // Back to the first wave (a battle left, a saved battle dropped).
+    void ResetWave() { waveCount = 1; }
     // The kind of a monster name; -1 when the table has none.
     int32_t GetEnemyIndex(const std::string& enemyName) const;
 

@@ -1,6 +1,7 @@
 #include "battle/register_battle.h"
 
 #include "battle/battle_manager.h"
+#include "battle/battle_pause_manager.h"
 #include "battle/enemy_manager.h"
 #include "battle/player.h"
 #include "engine/scene/fields.h"
@@ -12,6 +13,7 @@ void RegisterBattle() {
     Components::Register<BattleManager>();
     Components::Register<EnemyManager>();
     Components::Register<Player>();
+    Components::Register<BattlePauseManager>();
 }
 
 }  // namespace game

@@ -63,7 +63,10 @@ bool ZhangjieManager::CheckIsPassAllZhangjie() const {
 }
 
 void ZhangjieManager::UpdateMainTab() {
-    engine::Log::Warning("ZhangjieManager.UpdateMainTab: not built yet");
+    engine::Log::Warning(
+        "ZhangjieManager.UpdateMainTab: the title, the map and the boxes: not built yet");
+    UpdateEnter();
+    UpdateTip();
 }
 
 void ZhangjieManager::UpdateTip() {

@@ -39,11 +39,14 @@ class ZhangjieManager : public Singleton<ZhangjieManager>, public ZhangjieTable 
     void PassCurZhangjie();
     bool CheckIsPassAllZhangjie() const;
     void UpdateMainTab();
+    // The enter button's stamina label and handler.
+    void UpdateEnter();
     void UpdateTip();
 
     static void Describe(engine::TypeBuilder<ZhangjieManager>& b);
 
   private:
+    void OnEnterClick();
     int32_t ChapterCount() const { return static_cast<int32_t>(zhangjieWaveList.size()); }
 };
 

@@ -61,7 +61,7 @@ std::vector<MainManager::Step> MainManager::StartupSteps() {
         Do("CenterManager.Init", [] { CenterManager::Instance()->Init(); }),
         Do("SettingManager.Init", [] { SettingManager::Instance()->Init(); }),
         Do("ZhangjieManager.Init", [] { ZhangjieManager::Instance()->Init(); }),
-        Pending("BattleManager.Init"),
+        Do("BattleManager.Init", [] { BattleManager::Instance()->Init(); }),
         Do("MoneyManager.Init", [] { MoneyManager::Instance()->Init(); }),
         Do("EquipManager.Init", [] { EquipManager::Instance()->Init(); }),
         Do("ShopManager.Init", [] { ShopManager::Instance()->Init(); }),

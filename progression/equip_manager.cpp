@@ -50,9 +50,11 @@ float CommonBuff(const char* traitName) {
     const BattleExpManager* battle = BattleExpManager::Existing();
     return battle ? battle->GetCommonBuff(traitName) : 0.f;
 }
-// The bag comes with the bag code; until then it holds no piece.
+// The pieces placed in the bag of the battle view, 0 while there is none.
 int32_t PiecesInBag() {
-    return 0;
+    BattleManager* battle = BattleManager::Instance();
+    if (!battle->curBattleTrans || !battle->equipBag) return 0;
+    return static_cast<int32_t>(battle->equipBag->childCount());
 }
 
 }  // namespace

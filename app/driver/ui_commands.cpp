@@ -32,6 +32,27 @@ Vec2 CanvasPoint(Context& c, size_t i) {
         {static_cast<float>(c.number(i)), static_cast<float>(c.number(i + 1))});
 }
 
+// A target given as PATH, or as canvas X Y; `next` is set to the first word after it.
+Vec2 PointTarget(Context& c, size_t i, size_t& next) {
+    if (c.argc() > i)
+        if (engine::GameObject* o = ResolvePath(c.arg(i))) {
+            next = i + 1;
+            return CentreOnScreen(c, o);
+        }
+    if (c.argc() < i + 2) c.Error("no object at " + c.arg(i));
+    next = i + 2;
+    return CanvasPoint(c, i);
+}
+
+// Moves a held or hovering pointer in a straight line, one step a frame.
+void MovePointer(Driver& d, Vec2 from, Vec2 to, int frames) {
+    for (int i = 1; i <= frames; ++i) {
+        float k = static_cast<float>(i) / frames;
+        engine::Input::PointerMove(from + (to - from) * k);
+        d.Frame();
+    }
+}
+
 void Press(Driver& d, Vec2 at) {
     engine::Input::PointerDown(at);
     d.Frame();
@@ -91,28 +112,33 @@ void RegisterUiCommands() {
     Driver::Register("drag", [](Context& c) {
         c.need(2, "drag PATH PATH|X Y [FRAMES]");
         Vec2 from = CentreOnScreen(c, c.object(0));
-        Vec2 to;
         size_t next;
-        engine::GameObject* target = c.argc() >= 2 ? ResolvePath(c.arg(1)) : nullptr;
-        if (target) {
-            to = CentreOnScreen(c, target);
-            next = 2;
-        } else if (c.argc() >= 3) {
-            to = CanvasPoint(c, 1);
-            next = 3;
-        } else {
-            c.Error("no object at " + c.arg(1));
-        }
+        Vec2 to = PointTarget(c, 1, next);
         int frames = c.argc() > next ? c.integer(next) : 10;
         if (frames < 1) frames = 1;
         Press(c.driver, from);
-        for (int i = 1; i <= frames; ++i) {
-            float k = static_cast<float>(i) / frames;
-            engine::Input::PointerMove(from + (to - from) * k);
-            c.driver.Frame();
-        }
+        MovePointer(c.driver, from, to, frames);
         Release(c.driver, to);
         c.Out("dragged " + c.arg(0));
+    });
+    // A drag in three steps, so that what it shows on the way can be read.
+    Driver::Register("press", [](Context& c) {
+        c.need(1, "press PATH|X Y");
+        size_t next;
+        Press(c.driver, PointTarget(c, 0, next));
+        c.Out("pressed " + c.arg(0));
+    });
+    Driver::Register("move", [](Context& c) {
+        c.need(1, "move PATH|X Y [FRAMES]");
+        size_t next;
+        Vec2 to = PointTarget(c, 0, next);
+        int frames = c.argc() > next ? c.integer(next) : 10;
+        MovePointer(c.driver, engine::Input::mousePosition(), to, frames < 1 ? 1 : frames);
+        c.Out("moved to " + c.arg(0));
+    });
+    Driver::Register("release", [](Context& c) {
+        Release(c.driver, engine::Input::mousePosition());
+        c.Out("released");
     });
     Driver::Register("type", [](Context& c) {
         c.need(2, "type PATH \"TEXT\"");

@@ -1,0 +1,309 @@
+// Entering a battle: the mode flags, a fresh battle view with its board, bag and
+// strip, the starting bag, the wave label and the map picture.
+#include <string>
+
+#include "bag/bag_cube.h"
+#include "bag/bag_cube_kong.h"
+#include "bag/bag_move.h"
+#include "battle/battle_manager.h"
+#include "battle/enemy_manager.h"
+#include "core/audio_manager.h"
+#include "core/tool_manager.h"
+#include "economy/dungeon_manager.h"
+#include "economy/zhangjie_manager.h"
+#include "engine/base/log.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/screen.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets.h"
+#include "menu/guide_manager.h"
+#include "online/nation_match_manager.h"
+#include "progression/role_manager.h"
+#include "progression/table_access.h"
+
+namespace game {
+
+namespace {
+
+using engine::GameObject;
+
+void ShowIf(const engine::Ref<GameObject>& node, bool show) {
+    if (GameObject* o = node.get()) o->SetActive(show);
+}
+
+GameObject* Under(const engine::Ref<GameObject>& at, const char* path) {
+    return at ? at->Find(path) : nullptr;
+}
+
+// A callee that comes with a later part of the battle.
+void NotBuiltYet(const char* what) {
+    engine::Log::Warning(std::string(what) + ": not built yet");
+}
+
+}  // namespace
+
+void BattleManager::EnterBattle(int32_t zhangjieLevel, bool isOffline, int32_t battleType) {
+    ZhangjieManager* zhangjie = ZhangjieManager::Instance();
+    DungeonManager* dungeon = DungeonManager::Instance();
+    NationMatchManager* nation = NationMatchManager::Instance();
+    if (!InTable(zhangjie->zhangjieMapIndexList.size(), zhangjieLevel - 1) ||
+        !InTable(zhangjie->zhangjieEnemyInfoList.size(), zhangjieLevel - 1)) {
+        engine::Log::Error("进入战斗失败: 章节 " + std::to_string(zhangjieLevel) + " 不在关卡表中");
+        return;
+    }
+    if (battleType < 0 || battleType > 3) {
+        engine::Log::Error("进入战斗失败: 未知的战斗类型 " + std::to_string(battleType));
+        return;
+    }
+    if (!battleUI || !battleTrans || bagArr.empty() || !bagArr[0]) {
+        engine::Log::Error("进入战斗失败: 场景缺少战斗界面或其模板");
+        return;
+    }
+    const bool isNew = !isOffline;
+
+    // 1. The mode.
+    inBattle = true;
+    if (battleType == 1) {
+        inDcBattle = true;
+        dungeon->settleDcJifen = isNew ? 0 : snapshot.saveData_dcJifen;
+    } else if (battleType == 2) {
+        inGoldBattle = true;
+        dungeon->settleGoldJifen = 0;
+        dungeon->settleGoldKill = 0;
+        dungeon->ResetGoldClgTime();
+        dungeon->UpdateGoldRewardUI();
+    } else if (battleType == 3) {
+        inNationBattle = true;
+    }
+
+    // 2. The top bar and the music.
+    inMoveEquip = false;
+    ShowIf(top_goldBg, true);
+    ShowIf(top_ticketBg, true);
+    ShowIf(top_return, true);
+    if (waveText) waveText->gameObject()->SetActive(true);
+    ShowIf(cheatTrans, couldCheat);
+    ShowIf(dcBuffTrans, battleType == 1);
+    ShowIf(dmgTrans, true);
+    battleZhangjieLevel = zhangjieLevel;
+    AudioManager::Instance()->ChangeBgm(battleType == 3 ? "全国大赛" : "战斗");
+
+    // 3. A fresh battle view, first under the battle screen.
+    GameObject* view = engine::Instantiate(battleTrans.get(), battleUI.get());
+    view->name = "BattleUI";
+    view->SetActive(true);
+    view->SetAsFirstSibling();
+    curBattleTrans = view;
+
+    // 4. A new battle starts its per-battle state afresh; a resumed one keeps the saved.
+    if (isNew) {
+        EnemyManager::Instance()->waveCount = 1;
+        freeRollCount = 1;
+        extraBagAdCount = 0;
+        isUseAdRoll = false;
+        couldDoubleSpeed = false;
+        accuBattleSilverAdCount = curBattleSilverAdCount = 0;
+        accuBattleShopRefreshCount = accuBattleSpRefreshCount = 0;
+        tempGameSpeed = 1;
+        NotBuiltYet("BattleManager.UpdateDoubleSpeed");
+        doubleEquipStateDic.Reset({});
+        battle_dmgStateDic.Reset({});
+    }
+    // 5. The daily challenge has its own start value, new or resumed.
+    if (battleType == 1) freeRollCount = dungeon->freeRollCount;
+
+    // 6.
+    playerCouldAttack = true;
+    UpdateWaveUi();
+
+    // 7.
+    ShowBattleMap(zhangjieLevel, battleType);
+
+    // 8 to 10: the nodes of the view, the shop, the experience bar and the bag.
+    FindBattleNodes();
+    NotBuiltYet(isNew ? "BattleEquipShop.Init" : "BattleEquipShop.InitOffline");
+    curBattleTransInitPos = view->transform().localPosition();
+    InitExpBarPos();
+    BuildBag();
+
+    // 11, 12: closed slots and the starting bag.
+    if (battleType == 1) InitMaxBag(bagTrans.get(), dungeon->GetMaxBagLimit());
+    const std::vector<int32_t>* base = &baseBagIndex;
+    if (isNew) {
+        if (battleType == 1) base = &dungeon->baseBagIndex;
+        if (battleType == 2) base = &dungeon->baseBagIndex_gold;
+        if (battleType == 3) base = &nation->baseBagIndex;
+    } else if (GuideManager::Instance()->guideStep > 3 && snapshot.saveData_bag) {
+        base = &*snapshot.saveData_bag;
+    }
+    InitBaseBag(bagTrans.get(), *base);
+
+    // 13 to 15: the preparation panel, the hero, the speed and the damage statistics.
+    UpdateReadyGo(isOffline);
+    UpdateRollBtn();
+    NotBuiltYet("Player.Init");
+    if (GameObject* anima = Under(playerTrans, "anima")) anima->SetActive(false);
+    NotBuiltYet("BattleManager.CheckDoubleSpeedIsFree");
+    NotBuiltYet("BattleManager.UpdateDoubleSpeed");
+    NotBuiltYet("BattleManager.InitDmgState");
+
+    // 16. The modes start with the bag fitted to its cells.
+    if (isNew && battleType != 0)
+        if (auto* exit = bagExitBtn ? bagExitBtn->GetComponent<engine::Button>() : nullptr)
+            exit->onClick.Invoke();
+
+    // 17.
+    if (isNew) {
+        NotBuiltYet("BattleManager.InitBaseEquip (the role's start kit)");
+        if (RoleManager::Instance()->Sp_GetLuckCommonSp())
+            ToolManager::Instance()->Delay(0.05f,
+                                           [] { BattleManager::Instance()->LuckyCommonSp(); });
+        ToolManager::Instance()->Delay(0.1f, [] { BattleManager::Instance()->SaveBattleData(); });
+    } else {
+        NotBuiltYet("BattleManager.InitBaseEquip (the saved pieces and the resume step)");
+    }
+
+    // 18.
+    if (GuideManager::Instance()->guideStep >= 5)
+        if (GameObject* tempMove = Under(curBattleTrans, "ReadyGo/tempMove"))
+            GuideManager::Instance()->RemoveCanvas(tempMove);
+}
+
+void BattleManager::FindBattleNodes() {
+    GameObject* view = curBattleTrans.get();
+    auto at = [view](const char* path) { return view->Find(path); };
+    bagExitBtn = at("ReadyGo/bagExitBtn");
+    rollBtn = at("ReadyGo/guideBtn/rollBtn");
+    battleBtn = at("ReadyGo/guideBtn/battleBtn");
+    freeRollBtn = at("ReadyGo/guideBtn/freeBtn");
+    rollBtn2 = at("ReadyGo/normalBtn/rollBtn");
+    battleBtn2 = at("ReadyGo/normalBtn/battleBtn");
+    freeRollBtn2 = at("ReadyGo/normalBtn/freeBtn");
+    adRollBtn2 = at("ReadyGo/normalBtn/adBtn");
+    battleGrid = at("battleEquipGrid");
+    battleEquipGrid = at("battleEquipGrid/view/grid");
+    playerTrans = at("Battle/player");
+    textParent = at("Battle/textParent");
+    enemyParent = at("Battle/enemyParent");
+    bulletParent = at("Battle/bulletParent");
+    tempAddParent = at("bagParent/tempAdd");
+    expBar = at("expBar");
+}
+
+void BattleManager::BuildBag() {
+    GameObject* parent = curBattleTrans->Find("bagParent");
+    GameObject* bag = engine::Instantiate(bagArr[0].get(), parent);
+    bag->name = "bag";
+    bag->SetActive(true);
+    bagTrans = bag;
+    bagGrid = bag->Find("grid");
+    bagGridBg = bag->Find("gridBg");
+    equipBag = bag->Find("equip");
+    if (GameObject* slots = bagGridBg.get())
+        for (GameObject* slot : slots->children())
+            if (auto* kong = slot->GetComponent<BagCubeKong>()) kong->Init();
+}
+
+void BattleManager::ShowBattleMap(int32_t zhangjieLevel, int32_t battleType) {
+    ZhangjieManager* zhangjie = ZhangjieManager::Instance();
+    DungeonManager* dungeon = DungeonManager::Instance();
+    NationMatchManager* nation = NationMatchManager::Instance();
+    int32_t m = TableAt(zhangjie->zhangjieMapIndexList, zhangjieLevel - 1, "zhangjieMapIndexList");
+    if (battleType == 1)
+        m = TableAt(dungeon->dcMapBattleIndex, dungeon->curDcMapIndex, "dcMapBattleIndex");
+    else if (battleType == 2)
+        m = TableAt(dungeon->goldMapBattleIndex, dungeon->curGoldMapIndex, "goldMapBattleIndex");
+    else if (battleType == 3)
+        m = TableAt(nation->nationMapBattleIndex, nation->curNationMapIndex,
+                    "nationMapBattleIndex");
+    GameObject* map = curBattleTrans->Find("bg/map");
+    auto* image = map ? map->GetComponent<engine::Image>() : nullptr;
+    if (!image) return;
+    if (InTable(zhangjie->zhangjieMapArr.size(), m - 1)) {
+        image->sprite = zhangjie->zhangjieMapArr[static_cast<size_t>(m - 1)];
+    } else {
+        image->sprite.clear();
+        engine::Log::Warning("战斗地图编号 " + std::to_string(m) + " 没有图片");
+    }
+}
+
+void BattleManager::InitExpBarPos() {
+    GameObject* bar = expBar.get();
+    if (!bar) return;
+    float r = (static_cast<float>(engine::Screen::height()) / engine::Screen::width() - 1.78f) /
+              0.38000011f;
+    engine::Vec2 p = bar->transform().anchoredPosition();
+    bar->transform().SetAnchoredPosition({p.x, p.y - 257 * (1 - r)});
+}
+
+void BattleManager::InitMaxBag(GameObject* trans, const std::vector<int32_t>& noIndex) {
+    GameObject* slots = trans ? trans->Find("gridBg") : nullptr;
+    if (!slots) return;
+    // The slots keep their places when some of them go.
+    if (auto* layout = slots->GetComponent<engine::GridLayoutGroup>()) layout->SetEnabled(false);
+    for (int32_t number : noIndex)
+        if (GameObject* slot = slots->child(static_cast<size_t>(number - 1)); number >= 1 && slot)
+            slot->SetActive(false);
+}
+
+void BattleManager::InitBaseBag(GameObject* trans, const std::vector<int32_t>& baseIndex) {
+    if (!trans) return;
+    trans->SetAsFirstSibling();
+    GameObject* grid = trans->Find("grid");
+    GameObject* slots = trans->Find("gridBg");
+    if (!grid || !slots || grid->childCount() == 0 || baseIndex.empty()) return;
+    while (grid->childCount() < baseIndex.size()) engine::Instantiate(grid->child(0), grid);
+    auto slotAt = [slots](int32_t number) -> BagCubeKong* {
+        GameObject* slot = number >= 0 ? slots->child(static_cast<size_t>(number)) : nullptr;
+        return slot ? slot->GetComponent<BagCubeKong>() : nullptr;
+    };
+    if (BagCubeKong* first = slotAt(baseIndex[0]))
+        grid->transform().SetPosition(first->transform().position());
+    for (size_t i = 0; i < baseIndex.size(); ++i) {
+        auto* cell = grid->child(i)->GetComponent<BagCube>();
+        BagCubeKong* slot = slotAt(baseIndex[i]);
+        if (!cell || !slot) continue;
+        cell->bagCubeKong = slot;
+        slot->curBagCube = cell;
+        cell->transform().SetPosition(slot->transform().position());
+    }
+    if (auto* move = grid->GetComponent<BagMove>()) move->SetEnabled(false);
+}
+
+int32_t BattleManager::BattleWaveTotal() const {
+    if (inDcBattle) {
+        DungeonManager* dungeon = DungeonManager::Instance();
+        return static_cast<int32_t>(
+            TableAt(dungeon->dcEnemyInfoList, dungeon->curDcMapIndex, "dcEnemyInfoList").size());
+    }
+    if (inNationBattle) {
+        NationMatchManager* nation = NationMatchManager::Instance();
+        return static_cast<int32_t>(
+            TableAt(nation->nationEnemyInfoList, nation->curNationMapIndex, "nationEnemyInfoList")
+                .size());
+    }
+    return static_cast<int32_t>(TableAt(ZhangjieManager::Instance()->zhangjieEnemyInfoList,
+                                        battleZhangjieLevel - 1, "zhangjieEnemyInfoList")
+                                    .size());
+}
+
+void BattleManager::UpdateWaveUi() {
+    engine::Text* label = waveText.get();
+    if (!label) return;
+    if (inGoldBattle) {
+        label->SetText("");
+        return;
+    }
+    const int32_t w = EnemyManager::Instance()->waveCount;
+    int32_t n = BattleWaveTotal();
+    // The national match's last wave is a reward wave, not counted.
+    if (inNationBattle && w == n) {
+        label->SetText("奖励关卡");
+        return;
+    }
+    if (inNationBattle) n -= 1;
+    label->SetText("第" + std::to_string(w) + "/" + std::to_string(n) + "波");
+}
+
+}  // namespace game

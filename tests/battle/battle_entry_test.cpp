@@ -1,0 +1,208 @@
+// Entering a battle in each mode from the main scene, and leaving it again.
+#include <algorithm>
+
+#include "battle/enemy_manager.h"
+#include "core/audio_manager.h"
+#include "economy/dungeon_manager.h"
+#include "economy/zhangjie_manager.h"
+#include "online/nation_match_manager.h"
+#include "tests/battle/battle_scene.h"
+
+namespace battletest {
+namespace {
+
+std::string MusicNow() {
+    auto* music = game::AudioManager::Instance()->bgAudio.get();
+    return music ? music->clip : "";
+}
+
+std::string WaveLabel() {
+    return game::BattleManager::Instance()->waveText->text();
+}
+
+struct Entry : BattleSceneTest {
+    game::DungeonManager* dungeon = nullptr;
+    void SetUp() override {
+        BattleSceneTest::SetUp();
+        dungeon = game::DungeonManager::Instance();
+        // Today's daily handicap closes slots 1, 5 and 35.
+        dungeon->dcDownBuffIndexList = {10};
+        dungeon->dcDownBuffValueList = {{2}};
+        dungeon->maxBagNoIndexDic = {{2, {1, 5, 35}}};
+        dungeon->tempDebuffIndex = 0;
+        dungeon->freeRollCount = 4;
+    }
+};
+
+TEST_F(Entry, EachModeSetsItsFlagsMusicSlotsRefreshesAndLabel) {
+    const int waves =
+        static_cast<int>(game::ZhangjieManager::Instance()->zhangjieEnemyInfoList[0].size());
+    const int dcWaves = static_cast<int>(dungeon->dcEnemyInfoList[0].size());
+    const int nationWaves =
+        static_cast<int>(game::NationMatchManager::Instance()->nationEnemyInfoList[0].size());
+    struct Case {
+        int mode;
+        bool dc, gold, nation;
+        const char* music;
+        int freeRolls;
+        std::vector<int> closed;  // 0-based
+        bool fitted;              // the bag-edit exit ran at entry
+        std::string label;
+    } cases[] = {
+        {0, false, false, false, "战斗", 1, {}, false, "第1/" + std::to_string(waves) + "波"},
+        {1,
+         true,
+         false,
+         false,
+         "战斗",
+         4,
+         {0, 4, 34},
+         true,
+         "第1/" + std::to_string(dcWaves) + "波"},
+        {2, false, true, false, "战斗", 1, {}, true, ""},
+        {3,
+         false,
+         false,
+         true,
+         "全国大赛",
+         1,
+         {},
+         true,
+         "第1/" + std::to_string(nationWaves - 1) + "波"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        battle->freeRollCount = 9;
+        battle->extraBagAdCount = 2;
+        battle->isUseAdRoll = true;
+        game::EnemyManager::Instance()->waveCount = 5;
+        Enter(c.mode);
+        EXPECT_TRUE(battle->inBattle);
+        EXPECT_EQ(battle->inDcBattle, c.dc);
+        EXPECT_EQ(battle->inGoldBattle, c.gold);
+        EXPECT_EQ(battle->inNationBattle, c.nation);
+        EXPECT_EQ(battle->battleZhangjieLevel, 1);
+        EXPECT_EQ(MusicNow(), c.music);
+        EXPECT_EQ(battle->freeRollCount, c.freeRolls);
+        EXPECT_EQ(battle->extraBagAdCount, 0);
+        EXPECT_FALSE(battle->isUseAdRoll);
+        EXPECT_EQ(game::EnemyManager::Instance()->waveCount, 1);
+        EXPECT_EQ(WaveLabel(), c.label);
+        EXPECT_EQ(battle->dcBuffTrans->activeSelf(), c.mode == 1);
+        EXPECT_TRUE(battle->top_goldBg->activeInHierarchy());
+        EXPECT_TRUE(battle->dmgTrans->activeInHierarchy());
+        EXPECT_FALSE(battle->cheatTrans->activeSelf());
+        EXPECT_TRUE(battle->CheckInReady());
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
+        std::vector<int> closed;
+        for (int i = 0; i < 35; ++i)
+            if (!Slot(i)->gameObject()->activeSelf()) closed.push_back(i);
+        EXPECT_EQ(closed, c.closed);
+        // Fitted, the panel spans its cells and holds them in its middle; unfitted, the
+        // main chapter's 3 x 3 bag sits on the template's panel as built.
+        int minC = 4, maxC = 0, minR = 6, maxR = 0;
+        for (int slot : Occupied()) {
+            minC = std::min(minC, slot % 5), maxC = std::max(maxC, slot % 5);
+            minR = std::min(minR, slot / 5), maxR = std::max(maxR, slot / 5);
+        }
+        Vec2 want = c.fitted ? game::BattleManager::BagPanelSize(maxC - minC + 1, maxR - minR + 1)
+                             : Vec2{585, 602};
+        Vec2 panel = battle->bagTrans->transform().rectSize();
+        EXPECT_NEAR(panel.x, want.x, 0.5f);
+        EXPECT_NEAR(panel.y, want.y, 0.5f);
+        Vec3 lo{1e9f, 1e9f, 0}, hi{-1e9f, -1e9f, 0};
+        for (game::BagCube* cell : MainCells()) {
+            Vec3 p =
+                battle->bagTrans->transform().InverseTransformPoint(cell->transform().position());
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), 0};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), 0};
+        }
+        EXPECT_NEAR((lo.x + hi.x) / 2, 0, 0.5f);
+        EXPECT_NEAR((lo.y + hi.y) / 2, 0, 0.5f);
+        EXPECT_FALSE(battle->bagExitBtn->activeSelf());
+        battle->ExitBattle(nullptr);
+        Seconds(1.2);
+    }
+}
+
+TEST_F(Entry, TheMainBagLiesOnSlotsElevenToTwentyThree) {
+    Enter(0);
+    EXPECT_EQ(Occupied(), (std::vector<int>{11, 12, 13, 16, 17, 18, 21, 22, 23}));
+    EXPECT_EQ(Slots()->childCount(), 35u);
+    for (game::BagCube* cell : MainCells()) {
+        ASSERT_TRUE(cell->bagCubeKong);
+        EXPECT_EQ(cell->bagCubeKong->curBagCube.get(), cell);
+        Vec3 d = cell->transform().position() - cell->bagCubeKong->transform().position();
+        EXPECT_LT(d.Length(), 1e-4f);
+    }
+    EXPECT_FALSE(battle->bagGrid->GetComponent<game::BagMove>()->enabled());
+    EXPECT_FALSE(battle->CheckBagKongIsFull());
+    EXPECT_EQ(View()->parent(), battle->battleUI.get());
+    EXPECT_EQ(View()->siblingIndex(), 0);
+    EXPECT_EQ(View()->name, "BattleUI");
+}
+
+TEST_F(Entry, AChapterOutsideTheTableStartsNothing) {
+    const int chapters =
+        static_cast<int>(game::ZhangjieManager::Instance()->zhangjieMapIndexList.size());
+    for (int chapter : {0, chapters + 1}) {
+        battle->EnterBattle(chapter, false, 0);
+        EXPECT_FALSE(battle->inBattle);
+        EXPECT_EQ(engine::Find("Canvas/BattleUI/BattleUI"), nullptr);
+    }
+    EXPECT_TRUE(Logged("不在关卡表中"));
+}
+
+TEST_F(Entry, AMapNumberWithoutAPictureShowsNoneWithAWarning) {
+    auto* zhangjie = game::ZhangjieManager::Instance();
+    zhangjie->zhangjieMapIndexList[0] = static_cast<int32_t>(zhangjie->zhangjieMapArr.size()) + 1;
+    Enter(0);
+    auto* map = View()->Find("bg/map")->GetComponent<engine::Image>();
+    EXPECT_EQ(map->sprite, "");
+    EXPECT_TRUE(Logged("没有图片"));
+}
+
+TEST_F(Entry, TheExperienceBarFollowsTheScreensAspect) {
+    const float fileY = 560;
+    struct Case {
+        int height;
+        float y;
+    } cases[] = {{1922, fileY - 257 * (1 - (1922.f / 1080 - 1.78f) / 0.38000011f)},
+                 {2333, fileY - 257 * (1 - (2333.f / 1080 - 1.78f) / 0.38000011f)}};
+    for (const Case& c : cases) {
+        engine::Screen::SetSize(1080, c.height);
+        Enter(0);
+        EXPECT_NEAR(battle->expBar->transform().anchoredPosition().y, c.y, 0.01f) << c.height;
+        battle->ExitBattle(nullptr);
+        Seconds(1.2);
+    }
+}
+
+TEST_F(Entry, LeavingHidesTheHudDestroysTheViewAndSavesNothing) {
+    Enter(1);
+    game::TempBag* strip = Strip();
+    ASSERT_NE(strip, nullptr);
+    engine::Log::Clear();
+    int ended = 0;
+    battle->couldDoubleSpeed = true;
+    battle->ExitBattle([&] { ++ended; });
+    EXPECT_FALSE(battle->inBattle);
+    EXPECT_FALSE(battle->inDcBattle);
+    EXPECT_FALSE(battle->couldDoubleSpeed);
+    Seconds(0.3);
+    EXPECT_NE(engine::Find("Canvas/BattleUI/BattleUI"), nullptr);  // behind the fade first
+    Seconds(1);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(engine::Find("Canvas/BattleUI/BattleUI"), nullptr);
+    EXPECT_EQ(game::TempBag::Live(), nullptr);
+    for (auto* node : {&battle->top_goldBg, &battle->top_ticketBg, &battle->top_return,
+                       &battle->top_goldBattleTop, &battle->cheatTrans})
+        EXPECT_FALSE((*node)->activeSelf()) << (*node)->name;
+    EXPECT_FALSE(battle->waveText->gameObject()->activeSelf());
+    EXPECT_FALSE(engine::Find("Canvas/mask")->activeSelf());
+    EXPECT_EQ(MusicNow(), "主界面");
+    EXPECT_FALSE(Logged("存档上传"));
+}
+
+}  // namespace
+}  // namespace battletest

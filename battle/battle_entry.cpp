@@ -8,6 +8,7 @@
 #include "battle/battle_manager.h"
 #include "battle/enemy_manager.h"
 #include "core/audio_manager.h"
+#include "core/table_access.h"
 #include "core/tool_manager.h"
 #include "economy/dungeon_manager.h"
 #include "economy/zhangjie_manager.h"
@@ -20,7 +21,6 @@
 #include "menu/guide_manager.h"
 #include "online/nation_match_manager.h"
 #include "progression/role_manager.h"
-#include "progression/table_access.h"
 
 namespace game {
 
@@ -34,6 +34,18 @@ void ShowIf(const engine::Ref<GameObject>& node, bool show) {
 
 GameObject* Under(const engine::Ref<GameObject>& at, const char* path) {
     return at ? at->Find(path) : nullptr;
+}
+
+// A saved bag comes from the record: it must name board slots (0 to 34), each once,
+// and cover at least the bag template's cells.
+bool SavedBagFits(const engine::Shared<std::vector<int32_t>>& bag, size_t templateCells) {
+    if (!bag || bag->size() < templateCells) return false;
+    std::vector<bool> seen(35, false);
+    for (int32_t slot : *bag) {
+        if (slot < 0 || slot > 34 || seen[static_cast<size_t>(slot)]) return false;
+        seen[static_cast<size_t>(slot)] = true;
+    }
+    return true;
 }
 
 // A callee that comes with a later part of the battle.
@@ -134,8 +146,11 @@ void BattleManager::EnterBattle(int32_t zhangjieLevel, bool isOffline, int32_t b
         if (battleType == 1) base = &dungeon->baseBagIndex;
         if (battleType == 2) base = &dungeon->baseBagIndex_gold;
         if (battleType == 3) base = &nation->baseBagIndex;
-    } else if (GuideManager::Instance()->guideStep > 3 && snapshot.saveData_bag) {
-        base = &*snapshot.saveData_bag;
+    } else if (GuideManager::Instance()->guideStep > 3) {
+        if (SavedBagFits(snapshot.saveData_bag, baseBagIndex.size()))
+            base = &*snapshot.saveData_bag;
+        else
+            engine::Log::Error("存档中的背包格子无效，改用初始背包");
     }
     InitBaseBag(bagTrans.get(), *base);
 

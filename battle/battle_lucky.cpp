@@ -2,12 +2,12 @@
 // sparkles and flies up to the pause button.
 #include "battle/battle_manager.h"
 #include "battle/battle_pause_manager.h"
+#include "core/table_access.h"
 #include "economy/money_manager.h"
 #include "engine/base/log.h"
 #include "engine/motion/tween.h"
 #include "engine/ui/image.h"
 #include "progression/role_manager.h"
-#include "progression/table_access.h"
 
 namespace game {
 

@@ -2,6 +2,7 @@
 // challenges and the newcomer event.
 #include <utility>
 
+#include "core/board_slot_lists.h"
 #include "core/game_data_manager.h"
 #include "core/sheet_reader.h"
 #include "economy/dungeon_manager.h"
@@ -159,9 +160,12 @@ bool GameDataManager::InitDungeonData() {
                  At(37, 1, &D::maxDailyChallengeCount_ad), At(38, 1, &D::dailyChallangeUnlockLevel),
                  At(39, 1, &D::enterNeedTili), At(40, 1, &D::freeRollCount),
                  At(41, 1, &D::baseBagIndex));
+    dc.RequireList(dcTable.baseBagIndex, 41, 1, boardslots::kStartingBag);
     dcTable.baseBagIndex = ZeroBased(std::move(dcTable.baseBagIndex));
     dc.ReadKeyedRecords(dc.Int(42, 1), 43, [&](int32_t key, size_t c) {
-        dcTable.maxBagNoIndexDic.insert(key, dc.IntArr(44, c));
+        std::vector<int32_t> closed = dc.IntArr(44, c);
+        dc.RequireList(closed, 44, c, boardslots::kClosedSlots);
+        dcTable.maxBagNoIndexDic.insert(key, std::move(closed));
     });
     dc.ReadCells(dcTable, At(45, 1, &D::dcInitSilverCount));
 
@@ -182,6 +186,7 @@ bool GameDataManager::InitDungeonData() {
                    At(10, 1, &G::baseBagIndex_gold), At(11, 1, &G::goldInitSilverCount),
                    At(12, 1, &G::goldClgMaxTime), At(13, 1, &G::goldClgMinEnemyCount),
                    At(15, 1, &G::goldClgRewardParam), At(16, 1, &G::goldClgMaxSilverAdCount));
+    gold.RequireList(goldTable.baseBagIndex_gold, 10, 1, boardslots::kStartingBag);
     goldTable.baseBagIndex_gold = ZeroBased(std::move(goldTable.baseBagIndex_gold));
 
     // The modifier texts ("每日挑战词条"), by modifier id.

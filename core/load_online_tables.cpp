@@ -1,4 +1,5 @@
 // Loaders of the online sheets: invite rewards and the national match.
+#include "core/board_slot_lists.h"
 #include "core/game_data_manager.h"
 #include "core/sheet_reader.h"
 #include "online/invite_manager.h"
@@ -37,6 +38,7 @@ bool GameDataManager::InitNationMatchData() {
                 At(63, 1, &N::initSilverCount), At(64, 1, &N::nationShopTypeWeight),
                 At(65, 2, &N::equipLv2WeightParam), At(66, 2, &N::equipLv3WeightParam),
                 At(68, 1, &N::enemyGemCount));
+    s.RequireList(table.baseBagIndex, 62, 1, boardslots::kStartingBag);
     for (int32_t& cell : table.baseBagIndex) --cell;  // 1-based in the sheet
     s.ReadRecords(table, s.Int(69, 1), Row(71, &N::buffNameList), Row(72, &N::buffContentList),
                   Row(73, &N::buffWeightList, "+"), Row(74, &N::buffParamList),

@@ -113,4 +113,25 @@ std::vector<int32_t> SheetReader::IntArrOf(size_t row, size_t column, size_t cou
     return numbers;
 }
 
+void SheetReader::RequireList(const std::vector<int32_t>& list, size_t row, size_t column,
+                              const ListRule& rule) {
+    if (!ok()) return;
+    const std::string range = std::to_string(rule.lo) + " to " + std::to_string(rule.hi);
+    if (list.size() < rule.minCount) {
+        Fail(row, column, "needs at least " + std::to_string(rule.minCount) + " numbers of " + range);
+        return;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i] < rule.lo || list[i] > rule.hi) {
+            Fail(row, column, std::to_string(list[i]) + " is outside " + range);
+            return;
+        }
+        for (size_t k = 0; rule.unique && k < i; ++k)
+            if (list[k] == list[i]) {
+                Fail(row, column, std::to_string(list[i]) + " stands twice");
+                return;
+            }
+    }
+}
+
 }  // namespace game

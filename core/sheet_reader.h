@@ -77,6 +77,17 @@ class SheetReader {
     engine::OrderedMap<std::string, int32_t> StrIntDic(size_t row, size_t column);
     // A list of at least `count` integers joined by "_" (map pairs such as "1_3").
     std::vector<int32_t> IntArrOf(size_t row, size_t column, size_t count);
+    // What a list of numbered places must hold: every entry within [lo, hi], at least
+    // minCount entries and, when unique, none twice.
+    struct ListRule {
+        int32_t lo = 0, hi = 0;
+        size_t minCount = 0;
+        bool unique = false;
+    };
+    // The list read from the cell keeps the rule; the first entry that breaks it is
+    // the error at that cell.
+    void RequireList(const std::vector<int32_t>& list, size_t row, size_t column,
+                     const ListRule& rule);
 
     // A cell read as T: a number, a text, a flag (1 is true), a list split at sep, a
     // list of "+"-joined groups, or a "name_count" dictionary.

@@ -5,6 +5,7 @@
 #include "core/audio_manager.h"
 #include "economy/dungeon_manager.h"
 #include "economy/zhangjie_manager.h"
+#include "menu/guide_manager.h"
 #include "online/nation_match_manager.h"
 #include "tests/battle/battle_scene.h"
 
@@ -140,6 +141,35 @@ TEST_F(Entry, TheMainBagLiesOnSlotsElevenToTwentyThree) {
     EXPECT_EQ(View()->parent(), battle->battleUI.get());
     EXPECT_EQ(View()->siblingIndex(), 0);
     EXPECT_EQ(View()->name, "BattleUI");
+}
+
+// A rebuilt battle lays the saved bag once the tutorial is past step 3; a saved bag
+// that names no fitting slots gives the starting bag.
+TEST_F(Entry, AResumedBattleLaysTheSavedBag) {
+    const std::vector<int> base{11, 12, 13, 16, 17, 18, 21, 22, 23};
+    const std::vector<int> saved{0, 1, 2, 5, 6, 7, 10, 11, 12};
+    struct Case {
+        int guideStep;
+        std::vector<int32_t> bag;
+        std::vector<int> laid;
+    } cases[] = {
+        {7, {0, 1, 2, 5, 6, 7, 10, 11, 12}, saved}, {3, {0, 1, 2, 5, 6, 7, 10, 11, 12}, base},
+        {7, {0, 1, 2, 5, 6, 7, 10, 11}, base},      // fewer than the template's cells
+        {7, {0, 1, 2, 5, 6, 7, 10, 11, 35}, base},  // off the board
+        {7, {0, 1, 2, 5, 6, 7, 10, 11, 11}, base},  // a slot twice
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.guideStep);
+        SCOPED_TRACE(c.bag.back());
+        game::GuideManager::Instance()->guideStep = c.guideStep;
+        battle->snapshot.saveData_bag.Reset(c.bag);
+        battle->EnterBattle(1, true, 0);
+        Seconds(0.5);
+        EXPECT_EQ(Occupied(), c.laid);
+        EXPECT_EQ(MainCells().size(), c.laid.size());
+        battle->ExitBattle(nullptr);
+        Seconds(1.2);
+    }
 }
 
 TEST_F(Entry, AChapterOutsideTheTableStartsNothing) {

@@ -256,6 +256,48 @@ TEST_F(GameDataLoaders, ARepeatedNameOrKeyIsAnErrorAtItsSecondCell) {
     }
 }
 
+// The modes' starting bags and the daily closed slots name board slots 1 to 35; a
+// starting bag covers at least the bag template's nine cells, each slot once.
+TEST_F(GameDataLoaders, ABoardSlotListOffTheBoardStopsTheStartUp) {
+    const struct Case {
+        const char* sheet;
+        size_t row, column;
+        const char* text;
+        const char* why;
+    } cases[] = {
+        {"每日挑战", 41, 1, "12_13_14_17_18_19_22_23", "needs at least 9 numbers of 1 to 35"},
+        {"每日挑战", 41, 1, "0_12_13_14_17_18_19_22_23", "0 is outside 1 to 35"},
+        {"每日挑战", 41, 1, "12_13_14_17_18_19_22_23_13", "13 stands twice"},
+        {"每日挑战", 44, 2, "1_2_36", "36 is outside 1 to 35"},
+        {"一站到底", 10, 1, "11_12_13_14_16_17_18_19_21_22_23_99", "99 is outside 1 to 35"},
+        {"全国大赛", 62, 1, "7_8_9_12_13_14_17_18_19_22_23_7", "7 stands twice"},
+    };
+    const Book shipped = Book::Shipped("GameData_fuli");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sheet) + " " + c.text);
+        Clean();
+        engine::SceneManager::CreateScene("MainScene");
+        Book book = shipped;
+        book.Set(c.sheet, c.row, c.column, c.text);
+        UseGameWorkbook(book);
+        EXPECT_FALSE(Loader()->Init());
+        const std::string line = LoadErrorLine();
+        EXPECT_NE(
+            line.find("sheet \"" + std::string(c.sheet) + "\" row " + std::to_string(c.row) +
+                      " column " + std::to_string(c.column) + " (" +
+                      engine::CellReference(c.row, c.column) + ") \"" + c.text + "\": " + c.why),
+            std::string::npos)
+            << line;
+    }
+    // A repeated closed slot does no harm.
+    Clean();
+    engine::SceneManager::CreateScene("MainScene");
+    Book book = shipped;
+    book.Set("每日挑战", 44, 2, "1_1_2");
+    UseGameWorkbook(book);
+    EXPECT_TRUE(Loader()->Init()) << LoadErrorLine();
+}
+
 TEST_F(GameDataLoaders, AStaminaPeriodOfZeroOrLessStopsTheStartUp) {
     const Book shipped = Book::Shipped("GameData_fuli");
     for (const char* seconds : {"0", "-300"}) {

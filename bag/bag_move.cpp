@@ -146,7 +146,7 @@ void BagMove::ResetToBag() {
         }
         return;
     }
-    if (TempBag* strip = TempBag::Live()) strip->InsertToTempBag(gameObject());
+    if (TempBag* strip = TempBag::Existing()) strip->InsertToTempBag(gameObject());
     for (auto& cell : bagCubes)
         if (cell) cell->ResetCurBagCube();
 }
@@ -171,7 +171,7 @@ void BagMove::PutDown() {
             [] {
                 GuideManager* g = GuideManager::Instance();
                 g->ShowMask(2, nullptr, nullptr, g->GetFangTrans("合成区域"));
-                if (TempBag* strip = TempBag::Live()) g->AddCanvas(strip->gameObject(), 30);
+                if (TempBag* strip = TempBag::Existing()) g->AddCanvas(strip->gameObject(), 30);
                 g->guideStep = 4;
                 g->smallStep = 1;
                 BattleManager::Instance()->SaveBattleData();

@@ -25,11 +25,6 @@ engine::Vec3 CubeOffset(engine::GameObject* piece) {
 
 }  // namespace
 
-TempBag* TempBag::Live() {
-    int count = 0;
-    return detail::FindActive<TempBag>(count);
-}
-
 void TempBag::InsertToTempBag(engine::GameObject* piece) {
     if (!piece) return;
     engine::GameObject* strip = gameObject();

@@ -1,6 +1,7 @@
 #pragma once
 // The strip under the board that holds every piece not in the bag, left to right in
-// child order, laid out across the strip's width.
+// child order, laid out across the strip's width. One per battle view, so it is read
+// through Existing() wherever no battle may be running.
 #include "core/singleton.h"
 #include "engine/scene/type_info.h"
 
@@ -12,9 +13,6 @@ class TempBag : public Singleton<TempBag> {
     static constexpr float kMaxGap = 100;
     // Where a lone piece stands.
     static constexpr float kLoneX = 500;
-
-    // The strip of the running battle, or null: never makes one outside a battle.
-    static TempBag* Live();
 
     // Puts the piece into the strip where its x falls among the others, with a small
     // random tilt, and lays the strip out again.

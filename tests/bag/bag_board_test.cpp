@@ -129,10 +129,12 @@ TEST_F(Board, ADropOverATakenSlotGoesBackToTheSlotsItCameFrom) {
 }
 
 TEST_F(Board, ADropOffTheBoardGoesIntoTheStripWhereItsXFalls) {
+    // The piece itself stays in the strip while dragged: it must not count among the
+    // pieces it lands between.
+    BagMove* p = AddToStrip(0);  // the left one of three
     BagMove* a = AddToStrip(0);
     BagMove* b = AddToStrip(0);
-    BagMove* p = AddToStrip(0);  // the right one of three
-    ASSERT_EQ(p->gameObject()->siblingIndex(), 2);
+    ASSERT_EQ(p->gameObject()->siblingIndex(), 0);
     Vec3 between = (Cell(a, 0)->transform().position() + Cell(b, 0)->transform().position()) * 0.5f;
     DragCellTo(p, between + Vec3{0, 0.2f, 0});
     Seconds(0.4);

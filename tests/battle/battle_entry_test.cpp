@@ -1,12 +1,16 @@
 // Entering a battle in each mode from the main scene, and leaving it again.
 #include <algorithm>
 
+#include "bag/battle_exp_manager.h"
+#include "bag/specific_manager.h"
 #include "battle/enemy_manager.h"
 #include "core/audio_manager.h"
 #include "economy/dungeon_manager.h"
+#include "economy/money_manager.h"
 #include "economy/zhangjie_manager.h"
 #include "menu/guide_manager.h"
 #include "online/nation_match_manager.h"
+#include "progression/role_manager.h"
 #include "tests/battle/battle_scene.h"
 
 namespace battletest {
@@ -172,6 +176,46 @@ TEST_F(Entry, AResumedBattleLaysTheSavedBag) {
     }
 }
 
+// A role whose star trait gives a lucky start takes "幸运" at rate 2 a moment after the
+// entry; its card rises from the middle and flies to the pause button.
+TEST_F(Entry, ALuckyRoleStartsWithTheLuckTrait) {
+    auto* role = game::RoleManager::Instance();
+    const int32_t index = role->roleIndexDic.find(role->inUseRole)->second;
+    role->starSpList[static_cast<size_t>(index)][0] = "开局幸运特性";
+    role->starSpParamList[static_cast<size_t>(index)][0] = {1};
+    ASSERT_TRUE(role->Sp_GetLuckCommonSp());
+    battle->EnterBattle(1, false, 0);
+    Frames(1);
+    EXPECT_FALSE(game::BattleExpManager::Existing()->CheckHasCommonSp("幸运", 2));
+    Seconds(0.1);
+    auto* traits = game::BattleExpManager::Existing();
+    ASSERT_NE(traits, nullptr);
+    EXPECT_TRUE(traits->CheckHasCommonSp("幸运", 2));
+    EXPECT_GT(traits->GetCommonBuff("幸运"), 0.f);
+    GameObject* card = battle->battleUI->Find("spCell");
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->activeSelf());
+    EXPECT_FALSE(card->Find("btn")->activeSelf());
+    EXPECT_EQ(card->Find("bg")->GetComponent<engine::Image>()->sprite,
+              game::MoneyManager::Instance()->rewardBgSpriteArr[1]);
+    EXPECT_EQ(card->Find("target")->GetComponent<engine::Image>()->sprite,
+              game::SpecificManager::Instance()->GetSpecificSprite_common("幸运"));
+    Seconds(1.1);
+    EXPECT_EQ(battle->battleUI->Find("spCell"), nullptr);
+}
+
+TEST_F(Entry, ClearingTheFieldTakesMonstersAndShotsOnly) {
+    Enter(0);
+    engine::GameObject::Create("slime", battle->enemyParent.get());
+    engine::GameObject::Create("arrow", battle->bulletParent.get());
+    engine::GameObject::Create("number", battle->textParent.get());
+    battle->ClearBattle();
+    Frames(1);
+    EXPECT_EQ(battle->enemyParent->childCount(), 0u);
+    EXPECT_EQ(battle->bulletParent->childCount(), 0u);
+    EXPECT_EQ(battle->textParent->childCount(), 1u);
+}
+
 TEST_F(Entry, AChapterOutsideTheTableStartsNothing) {
     const int chapters =
         static_cast<int>(game::ZhangjieManager::Instance()->zhangjieMapIndexList.size());
@@ -224,7 +268,7 @@ TEST_F(Entry, LeavingHidesTheHudDestroysTheViewAndSavesNothing) {
     Seconds(1);
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(engine::Find("Canvas/BattleUI/BattleUI"), nullptr);
-    EXPECT_EQ(game::TempBag::Live(), nullptr);
+    EXPECT_EQ(game::TempBag::Existing(), nullptr);
     for (auto* node : {&battle->top_goldBg, &battle->top_ticketBg, &battle->top_return,
                        &battle->top_goldBattleTop, &battle->cheatTrans})
         EXPECT_FALSE((*node)->activeSelf()) << (*node)->name;

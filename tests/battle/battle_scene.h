@@ -75,7 +75,7 @@ struct BattleSceneTest : ::testing::Test {
         return Slots()->child(static_cast<size_t>(i))->GetComponent<game::BagCubeKong>();
     }
     Vec3 SlotPoint(int i) const { return Slot(i)->transform().position(); }
-    game::TempBag* Strip() const { return game::TempBag::Live(); }
+    game::TempBag* Strip() const { return game::TempBag::Existing(); }
     std::vector<game::BagCube*> MainCells() const {
         std::vector<game::BagCube*> out;
         for (GameObject* c : battle->bagGrid->children())

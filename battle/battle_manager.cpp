@@ -1,6 +1,7 @@
 #include "battle/battle_manager.h"
 
 #include "bag/bag_cube.h"
+#include "core/startup_trace.h"
 #include "economy/dungeon_manager.h"
 #include "engine/scene/fields.h"
 #include "engine/base/log.h"
@@ -14,6 +15,7 @@ void BattleManager::Describe(engine::TypeBuilder<BattleManager>& b) {
 }
 
 void BattleManager::Init() {
+    StartupTrace::Note(this, __func__);
     MainManager* main = MainManager::Instance();
     battleUI = main->FindOnCanvas("BattleUI");
     continuePop = main->FindOnCanvas("Pop/continuePop");

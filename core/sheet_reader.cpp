@@ -118,7 +118,8 @@ void SheetReader::RequireList(const std::vector<int32_t>& list, size_t row, size
     if (!ok()) return;
     const std::string range = std::to_string(rule.lo) + " to " + std::to_string(rule.hi);
     if (list.size() < rule.minCount) {
-        Fail(row, column, "needs at least " + std::to_string(rule.minCount) + " numbers of " + range);
+        Fail(row, column,
+             "needs at least " + std::to_string(rule.minCount) + " numbers of " + range);
         return;
     }
     for (size_t i = 0; i < list.size(); ++i) {

@@ -119,7 +119,8 @@ void PrepareHeadless() {
     if (!std::getenv("GAME_USER_DATA") && OwnUserData().empty()) {
         std::error_code ec;
         std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
-        std::string dir = (ec ? std::filesystem::path("/tmp") : temp) / "bagbattle-run-XXXXXX";
+        std::string dir =
+            (ec ? std::filesystem::path("/tmp") : temp) / (std::string(kAppName) + "-run-XXXXXX");
         if (mkdtemp(dir.data())) {
             OwnUserData() = dir;
             engine::UserData::SetFolder(dir);

@@ -5,6 +5,9 @@
 
 namespace app {
 
+// The game's folder name under the player's data folder (and of its temporary runs).
+inline constexpr const char* kAppName = "bagbattle";
+
 // Registers every scene component type (once) and loads the first scene, or the named one.
 bool Boot(const std::string& scene);
 // The record the next boot starts from gets this field (a fresh record otherwise);

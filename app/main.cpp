@@ -10,6 +10,7 @@
 #include "app/game_app.h"
 #include "app/window/window_app.h"
 #include "engine/base/log.h"
+#include "engine/io/user_data.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ int RunHeadless(const std::string& scriptPath, bool failFast) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::UserData::SetAppName(app::kAppName);
     bool headless = false, failFast = false;
     std::string script, screenshot;
     for (int i = 1; i < argc; ++i) {

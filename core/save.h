@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "battle/battle_snapshot.h"
-#include "core/save_json.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/result.h"
 #include "engine/base/shared.h"

@@ -19,10 +19,10 @@
 // field list. Field types: bool, integers, float, double, std::string, enums,
 // DateTime (ISO 8601 with offset), nested records, std::vector, OrderedMap with
 // text or integer keys (integer keys are written as text), std::optional (null),
-// and OrderedJson for free-form parts. As the game's platform does, a number or
-// a truth value read into a text field becomes its text, a text holding a number
-// may fill a number field, and a null leaves a text, list, map or record at its
-// default. Non-finite floats are written as the texts "NaN", "Infinity" and
+// engine::Shared (null when it holds none), and OrderedJson for free-form parts. As the game's
+// platform does, a number or a truth value read into a text field becomes its text, a text holding
+// a number may fill a number field, and a null leaves a text, list, map or record at its default.
+// Non-finite floats are written as the texts "NaN", "Infinity" and
 // "-Infinity" and read back. A malformed text, or a value of the wrong type, is
 // an error that names the field; nothing is thrown to the caller. An entry may
 // carry a FieldRule (a null that means none, a list's length), and may name a
@@ -43,6 +43,7 @@
 
 #include "engine/base/ordered_map.h"
 #include "engine/base/result.h"
+#include "engine/base/shared.h"
 #include "engine/io/date_time.h"
 
 namespace engine {
@@ -233,6 +234,23 @@ struct JsonCodec<std::optional<F>> {
     }
     static OrderedJson Write(const std::optional<F>& v) {
         return v ? JsonCodec<F>::Write(*v) : OrderedJson(nullptr);
+    }
+};
+
+// A shared collection: the pointee's form, or null when it holds none.
+template <class T>
+struct JsonCodec<Shared<T>> {
+    static void Read(const OrderedJson& j, Shared<T>& v) {
+        if (j.is_null()) {
+            v.SetNone();
+            return;
+        }
+        T value{};
+        JsonCodec<T>::Read(j, value);
+        v.Reset(std::move(value));
+    }
+    static OrderedJson Write(const Shared<T>& v) {
+        return v ? JsonCodec<T>::Write(*v) : OrderedJson(nullptr);
     }
 };
 

@@ -6,9 +6,16 @@
 namespace engine {
 namespace {
 
+constexpr const char* kUnnamedApp = "unnamed-app";
+
 std::string& Explicit() {
     static std::string folder;
     return folder;
+}
+
+std::string& AppName() {
+    static std::string name = kUnnamedApp;
+    return name;
 }
 
 std::string Env(const char* name) {
@@ -21,10 +28,11 @@ std::string Env(const char* name) {
 std::string UserData::Folder() {
     if (!Explicit().empty()) return Explicit();
     if (std::string v = Env("GAME_USER_DATA"); !v.empty()) return v;
+    const std::string& app = AppName();
     if (std::string xdg = Env("XDG_DATA_HOME"); !xdg.empty() && xdg[0] == '/')
-        return xdg + "/bagbattle";
-    if (std::string home = Env("HOME"); !home.empty()) return home + "/.local/share/bagbattle";
-    return "bagbattle-user-data";
+        return xdg + "/" + app;
+    if (std::string home = Env("HOME"); !home.empty()) return home + "/.local/share/" + app;
+    return app + "-user-data";
 }
 
 bool UserData::EnsureFolder(std::string& error) {
@@ -44,6 +52,10 @@ void UserData::SetFolder(std::string folder) {
 
 void UserData::ClearFolder() {
     Explicit().clear();
+}
+
+void UserData::SetAppName(std::string name) {
+    AppName() = name.empty() ? kUnnamedApp : std::move(name);
 }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 #pragma once
-// The folder where the game keeps the player's own files (preferences, the local
+// The folder where the app keeps the player's own files (preferences, the local
 // services' database). Chosen in this order: an explicit SetFolder (tests, the
-// driver), the environment variable GAME_USER_DATA, $XDG_DATA_HOME/bagbattle (when
-// absolute), ~/.local/share/bagbattle.
+// driver), the environment variable GAME_USER_DATA, $XDG_DATA_HOME/<name> (when
+// absolute), ~/.local/share/<name>, "<name>-user-data" in the working folder, where
+// <name> is the folder name the app gives with SetAppName at start-up.
 #include <string>
 
 namespace engine {
@@ -15,6 +16,9 @@ class UserData {
     static void SetFolder(std::string folder);
     // Back to the environment's choice.
     static void ClearFolder();
+    // The app's folder name under the user's data folder ("unnamed-app" until set; an
+    // empty name sets that back).
+    static void SetAppName(std::string name);
 };
 
 }  // namespace engine

@@ -250,6 +250,35 @@ TEST_F(JsonRecordTest, APartsMembersTravelUnderTheirOwnKeysInTableOrder) {
     EXPECT_NE(bad.error().find("saveData_Level: expected"), std::string::npos) << bad.error();
 }
 
+// Shared collections: a null is none only where the entry says so, else a new empty
+// value; none is written as null.
+struct Lists {
+    engine::Shared<std::vector<int>> bag;
+    engine::Shared<OrderedMap<std::string, int>> levels =
+        engine::Shared<OrderedMap<std::string, int>>::None();
+    static void Fields(engine::RecordFields<Lists>& f) {
+        f("bag", &Lists::bag)("levels", &Lists::levels, {.nullMeansNone = true});
+    }
+};
+
+TEST_F(JsonRecordTest, SharedFieldsReadNoneOnlyWhereANullMeansNone) {
+    EXPECT_EQ(engine::WriteRecord(Lists{}), R"({"bag":[],"levels":null})");
+    auto nulls = engine::ReadRecord<Lists>(R"({"bag": null, "levels": null})");
+    ASSERT_TRUE(nulls) << nulls.error();
+    EXPECT_FALSE(nulls->bag.isNone());
+    EXPECT_TRUE(nulls->bag->empty());
+    EXPECT_TRUE(nulls->levels.isNone());
+    auto filled = engine::ReadRecord<Lists>(R"({"bag": [3, 1], "levels": {"a": 2}})");
+    ASSERT_TRUE(filled) << filled.error();
+    EXPECT_EQ(*filled->bag, (std::vector<int>{3, 1}));
+    EXPECT_EQ(filled->levels->at("a"), 2);
+    EXPECT_EQ(engine::WriteRecord(*filled), R"({"bag":[3,1],"levels":{"a":2}})");
+    auto bad = engine::ReadRecord<Lists>(R"({"bag": [1, "x"]})");
+    ASSERT_FALSE(bad);
+    EXPECT_NE(bad.error().find("bag[1]: expected a 32-bit whole number"), std::string::npos)
+        << bad.error();
+}
+
 TEST_F(JsonRecordTest, InvalidUtf8InATextFieldIsWrittenReplacedNotThrown) {
     Sample s;
     s.userName = "ab\xff";

@@ -120,16 +120,21 @@ TEST_F(PreferencesTest, GarbageWithoutABackupStartsEmptyWithoutCrashing) {
     EXPECT_EQ(Preferences::GetString("k"), "v");
 }
 
-TEST(UserDataFolder, ExplicitThenEnvironmentThenXdgThenHome) {
+TEST(UserDataFolder, ExplicitThenEnvironmentThenXdgThenHomeUnderTheAppsName) {
     UserData::ClearFolder();
+    UserData::SetAppName("some-game");
     ::setenv("GAME_USER_DATA", "/tmp/game-data", 1);
     EXPECT_EQ(UserData::Folder(), "/tmp/game-data");
     ::unsetenv("GAME_USER_DATA");
     ::setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
-    EXPECT_EQ(UserData::Folder(), "/tmp/xdg/bagbattle");
+    EXPECT_EQ(UserData::Folder(), "/tmp/xdg/some-game");
     ::setenv("XDG_DATA_HOME", "relative", 1);  // not absolute: ignored
     ::setenv("HOME", "/home/player", 1);
-    EXPECT_EQ(UserData::Folder(), "/home/player/.local/share/bagbattle");
+    EXPECT_EQ(UserData::Folder(), "/home/player/.local/share/some-game");
+    ::unsetenv("HOME");
+    EXPECT_EQ(UserData::Folder(), "some-game-user-data");
+    UserData::SetAppName("");  // an app that names no folder still gets one
+    EXPECT_EQ(UserData::Folder(), "unnamed-app-user-data");
     UserData::SetFolder("/tmp/explicit");
     EXPECT_EQ(UserData::Folder(), "/tmp/explicit");
     UserData::ClearFolder();

@@ -197,7 +197,7 @@ class WorkbookParser {
         if (!text) return text.error();
         // <sst><si> holds a <t>, or rich-text runs <r> each with one <t>; the
         // phonetic runs beside them are not the text.
-        XmlScanner xml({text->data.get(), text->size});
+        XmlScanner xml(text->data.get(), text->size);
         bool inSst = false, sstDone = false, inSi = false, runTextSeen = false;
         size_t textDepth = 0;  // of the <t> being read, or 0
         for (auto t = xml.Next(); t != XmlScanner::End; t = xml.Next()) {
@@ -241,7 +241,7 @@ class WorkbookParser {
         auto text = zip_.Read(part, kMaxPartSize);
         if (!text) return text.error();
         std::string where = part + " (sheet \"" + sheet.name_ + "\")";
-        XmlScanner xml({text->data.get(), text->size});
+        XmlScanner xml(text->data.get(), text->size);
         const auto& shared = *sheet.shared_;
 
         size_t rowCount = 0, columnCount = 0;

@@ -14,6 +14,7 @@ struct NameEnds {
     bool table[256] = {};
     constexpr NameEnds() {
         for (unsigned char c : std::string_view(" \t\n\r/>=<\"'")) table[c] = true;
+        table[0] = true;
     }
 };
 constexpr NameEnds kNameEnds;
@@ -22,11 +23,10 @@ bool EndsName(char c) {
 }
 
 // The name from `p` and where it ends; `local` is the part after any prefix.
-const char* ScanName(const char* p, const char* end, std::string_view& qualified,
-                     std::string_view& local) {
+const char* ScanName(const char* p, std::string_view& qualified, std::string_view& local) {
     const char* start = p;
     const char* localStart = p;
-    while (p < end && !EndsName(*p)) {
+    while (!EndsName(*p)) {
         if (*p == ':') localStart = p + 1;
         ++p;
     }
@@ -141,7 +141,8 @@ XmlScanner::Token XmlScanner::Next() {
         const char* p = begin + at_;
         if (*p != '<') {
             const char* q = p;
-            while (q < end && *q != '<') ++q;
+            while (*q != '<' && *q) ++q;
+            if (q != end && !*q) return Fail("a NUL character");
             at_ = q - begin;
             if (open_.empty()) continue;  // white space around the root
             text_ = {p, static_cast<size_t>(q - p)};
@@ -149,8 +150,8 @@ XmlScanner::Token XmlScanner::Next() {
             depth_ = open_.size();
             return Text;
         }
-        if (p + 1 < end && p[1] == '/') return EndTag();
-        if (p + 1 < end && p[1] != '!' && p[1] != '?') return StartTag();
+        if (p[1] == '/') return EndTag();
+        if (p[1] != '!' && p[1] != '?') return StartTag();
         std::string_view rest = doc_.substr(at_);
         if (rest.starts_with("<!--")) {
             size_t close = rest.find("-->", 4);
@@ -187,35 +188,34 @@ XmlScanner::Token XmlScanner::Next() {
 
 XmlScanner::Token XmlScanner::StartTag() {
     const char* const begin = doc_.data();
-    const char* const end = begin + doc_.size();
     std::string_view qualified, local;
-    const char* p = ScanName(begin + at_ + 1, end, qualified, local);
+    const char* p = ScanName(begin + at_ + 1, qualified, local);
     if (qualified.empty()) return Fail("bad tag");
     attributes_.clear();
     for (;;) {
         const char* before = p;
-        while (p < end && IsSpace(*p)) ++p;
-        if (p >= end) return Fail("unclosed tag");
+        while (IsSpace(*p)) ++p;
+        if (!*p) return Fail("unclosed tag");
         if (*p == '>' || *p == '/') break;
         if (p == before) return Fail("attributes not apart");
         std::string_view attribute, attributeLocal;
-        p = ScanName(p, end, attribute, attributeLocal);
+        p = ScanName(p, attribute, attributeLocal);
         if (attribute.empty()) return Fail("bad attribute");
-        while (p < end && IsSpace(*p)) ++p;
-        if (p >= end || *p != '=') return Fail("attribute without a value");
+        while (IsSpace(*p)) ++p;
+        if (*p != '=') return Fail("attribute without a value");
         ++p;
-        while (p < end && IsSpace(*p)) ++p;
-        if (p >= end || (*p != '"' && *p != '\'')) return Fail("unquoted attribute");
+        while (IsSpace(*p)) ++p;
+        if (*p != '"' && *p != '\'') return Fail("unquoted attribute");
         const char quote = *p++;
         const char* value = p;
-        while (p < end && *p != quote && *p != '<') ++p;
-        if (p >= end) return Fail("unclosed attribute");
+        while (*p != quote && *p != '<' && *p) ++p;
+        if (!*p) return Fail("unclosed attribute");
         if (*p == '<') return Fail("'<' in an attribute");
         attributes_.emplace_back(attributeLocal, std::string_view(value, p - value));
         ++p;
     }
     bool selfClosing = *p == '/';
-    if (selfClosing && (p + 1 >= end || p[1] != '>')) return Fail("bad tag end");
+    if (selfClosing && p[1] != '>') return Fail("bad tag end");
     if (open_.empty() && rootSeen_) return Fail("a second root element");
     rootSeen_ = true;
     at_ = (p - begin) + (selfClosing ? 2 : 1);
@@ -228,11 +228,10 @@ XmlScanner::Token XmlScanner::StartTag() {
 
 XmlScanner::Token XmlScanner::EndTag() {
     const char* const begin = doc_.data();
-    const char* const end = begin + doc_.size();
     std::string_view qualified, local;
-    const char* p = ScanName(begin + at_ + 2, end, qualified, local);
-    while (p < end && IsSpace(*p)) ++p;
-    if (p >= end || *p != '>') return Fail("bad end tag");
+    const char* p = ScanName(begin + at_ + 2, qualified, local);
+    while (IsSpace(*p)) ++p;
+    if (*p != '>') return Fail("bad end tag");
     if (open_.empty() || open_.back() != qualified) return Fail("end tag does not match");
     at_ = (p - begin) + 1;
     local_ = local;

@@ -4,7 +4,9 @@
 // reading. It yields each start tag, end tag and run of text in document order,
 // checks that tags are well formed, nest and close, and copies nothing until a
 // text is asked for decoded. A self-closing tag yields its Open, then its Close.
-//   XmlScanner xml(text);
+// The document must be followed by a NUL (as an archive's content and a
+// std::string are): the scanner stops on it instead of checking bounds per byte.
+//   XmlScanner xml(content.data.get(), content.size);
 //   for (auto t = xml.Next(); t != XmlScanner::End; t = xml.Next())
 //       if (t == XmlScanner::Error) return xml.error();
 #include <cstddef>
@@ -19,7 +21,7 @@ class XmlScanner {
   public:
     enum Token { Open, Close, Text, End, Error };
 
-    explicit XmlScanner(std::string_view document) : doc_(document) {}
+    XmlScanner(const char* document, size_t size) : doc_(document, size) {}
     Token Next();
 
     // The current tag's name without its namespace prefix (Open and Close).

@@ -251,7 +251,7 @@ class WorkbookParser {
         size_t firstCell = 0;
         // The cell being read.
         WorkbookSheet::StoredCell cell{};
-        std::string_view type;
+        std::string_view type, value;  // value: the <v>, in the part or in value_
         bool valueSeen = false, inlineSeen = false, inInline = false, runTextSeen = false;
         size_t textDepth = 0;  // of the <v> or <t> being read, or 0
         std::string_view raw;
@@ -259,7 +259,17 @@ class WorkbookParser {
             if (t == XmlScanner::Error) return where + " is not XML: " + xml.error();
             const size_t d = xml.depth();
             if (t == XmlScanner::Text) {
-                if (textDepth == d) xml.AppendText(d == 5 ? value_ : scratch_);
+                if (textDepth != d) continue;
+                if (d != 5) {
+                    xml.AppendText(scratch_);
+                } else if (value_.empty() && !valueCopied_ && xml.Plain()) {
+                    value = xml.raw();  // the common case: one run needing no decoding
+                } else {
+                    if (!valueCopied_) value_.assign(value);
+                    valueCopied_ = true;
+                    xml.AppendText(value_);
+                    value = value_;
+                }
                 continue;
             }
             std::string_view n = xml.name();
@@ -268,7 +278,8 @@ class WorkbookParser {
                 if (inInline && d == 5) inInline = false;
                 if (inCell && d == 4) {
                     inCell = false;
-                    if (auto error = ReadCell(type, valueSeen, shared, sheet, cell); !error.empty())
+                    if (auto error = ReadCell(type, valueSeen, value, shared, sheet, cell);
+                        !error.empty())
                         return where + ": cell " + CellReference(rowIndex, cell.column) + ": " +
                                error;
                     sheet.cells_.push_back(cell);
@@ -343,8 +354,7 @@ class WorkbookParser {
                 cell = {column, CellKind::Empty, false, {0}};
                 type = "n";
                 if (xml.Attribute("t", raw)) {
-                    type_.assign(Decoded(raw));
-                    type = type_;
+                    type = Decoded(raw);  // stays until the next cell's reference
                 }
                 valueSeen = inlineSeen = false;
                 scratch_.clear();
@@ -352,6 +362,8 @@ class WorkbookParser {
                 if (n == "v" && !valueSeen) {
                     valueSeen = true;
                     value_.clear();
+                    value = {};
+                    valueCopied_ = false;
                     textDepth = 5;
                 } else if (n == "is" && !inlineSeen) {
                     inlineSeen = inInline = true;
@@ -369,10 +381,11 @@ class WorkbookParser {
         return {};
     }
 
-    // The cell's kind and value from its type, its <v> (in value_) and its inline
+    // The cell's kind and value from its type, its <v> and its inline
     // text (in scratch_).
-    std::string ReadCell(std::string_view t, bool valueSeen, const WorkbookTexts& shared,
-                         WorkbookSheet& sheet, WorkbookSheet::StoredCell& cell) {
+    std::string ReadCell(std::string_view t, bool valueSeen, std::string_view value,
+                         const WorkbookTexts& shared, WorkbookSheet& sheet,
+                         WorkbookSheet::StoredCell& cell) {
         auto ownText = [&](std::string_view text, CellKind kind) {
             cell.kind = kind;
             cell.text = sheet.texts_.Add(text);
@@ -384,7 +397,6 @@ class WorkbookParser {
             return {};
         }
         if (!valueSeen) return {};  // a formatted cell without a value
-        std::string_view value = value_;
         if (t == "s") {
             uint32_t index = 0;
             auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), index);
@@ -395,6 +407,7 @@ class WorkbookParser {
             cell.sharedText = true;
             cell.text = index;
         } else if (t == "str" || t == "d") {
+            value_.assign(value);
             DecodeEscapes(value_);
             ownText(value_, CellKind::Text);
         } else if (t == "e") {
@@ -426,9 +439,9 @@ class WorkbookParser {
     }
 
     const ZipArchive& zip_;
-    std::string scratch_;    // one cell's or shared string's text while it is read
-    std::string value_;      // one cell's <v>
-    std::string type_;       // one cell's decoded type, when it needed decoding
+    std::string scratch_;  // one cell's or shared string's text while it is read
+    std::string value_;    // one cell's <v>, when it needed decoding
+    bool valueCopied_ = false;
     std::string attribute_;  // one decoded attribute
 };
 

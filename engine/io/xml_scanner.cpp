@@ -141,8 +141,14 @@ XmlScanner::Token XmlScanner::Next() {
         const char* p = begin + at_;
         if (*p != '<') {
             const char* q = p;
-            while (*q != '<' && *q) ++q;
+            bool plain = true;
+            for (;; ++q) {
+                const char c = *q;
+                if (c == '<' || !c) break;
+                if (c == '&' || c == '\r') plain = false;
+            }
             if (q != end && !*q) return Fail("a NUL character");
+            plain_ = plain;
             at_ = q - begin;
             if (open_.empty()) continue;  // white space around the root
             text_ = {p, static_cast<size_t>(q - p)};
@@ -163,6 +169,7 @@ XmlScanner::Token XmlScanner::Next() {
             if (open_.empty()) return Fail("character data outside the root");
             text_ = rest.substr(9, close - 9);
             cdata_ = true;
+            plain_ = text_.find('\r') == std::string_view::npos;
             depth_ = open_.size();
             at_ += close + 3;
             return Text;

@@ -31,6 +31,10 @@ class XmlScanner {
     // The raw value of the current start tag's first attribute of that local
     // name (decode it with AppendDecoded), or false when it has none.
     bool Attribute(std::string_view local, std::string_view& raw) const;
+    // The current text as it stands in the document, and whether that is already
+    // its decoded text (no reference, no carriage return).
+    std::string_view raw() const { return text_; }
+    bool Plain() const { return plain_; }
     // The current text, its references and line ends decoded, appended to `out`.
     void AppendText(std::string& out) const;
     // An attribute value's references decoded, its white space made spaces.
@@ -49,6 +53,7 @@ class XmlScanner {
     bool closePending_ = false;  // the self-closing tag just yielded closes next
     bool rootSeen_ = false;
     bool cdata_ = false;
+    bool plain_ = false;
     std::string_view local_, text_;
     std::vector<std::string_view> open_;  // qualified names of the open elements
     std::vector<std::pair<std::string_view, std::string_view>> attributes_;  // local, raw

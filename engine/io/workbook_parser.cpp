@@ -77,9 +77,14 @@ bool ParseReference(std::string_view ref, uint32_t& row, uint32_t& column) {
     while (i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z' && i < 3)
         col = col * 26 + (ref[i++] - 'A' + 1);
     if (col == 0 || col > kMaxColumns) return false;
+    if (i == ref.size()) return false;
     uint32_t r = 0;
-    auto [end, ec] = std::from_chars(ref.data() + i, ref.data() + ref.size(), r);
-    if (ec != std::errc() || end != ref.data() + ref.size() || r == 0 || r > kMaxRows) return false;
+    for (; i < ref.size(); ++i) {
+        if (ref[i] < '0' || ref[i] > '9') return false;
+        r = r * 10 + static_cast<uint32_t>(ref[i] - '0');
+        if (r > kMaxRows) return false;  // and so never overflows
+    }
+    if (r == 0) return false;
     row = r - 1;
     column = col - 1;
     return true;

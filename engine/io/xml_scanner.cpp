@@ -1,12 +1,20 @@
 #include "engine/io/xml_scanner.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace engine {
 namespace {
 
+struct Spaces {
+    bool table[256] = {};
+    constexpr Spaces() {
+        for (unsigned char c : std::string_view(" \t\n\r")) table[c] = true;
+    }
+};
+constexpr Spaces kSpaces;
 bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    return kSpaces.table[static_cast<unsigned char>(c)];
 }
 
 // A name runs to white space or to a character that ends a name in a tag.
@@ -105,19 +113,10 @@ void AppendChars(std::string_view raw, bool references, bool attribute, std::str
 
 }  // namespace
 
-XmlScanner::Token XmlScanner::Fail(const char* why) {
+[[gnu::noinline]] XmlScanner::Token XmlScanner::Fail(const char* why) {
     error_ = std::string(why) + " at byte " + std::to_string(at_);
     at_ = doc_.size();
     return Error;
-}
-
-bool XmlScanner::Attribute(std::string_view local, std::string_view& raw) const {
-    for (auto& [name, value] : attributes_)
-        if (name == local) {
-            raw = value;
-            return true;
-        }
-    return false;
 }
 
 void XmlScanner::AppendText(std::string& out) const {
@@ -158,38 +157,45 @@ XmlScanner::Token XmlScanner::Next() {
         }
         if (p[1] == '/') return EndTag();
         if (p[1] != '!' && p[1] != '?') return StartTag();
-        std::string_view rest = doc_.substr(at_);
-        if (rest.starts_with("<!--")) {
-            size_t close = rest.find("-->", 4);
-            if (close == std::string_view::npos) return Fail("unclosed comment");
-            at_ += close + 3;
-        } else if (rest.starts_with("<![CDATA[")) {
-            size_t close = rest.find("]]>", 9);
-            if (close == std::string_view::npos) return Fail("unclosed character data");
-            if (open_.empty()) return Fail("character data outside the root");
-            text_ = rest.substr(9, close - 9);
-            cdata_ = true;
-            plain_ = text_.find('\r') == std::string_view::npos;
-            depth_ = open_.size();
-            at_ += close + 3;
-            return Text;
-        } else if (rest.starts_with("<?")) {
-            size_t close = rest.find("?>", 2);
-            if (close == std::string_view::npos) return Fail("unclosed processing instruction");
-            at_ += close + 2;
-        } else if (rest.starts_with("<!")) {
-            // A document type without an internal subset; nothing here declares one.
-            size_t close = rest.find('>');
-            if (!open_.empty() || close == std::string_view::npos ||
-                rest.substr(0, close).find('[') != std::string_view::npos)
-                return Fail("unexpected declaration");
-            at_ += close + 1;
-        } else {
-            return Fail("bad tag");
-        }
+        if (Token t = Markup(); t != End) return t;
     }
     if (!open_.empty()) return Fail("unclosed element");
     if (!rootSeen_) return Fail("no root element");
+    return End;
+}
+
+// A comment, character data, a processing instruction or a declaration: rare,
+// so kept out of the way of tags and texts. End means it was skipped.
+[[gnu::noinline]] XmlScanner::Token XmlScanner::Markup() {
+    std::string_view rest = doc_.substr(at_);
+    if (rest.starts_with("<!--")) {
+        size_t close = rest.find("-->", 4);
+        if (close == std::string_view::npos) return Fail("unclosed comment");
+        at_ += close + 3;
+    } else if (rest.starts_with("<![CDATA[")) {
+        size_t close = rest.find("]]>", 9);
+        if (close == std::string_view::npos) return Fail("unclosed character data");
+        if (open_.empty()) return Fail("character data outside the root");
+        text_ = rest.substr(9, close - 9);
+        cdata_ = true;
+        plain_ = text_.find('\r') == std::string_view::npos;
+        depth_ = open_.size();
+        at_ += close + 3;
+        return Text;
+    } else if (rest.starts_with("<?")) {
+        size_t close = rest.find("?>", 2);
+        if (close == std::string_view::npos) return Fail("unclosed processing instruction");
+        at_ += close + 2;
+    } else if (rest.starts_with("<!")) {
+        // A document type without an internal subset; nothing here declares one.
+        size_t close = rest.find('>');
+        if (!open_.empty() || close == std::string_view::npos ||
+            rest.substr(0, close).find('[') != std::string_view::npos)
+            return Fail("unexpected declaration");
+        at_ += close + 1;
+    } else {
+        return Fail("bad tag");
+    }
     return End;
 }
 
@@ -226,7 +232,7 @@ XmlScanner::Token XmlScanner::StartTag() {
     if (open_.empty() && rootSeen_) return Fail("a second root element");
     rootSeen_ = true;
     at_ = (p - begin) + (selfClosing ? 2 : 1);
-    open_.push_back(qualified);
+    open_.push_back({qualified, local});
     local_ = local;
     depth_ = open_.size();
     closePending_ = selfClosing;
@@ -234,13 +240,18 @@ XmlScanner::Token XmlScanner::StartTag() {
 }
 
 XmlScanner::Token XmlScanner::EndTag() {
-    const char* const begin = doc_.data();
-    std::string_view qualified, local;
-    const char* p = ScanName(begin + at_ + 2, qualified, local);
+    // The end tag can only name the innermost open element: compare with it
+    // directly rather than scan a name first.
+    if (open_.empty()) return Fail("end tag does not match");
+    const auto [qualified, local] = open_.back();
+    const char* p = doc_.data() + at_ + 2;
+    if (static_cast<size_t>(doc_.data() + doc_.size() - p) < qualified.size() ||
+        std::memcmp(p, qualified.data(), qualified.size()) != 0 || !EndsName(p[qualified.size()]))
+        return Fail("end tag does not match");
+    p += qualified.size();
     while (IsSpace(*p)) ++p;
     if (*p != '>') return Fail("bad end tag");
-    if (open_.empty() || open_.back() != qualified) return Fail("end tag does not match");
-    at_ = (p - begin) + 1;
+    at_ = (p - doc_.data()) + 1;
     local_ = local;
     depth_ = open_.size();
     open_.pop_back();

@@ -30,7 +30,14 @@ class XmlScanner {
     size_t depth() const { return depth_; }
     // The raw value of the current start tag's first attribute of that local
     // name (decode it with AppendDecoded), or false when it has none.
-    bool Attribute(std::string_view local, std::string_view& raw) const;
+    bool Attribute(std::string_view local, std::string_view& raw) const {
+        for (auto& [name, value] : attributes_)
+            if (name == local) {
+                raw = value;
+                return true;
+            }
+        return false;
+    }
     // The current text as it stands in the document, and whether that is already
     // its decoded text (no reference, no carriage return).
     std::string_view raw() const { return text_; }
@@ -44,6 +51,7 @@ class XmlScanner {
 
   private:
     Token Fail(const char* why);
+    Token Markup();
     Token StartTag();
     Token EndTag();
 
@@ -55,7 +63,8 @@ class XmlScanner {
     bool cdata_ = false;
     bool plain_ = false;
     std::string_view local_, text_;
-    std::vector<std::string_view> open_;  // qualified names of the open elements
+    // Qualified and local names of the open elements.
+    std::vector<std::pair<std::string_view, std::string_view>> open_;
     std::vector<std::pair<std::string_view, std::string_view>> attributes_;  // local, raw
     std::string error_;
 };

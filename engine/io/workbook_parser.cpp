@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/io/workbook.h"
+#include "engine/io/xml_scanner.h"
 #include "engine/io/zip_archive.h"
 
 namespace engine {
@@ -69,20 +70,6 @@ void DecodeEscapes(std::string& s) {
     s.resize(w);
 }
 
-// The text of an <si> or <is>: its <t>, or the <t> of each rich-text run, into
-// `text` (a buffer reused from cell to cell).
-void RichText(pugi::xml_node node, std::string& text) {
-    text.clear();
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element) continue;
-        if (Is(c.name(), "t"))
-            text += c.child_value();
-        else if (Is(c.name(), "r"))
-            text += Child(c, "t").child_value();
-    }
-    DecodeEscapes(text);
-}
-
 // "AB12" as 0-based row and column.
 bool ParseReference(std::string_view ref, uint32_t& row, uint32_t& column) {
     size_t i = 0;
@@ -90,9 +77,14 @@ bool ParseReference(std::string_view ref, uint32_t& row, uint32_t& column) {
     while (i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z' && i < 3)
         col = col * 26 + (ref[i++] - 'A' + 1);
     if (col == 0 || col > kMaxColumns) return false;
+    if (i == ref.size()) return false;
     uint32_t r = 0;
-    auto [end, ec] = std::from_chars(ref.data() + i, ref.data() + ref.size(), r);
-    if (ec != std::errc() || end != ref.data() + ref.size() || r == 0 || r > kMaxRows) return false;
+    for (; i < ref.size(); ++i) {
+        if (ref[i] < '0' || ref[i] > '9') return false;
+        r = r * 10 + static_cast<uint32_t>(ref[i] - '0');
+        if (r > kMaxRows) return false;  // and so never overflows
+    }
+    if (r == 0) return false;
     row = r - 1;
     column = col - 1;
     return true;
@@ -208,79 +200,155 @@ class WorkbookParser {
     std::string ReadSharedStrings(const std::string& part, WorkbookTexts& out) {
         auto text = zip_.Read(part, kMaxPartSize);
         if (!text) return text.error();
-        pugi::xml_document doc;
-        if (!doc.load_buffer_inplace(text->data.get(), text->size, kParseFlags))
-            return part + " is not XML";
-        pugi::xml_node sst = Child(doc, "sst");
-        for (pugi::xml_node si = sst.first_child(); si; si = si.next_sibling()) {
-            if (si.type() != pugi::node_element || !Is(si.name(), "si")) continue;
-            RichText(si, scratch_);
-            out.Add(scratch_);
+        // <sst><si> holds a <t>, or rich-text runs <r> each with one <t>; the
+        // phonetic runs beside them are not the text.
+        XmlScanner xml(text->data.get(), text->size);
+        bool inSst = false, sstDone = false, inSi = false, runTextSeen = false;
+        size_t textDepth = 0;  // of the <t> being read, or 0
+        for (auto t = xml.Next(); t != XmlScanner::End; t = xml.Next()) {
+            if (t == XmlScanner::Error) return part + " is not XML: " + xml.error();
+            const size_t d = xml.depth();
+            if (t == XmlScanner::Text) {
+                if (textDepth == d) xml.AppendText(scratch_);
+            } else if (t == XmlScanner::Open) {
+                std::string_view n = xml.name();
+                if (d == 1) {
+                    inSst = !sstDone && n == "sst";
+                } else if (inSst && d == 2 && n == "si") {
+                    inSi = true;
+                    scratch_.clear();
+                } else if (inSi && d == 3 && n == "t") {
+                    textDepth = 3;
+                } else if (inSi && d == 3 && n == "r") {
+                    runTextSeen = false;
+                } else if (inSi && d == 4 && n == "t" && !runTextSeen) {
+                    runTextSeen = true;
+                    textDepth = 4;
+                }
+            } else {  // Close
+                if (d == textDepth) textDepth = 0;
+                if (inSi && d == 2) {
+                    inSi = false;
+                    DecodeEscapes(scratch_);
+                    out.Add(scratch_);
+                } else if (inSst && d == 1) {
+                    inSst = false;
+                    sstDone = true;
+                }
+            }
         }
         return {};
     }
 
+    // A sheet streamed tag by tag: <worksheet> holds a <dimension ref> and a
+    // <sheetData> of <row r> of <c r t>, each with a value <v> or an inline <is>.
     std::string ReadSheet(const std::string& part, WorkbookSheet& sheet) {
         auto text = zip_.Read(part, kMaxPartSize);
         if (!text) return text.error();
         std::string where = part + " (sheet \"" + sheet.name_ + "\")";
-        pugi::xml_document doc;
-        if (!doc.load_buffer_inplace(text->data.get(), text->size, kParseFlags))
-            return where + " is not XML";
-        pugi::xml_node root = Child(doc, "worksheet");
+        XmlScanner xml(text->data.get(), text->size);
+        const auto& shared = *sheet.shared_;
 
         size_t rowCount = 0, columnCount = 0;
-        // The stored dimension; a malformed one is ignored in favour of the cells.
-        if (const char* ref = Attr(Child(root, "dimension"), "ref")) {
-            std::string_view r = ref;
-            if (size_t colon = r.find(':'); colon != std::string_view::npos)
-                r = r.substr(colon + 1);
-            uint32_t lastRow = 0, lastColumn = 0;
-            if (ParseReference(r, lastRow, lastColumn)) {
-                rowCount = lastRow + size_t{1};
-                columnCount = lastColumn + size_t{1};
-            }
-        }
-
-        const auto& shared = *sheet.shared_;
-        // Room for the stored range at once: a guess, not a limit (dimensions can lie).
-        sheet.cells_.reserve(std::min<size_t>(rowCount * columnCount, size_t{1} << 16));
-        uint32_t nextRow = 0;
-        for (pugi::xml_node row = Child(root, "sheetData").first_child(); row;
-             row = row.next_sibling()) {
-            if (row.type() != pugi::node_element || !Is(row.name(), "row")) continue;
-            uint32_t rowIndex = nextRow;
-            if (const char* r = Attr(row, "r")) {
-                uint32_t n = 0;
-                auto [end, ec] = std::from_chars(r, r + std::strlen(r), n);
-                if (ec != std::errc() || *end || n == 0 || n > kMaxRows)
-                    return where + ": bad row number \"" + r + "\"";
-                rowIndex = n - 1;
-            }
-            if (rowIndex >= kMaxRows) return where + ": too many rows";
-            if (!sheet.rows_.empty() && rowIndex <= sheet.rows_.back().index)
-                return where + ": row " + std::to_string(rowIndex + 1) + " is out of order";
-            nextRow = rowIndex + 1;
-            rowCount = std::max<size_t>(rowCount, nextRow);
-
-            const size_t firstCell = sheet.cells_.size();
-            uint32_t nextColumn = 0;
-            for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
-                if (c.type() != pugi::node_element || !Is(c.name(), "c")) continue;
-                uint32_t column = nextColumn;
-                // One pass over the cell's attributes for its reference and its type.
-                const char* r = nullptr;
-                const char* type = nullptr;
-                for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) {
-                    if (Is(a.name(), "r"))
-                        r = r ? r : a.value();
-                    else if (Is(a.name(), "t"))
-                        type = type ? type : a.value();
+        bool inRoot = false, rootDone = false, dimensionSeen = false;
+        bool sheetDataSeen = false, inSheetData = false, inRow = false, inCell = false;
+        uint32_t nextRow = 0, rowIndex = 0, nextColumn = 0;
+        size_t firstCell = 0;
+        // The cell being read.
+        WorkbookSheet::StoredCell cell{};
+        std::string_view type, value;  // value: the <v>, in the part or in value_
+        bool valueSeen = false, inlineSeen = false, inInline = false, runTextSeen = false;
+        size_t textDepth = 0;  // of the <v> or <t> being read, or 0
+        std::string_view raw;
+        for (auto t = xml.Next(); t != XmlScanner::End; t = xml.Next()) {
+            if (t == XmlScanner::Error) return where + " is not XML: " + xml.error();
+            const size_t d = xml.depth();
+            if (t == XmlScanner::Text) {
+                if (textDepth != d) continue;
+                if (d != 5) {
+                    xml.AppendText(scratch_);
+                } else if (value_.empty() && !valueCopied_ && xml.Plain()) {
+                    value = xml.raw();  // the common case: one run needing no decoding
+                } else {
+                    if (!valueCopied_) value_.assign(value);
+                    valueCopied_ = true;
+                    xml.AppendText(value_);
+                    value = value_;
                 }
-                if (r) {
+                continue;
+            }
+            std::string_view n = xml.name();
+            if (t == XmlScanner::Close) {
+                if (d == textDepth) textDepth = 0;
+                if (inInline && d == 5) inInline = false;
+                if (inCell && d == 4) {
+                    inCell = false;
+                    if (auto error = ReadCell(type, valueSeen, value, shared, sheet, cell);
+                        !error.empty())
+                        return where + ": cell " + CellReference(rowIndex, cell.column) + ": " +
+                               error;
+                    sheet.cells_.push_back(cell);
+                } else if (inRow && d == 3) {
+                    inRow = false;
+                    if (sheet.cells_.size() > firstCell)
+                        sheet.rows_.push_back({rowIndex, static_cast<uint32_t>(firstCell)});
+                } else if (inSheetData && d == 2) {
+                    inSheetData = false;
+                } else if (inRoot && d == 1) {
+                    inRoot = false;
+                    rootDone = true;
+                }
+                continue;
+            }
+            if (d == 1) {
+                inRoot = !rootDone && n == "worksheet";
+            } else if (inRoot && d == 2) {
+                if (n == "sheetData" && !sheetDataSeen) {
+                    sheetDataSeen = inSheetData = true;
+                } else if (n == "dimension" && !dimensionSeen) {
+                    dimensionSeen = true;
+                    // A malformed dimension is ignored in favour of the cells.
+                    if (xml.Attribute("ref", raw)) {
+                        std::string_view r = Decoded(raw);
+                        if (size_t colon = r.find(':'); colon != std::string_view::npos)
+                            r = r.substr(colon + 1);
+                        uint32_t lastRow = 0, lastColumn = 0;
+                        if (ParseReference(r, lastRow, lastColumn)) {
+                            rowCount = std::max<size_t>(rowCount, lastRow + size_t{1});
+                            columnCount = std::max<size_t>(columnCount, lastColumn + size_t{1});
+                            // Room for the stored range at once: a guess, not a limit.
+                            sheet.cells_.reserve(std::min<size_t>(
+                                (lastRow + size_t{1}) * (lastColumn + size_t{1}), size_t{1} << 16));
+                        }
+                    }
+                }
+            } else if (inSheetData && d == 3 && n == "row") {
+                inRow = true;
+                rowIndex = nextRow;
+                if (xml.Attribute("r", raw)) {
+                    std::string_view r = Decoded(raw);
+                    uint32_t number = 0;
+                    auto [end, ec] = std::from_chars(r.data(), r.data() + r.size(), number);
+                    if (ec != std::errc() || end != r.data() + r.size() || number == 0 ||
+                        number > kMaxRows)
+                        return where + ": bad row number \"" + std::string(r) + "\"";
+                    rowIndex = number - 1;
+                }
+                if (rowIndex >= kMaxRows) return where + ": too many rows";
+                if (!sheet.rows_.empty() && rowIndex <= sheet.rows_.back().index)
+                    return where + ": row " + std::to_string(rowIndex + 1) + " is out of order";
+                nextRow = rowIndex + 1;
+                rowCount = std::max<size_t>(rowCount, nextRow);
+                firstCell = sheet.cells_.size();
+                nextColumn = 0;
+            } else if (inRow && d == 4 && n == "c") {
+                inCell = true;
+                uint32_t column = nextColumn;
+                if (xml.Attribute("r", raw)) {
+                    std::string_view r = Decoded(raw);
                     uint32_t refRow = 0;
                     if (!ParseReference(r, refRow, column) || refRow != rowIndex)
-                        return where + ": bad cell reference \"" + r + "\" in row " +
+                        return where + ": bad cell reference \"" + std::string(r) + "\" in row " +
                                std::to_string(rowIndex + 1);
                 }
                 if (column >= kMaxColumns) return where + ": too many columns";
@@ -288,35 +356,52 @@ class WorkbookParser {
                     return where + ": cell " + CellReference(rowIndex, column) + " is out of order";
                 nextColumn = column + 1;
                 columnCount = std::max<size_t>(columnCount, nextColumn);
-
-                WorkbookSheet::StoredCell cell{column, CellKind::Empty, false, {0}};
-                if (auto error = ReadCell(c, type, shared, sheet, cell); !error.empty())
-                    return where + ": cell " + CellReference(rowIndex, column) + ": " + error;
-                sheet.cells_.push_back(cell);
+                cell = {column, CellKind::Empty, false, {0}};
+                type = "n";
+                if (xml.Attribute("t", raw)) {
+                    type = Decoded(raw);  // stays until the next cell's reference
+                }
+                valueSeen = inlineSeen = false;
+                scratch_.clear();
+            } else if (inCell && d == 5) {
+                if (n == "v" && !valueSeen) {
+                    valueSeen = true;
+                    value_.clear();
+                    value = {};
+                    valueCopied_ = false;
+                    textDepth = 5;
+                } else if (n == "is" && !inlineSeen) {
+                    inlineSeen = inInline = true;
+                }
+            } else if (inInline && d == 6) {
+                if (n == "t") textDepth = 6;
+                if (n == "r") runTextSeen = false;
+            } else if (inInline && d == 7 && n == "t" && !runTextSeen) {
+                runTextSeen = true;
+                textDepth = 7;
             }
-            if (sheet.cells_.size() > firstCell)
-                sheet.rows_.push_back({rowIndex, static_cast<uint32_t>(firstCell)});
         }
         sheet.rowCount_ = rowCount;
         sheet.columnCount_ = columnCount;
         return {};
     }
 
-    std::string ReadCell(pugi::xml_node c, const char* type, const WorkbookTexts& shared,
-                         WorkbookSheet& sheet, WorkbookSheet::StoredCell& cell) {
-        std::string_view t = type ? type : "n";
+    // The cell's kind and value from its type, its <v> and its inline
+    // text (in scratch_).
+    std::string ReadCell(std::string_view t, bool valueSeen, std::string_view value,
+                         const WorkbookTexts& shared, WorkbookSheet& sheet,
+                         WorkbookSheet::StoredCell& cell) {
         auto ownText = [&](std::string_view text, CellKind kind) {
             cell.kind = kind;
             cell.text = sheet.texts_.Add(text);
         };
         if (t == "inlineStr") {
-            RichText(Child(c, "is"), scratch_);
+            // A cell without its <is> holds the empty text.
+            DecodeEscapes(scratch_);
             ownText(scratch_, CellKind::Text);
             return {};
         }
-        pugi::xml_node v = Child(c, "v");
-        if (!v) return {};  // a formatted cell without a value
-        std::string_view value = v.child_value();
+        if (!valueSeen) return {};  // a formatted cell without a value
         if (t == "s") {
             uint32_t index = 0;
             auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), index);
@@ -327,9 +412,9 @@ class WorkbookParser {
             cell.sharedText = true;
             cell.text = index;
         } else if (t == "str" || t == "d") {
-            scratch_.assign(value);
-            DecodeEscapes(scratch_);
-            ownText(scratch_, CellKind::Text);
+            value_.assign(value);
+            DecodeEscapes(value_);
+            ownText(value_, CellKind::Text);
         } else if (t == "e") {
             ownText(value, CellKind::Error);
         } else if (t == "b") {
@@ -350,8 +435,19 @@ class WorkbookParser {
         return {};
     }
 
+    // An attribute's value, decoded only when it holds a reference or white space.
+    std::string_view Decoded(std::string_view raw) {
+        if (raw.find_first_of("&\t\n\r") == std::string_view::npos) return raw;
+        attribute_.clear();
+        XmlScanner::AppendDecoded(raw, attribute_);
+        return attribute_;
+    }
+
     const ZipArchive& zip_;
-    std::string scratch_;  // one cell's text while it is read
+    std::string scratch_;  // one cell's or shared string's text while it is read
+    std::string value_;    // one cell's <v>, when it needed decoding
+    bool valueCopied_ = false;
+    std::string attribute_;  // one decoded attribute
 };
 
 Result<Workbook> Workbook::Open(std::string_view bytes) {

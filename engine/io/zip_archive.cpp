@@ -178,7 +178,8 @@ Result<ZipArchive::Content> ZipArchive::Read(const std::string& name, size_t max
         return R::Fail(name + " is damaged");
     Content out;
     out.size = static_cast<size_t>(e->size);
-    out.data.reset(new char[out.size + 1]);  // never empty; left unset: it is written whole
+    out.data.reset(new char[out.size + 1]);  // written whole, then its NUL
+    out.data[out.size] = '\0';
     if (e->method == kStored) {
         std::memcpy(out.data.get(), packed, out.size);
     } else if (libdeflate_deflate_decompress(impl_->inflater, packed,

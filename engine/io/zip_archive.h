@@ -17,7 +17,8 @@ class ZipArchive {
     ZipArchive& operator=(ZipArchive&&) noexcept;
     ~ZipArchive();
 
-    // An entry's content, in a buffer of its own that a parser may change in place.
+    // An entry's content, in a buffer of its own that a parser may change in place,
+    // followed by a NUL that a scanner may stop on.
     struct Content {
         std::unique_ptr<char[]> data;
         size_t size = 0;

@@ -174,6 +174,25 @@ TEST_F(WorkbookTest, NamespacePrefixedPartsAreRead) {
     EXPECT_EQ(*s->Text(8, 2), "");
 }
 
+TEST_F(WorkbookTest, ReferencesCharacterDataAndLineEndsAreDecoded) {
+    auto book = Workbook::Open(Zipped(HandParts(
+        "<!-- written by hand --><row r=\"1\"><c r='A1' "
+        "t=\"inlineStr\"><is><t>a&amp;b&#x41;&#66;&lt;&bogus;</t></is></c>"
+        "<c t=\"str\"><v><![CDATA[x<y&amp;]]></v></c><c t=\"s\"><v>0</v></c><c><v>&#52;2</v></c>"
+        "<c t=\"inlineStr\"><is><t>one\r\ntwo\rthree</t></is></c><c r = \"F1\" t=\"s\"/></row>",
+        "<si><t>&#x4E00;&#13;</t></si>")));
+    ASSERT_TRUE(book) << book.error();
+    const auto* s = book->Sheet("hand");
+    struct Case {
+        size_t column;
+        const char* text;
+    } cases[] = {
+        {0, "a&bAB<&bogus;"},   {1, "x<y&amp;"}, {2, "\xE4\xB8\x80\r"}, {3, "42"},
+        {4, "one\ntwo\nthree"}, {5, ""},
+    };
+    for (auto& c : cases) EXPECT_EQ(*s->Text(0, c.column), c.text) << c.column;
+}
+
 TEST_F(WorkbookTest, DamagedFilesAreErrorsNotCrashes) {
     std::string good = Written();
     std::vector<std::pair<std::string, std::string>> damaged = {
@@ -188,6 +207,9 @@ TEST_F(WorkbookTest, DamagedFilesAreErrorsNotCrashes) {
         {"bad row number", Zipped(HandParts(R"(<row r="0"/>)"))},
         {"beyond the last column", Zipped(HandParts(R"(<row><c r="XFE1"><v>1</v></c></row>)"))},
         {"bad XML", Zipped(HandParts("<row><c><v>1</v></row>"))},
+        {"unclosed attribute", Zipped(HandParts(R"(<row r="1><c><v>1</v></c></row>)"))},
+        {"an end tag too many", Zipped(HandParts(R"(<row><c><v>1</v></c></row></sheetData>)"))},
+        {"bad shared strings", Zipped(HandParts("", "<si><t>a</si>"))},
     };
     auto noSheet = HandParts("");
     noSheet.erase("xl/worksheets/sheet1.xml");

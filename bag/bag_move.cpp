@@ -6,10 +6,10 @@
 #include "bag/temp_bag.h"
 #include "battle/battle_manager.h"
 #include "core/audio_manager.h"
-#include "engine/scene/fields.h"
 #include "engine/base/time.h"
 #include "engine/motion/tween.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/fields.h"
 #include "menu/guide_manager.h"
 #include "menu/npc_manager.h"
 

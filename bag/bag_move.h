@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/scene/component.h"
 #include "engine/base/math.h"
+#include "engine/scene/component.h"
 #include "engine/scene/type_info.h"
 #include "engine/ui/events.h"
 

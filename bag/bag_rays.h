@@ -3,8 +3,8 @@
 // front of a point straight into the board, against one layer. The board, the bag
 // cells and the equipment cells each carry box colliders on their own layer, and
 // neighbouring cells lie one pitch apart in world units.
-#include "engine/scene/game_object.h"
 #include "engine/base/math.h"
+#include "engine/scene/game_object.h"
 
 namespace game::bagrays {
 

@@ -1,8 +1,8 @@
 #pragma once
 // What a board slot and a bag cell share: the image that shows how a dragged piece
 // fits there, and the four tints it shows.
-#include "engine/scene/component.h"
 #include "engine/base/math.h"
+#include "engine/scene/component.h"
 #include "engine/scene/type_info.h"
 #include "engine/ui/image.h"
 

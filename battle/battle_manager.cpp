@@ -3,8 +3,8 @@
 #include "bag/bag_cube.h"
 #include "core/startup_trace.h"
 #include "economy/dungeon_manager.h"
-#include "engine/scene/fields.h"
 #include "engine/base/log.h"
+#include "engine/scene/fields.h"
 #include "engine/ui/text.h"
 #include "menu/main_manager.h"
 

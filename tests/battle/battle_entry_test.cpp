@@ -7,6 +7,7 @@
 #include "core/audio_manager.h"
 #include "economy/dungeon_manager.h"
 #include "economy/money_manager.h"
+#include "economy/tili_manager.h"
 #include "economy/zhangjie_manager.h"
 #include "menu/guide_manager.h"
 #include "online/nation_match_manager.h"
@@ -128,6 +129,31 @@ TEST_F(Entry, EachModeSetsItsFlagsMusicSlotsRefreshesAndLabel) {
         battle->ExitBattle(nullptr);
         Seconds(1.2);
     }
+}
+
+// Short of one battle's stamina, the chapter's enter button spends nothing and
+// offers stamina instead.
+TEST_F(Entry, WithoutTheStaminaTheEnterButtonOpensTheStaminaPopUp) {
+    auto* money = game::MoneyManager::Instance();
+    money->tiliCount = game::TiliManager::Instance()->perBattleTili - 1;
+    engine::Find("Canvas/MainTab/ZhangjieTab/btnGrid/btn")
+        ->GetComponent<engine::Button>()
+        ->onClick.Invoke();
+    Seconds(1.2);
+    EXPECT_EQ(money->tiliCount, game::TiliManager::Instance()->perBattleTili - 1);
+    EXPECT_FALSE(battle->inBattle);
+    EXPECT_EQ(engine::Find("Canvas/BattleUI/BattleUI"), nullptr);
+    ASSERT_FALSE(game::TipPop::Shown().empty());
+    EXPECT_EQ(game::TipPop::Shown().back().text, "体力不足");
+    EXPECT_TRUE(engine::Find("Canvas/Pop/tiliPop")->activeSelf());
+}
+
+// The national match's last wave is a reward wave: a one-wave list starts on it.
+TEST_F(Entry, ANationalListOfOneWaveStartsOnTheRewardWave) {
+    auto* nation = game::NationMatchManager::Instance();
+    nation->nationEnemyInfoList[0].resize(1);
+    Enter(3);
+    EXPECT_EQ(WaveLabel(), "奖励关卡");
 }
 
 TEST_F(Entry, TheMainBagLiesOnSlotsElevenToTwentyThree) {

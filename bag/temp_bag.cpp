@@ -12,6 +12,8 @@ namespace game {
 namespace {
 
 // A piece's width in the strip's units, from the world bounds of its root collider.
+// The conversion follows the strip's own world scale rather than a fixed factor, so
+// the layout holds whatever scale the canvas and the strip are drawn at.
 float WidthInStrip(engine::GameObject* piece, float stripWorldScale) {
     auto* box = piece->GetComponent<engine::BoxCollider>();
     if (!box || stripWorldScale <= 0) return 0;

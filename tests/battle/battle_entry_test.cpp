@@ -4,6 +4,7 @@
 #include "bag/battle_exp_manager.h"
 #include "bag/specific_manager.h"
 #include "battle/enemy_manager.h"
+#include "battle/player.h"
 #include "core/audio_manager.h"
 #include "economy/dungeon_manager.h"
 #include "economy/money_manager.h"
@@ -280,8 +281,9 @@ TEST_F(Entry, TheExperienceBarFollowsTheScreensAspect) {
 
 TEST_F(Entry, LeavingHidesTheHudDestroysTheViewAndSavesNothing) {
     Enter(1);
-    game::TempBag* strip = Strip();
-    ASSERT_NE(strip, nullptr);
+    ASSERT_NE(Strip(), nullptr);
+    ASSERT_NE(game::BattleExpManager::Existing(), nullptr);
+    ASSERT_NE(game::Player::Existing(), nullptr);
     engine::Log::Clear();
     int ended = 0;
     battle->couldDoubleSpeed = true;
@@ -295,6 +297,8 @@ TEST_F(Entry, LeavingHidesTheHudDestroysTheViewAndSavesNothing) {
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(engine::Find("Canvas/BattleUI/BattleUI"), nullptr);
     EXPECT_EQ(game::TempBag::Existing(), nullptr);
+    EXPECT_EQ(game::BattleExpManager::Existing(), nullptr);
+    EXPECT_EQ(game::Player::Existing(), nullptr);
     for (auto* node : {&battle->top_goldBg, &battle->top_ticketBg, &battle->top_return,
                        &battle->top_goldBattleTop, &battle->cheatTrans})
         EXPECT_FALSE((*node)->activeSelf()) << (*node)->name;

@@ -186,24 +186,23 @@ void BattleManager::EnterBattle(int32_t zhangjieLevel, bool isOffline, int32_t b
 }
 
 void BattleManager::FindBattleNodes() {
-    GameObject* view = curBattleTrans.get();
-    auto at = [view](const char* path) { return view->Find(path); };
-    bagExitBtn = at("ReadyGo/bagExitBtn");
-    rollBtn = at("ReadyGo/guideBtn/rollBtn");
-    battleBtn = at("ReadyGo/guideBtn/battleBtn");
-    freeRollBtn = at("ReadyGo/guideBtn/freeBtn");
-    rollBtn2 = at("ReadyGo/normalBtn/rollBtn");
-    battleBtn2 = at("ReadyGo/normalBtn/battleBtn");
-    freeRollBtn2 = at("ReadyGo/normalBtn/freeBtn");
-    adRollBtn2 = at("ReadyGo/normalBtn/adBtn");
-    battleGrid = at("battleEquipGrid");
-    battleEquipGrid = at("battleEquipGrid/view/grid");
-    playerTrans = at("Battle/player");
-    textParent = at("Battle/textParent");
-    enemyParent = at("Battle/enemyParent");
-    bulletParent = at("Battle/bulletParent");
-    tempAddParent = at("bagParent/tempAdd");
-    expBar = at("expBar");
+    using B = BattleManager;
+    FindNodes(curBattleTrans.get(), {{&B::bagExitBtn, "ReadyGo/bagExitBtn"},
+                                     {&B::rollBtn, "ReadyGo/guideBtn/rollBtn"},
+                                     {&B::battleBtn, "ReadyGo/guideBtn/battleBtn"},
+                                     {&B::freeRollBtn, "ReadyGo/guideBtn/freeBtn"},
+                                     {&B::rollBtn2, "ReadyGo/normalBtn/rollBtn"},
+                                     {&B::battleBtn2, "ReadyGo/normalBtn/battleBtn"},
+                                     {&B::freeRollBtn2, "ReadyGo/normalBtn/freeBtn"},
+                                     {&B::adRollBtn2, "ReadyGo/normalBtn/adBtn"},
+                                     {&B::battleGrid, "battleEquipGrid"},
+                                     {&B::battleEquipGrid, "battleEquipGrid/view/grid"},
+                                     {&B::playerTrans, "Battle/player"},
+                                     {&B::textParent, "Battle/textParent"},
+                                     {&B::enemyParent, "Battle/enemyParent"},
+                                     {&B::bulletParent, "Battle/bulletParent"},
+                                     {&B::tempAddParent, "bagParent/tempAdd"},
+                                     {&B::expBar, "expBar"}});
 }
 
 void BattleManager::BuildBag() {

@@ -24,28 +24,33 @@ void BattleManager::Init() {
         engine::Log::Error("BattleManager: 场景缺少 Canvas/BattleUI");
         return;
     }
-    settlePop = ui->Find("Pop/SettlePop");
-    equipInfoPop = ui->Find("Pop/equipPop");
-    extraSilverPop = ui->Find("Pop/extraSilverPop");
-    doubleSpeedPop = ui->Find("Pop/doubleSpeedPop");
-    doubleEquipPop = ui->Find("Pop/doubleEquipPop");
-    cheatTrans = ui->Find("battleCheat");
-    areaBound = ui->Find("bound");
-    top = ui->Find("top");
+    using B = BattleManager;
+    FindNodes(ui, {{&B::settlePop, "Pop/SettlePop"},
+                   {&B::equipInfoPop, "Pop/equipPop"},
+                   {&B::extraSilverPop, "Pop/extraSilverPop"},
+                   {&B::doubleSpeedPop, "Pop/doubleSpeedPop"},
+                   {&B::doubleEquipPop, "Pop/doubleEquipPop"},
+                   {&B::cheatTrans, "battleCheat"},
+                   {&B::areaBound, "bound"},
+                   {&B::top, "top"}});
     engine::GameObject* bar = top.get();
     if (!bar) return;
-    top_goldBg = bar->Find("goldBg");
-    top_ticketBg = bar->Find("ticketBg");
-    top_return = bar->Find("return");
-    top_goldBattleTop = bar->Find("goldBattleTop");
-    doubleSpeedTrans = bar->Find("return/speedBtn");
-    dcBuffTrans = bar->Find("return/dcBuff");
-    dmgTrans = bar->Find("return/dmgState");
+    FindNodes(bar, {{&B::top_goldBg, "goldBg"},
+                    {&B::top_ticketBg, "ticketBg"},
+                    {&B::top_return, "return"},
+                    {&B::top_goldBattleTop, "goldBattleTop"},
+                    {&B::doubleSpeedTrans, "return/speedBtn"},
+                    {&B::dcBuffTrans, "return/dcBuff"},
+                    {&B::dmgTrans, "return/dmgState"}});
     engine::GameObject* wave = bar->Find("wave");
     waveText = wave ? wave->GetComponent<engine::Text>() : nullptr;
     engine::Log::Warning(
         "BattleManager.Init: the return button's pause and the developer panel: "
         "not built yet");
+}
+
+void BattleManager::FindNodes(engine::GameObject* root, std::initializer_list<NodeAt> nodes) {
+    for (const NodeAt& node : nodes) this->*node.field = root->Find(node.path);
 }
 
 bool BattleManager::CheckInReady() const {

@@ -5,6 +5,7 @@
 // the snapshot of a battle in progress. The fights come with the battle's own code.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,12 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
     int32_t GetDcJifen() const;
 
   private:
+    // A node the driver keeps, by its path below some root.
+    struct NodeAt {
+        engine::Ref<engine::GameObject> BattleManager::*field;
+        const char* path;
+    };
+    void FindNodes(engine::GameObject* root, std::initializer_list<NodeAt> nodes);
     void EnterBagEdit();
     void ExitBagEdit();
     // The battle view's nodes, and the bag built from its template.

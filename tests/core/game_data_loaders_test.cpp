@@ -38,6 +38,35 @@ struct GameDataLoaders : gamedatatest::GameDataTest {
         for (const auto& line : engine::Log::Lines()) n += line.level == engine::LogLevel::Error;
         return n;
     }
+    // A fresh start-up's load of the shipped workbook with one cell rewritten; true
+    // when the load went through.
+    bool LoadWithCell(const Book& shipped, const char* sheet, size_t row, size_t column,
+                      const char* text) {
+        Clean();
+        engine::SceneManager::CreateScene("MainScene");
+        Book book = shipped;
+        book.Set(sheet, row, column, text);
+        UseGameWorkbook(book);
+        return Loader()->Init();
+    }
+    // A cell rewritten, and why its load must fail there.
+    struct BadCell {
+        const char* sheet;
+        size_t row, column;
+        const char* text;
+        const char* why;
+    };
+    // The load fails, its error naming the cell, its text, then why.
+    void ExpectLoadFailsAt(const Book& shipped, const BadCell& c) {
+        SCOPED_TRACE(std::string(c.sheet) + " " + c.text);
+        EXPECT_FALSE(LoadWithCell(shipped, c.sheet, c.row, c.column, c.text));
+        const std::string where = "sheet \"" + std::string(c.sheet) + "\" row " +
+                                  std::to_string(c.row) + " column " + std::to_string(c.column) +
+                                  " (" + engine::CellReference(c.row, c.column) + ") \"" + c.text +
+                                  "\": ";
+        const std::string line = LoadErrorLine();
+        EXPECT_NE(line.find(where + c.why), std::string::npos) << line;
+    }
 };
 
 // Every cell of "装备" tells its own row and record, so a field read from the wrong
@@ -213,13 +242,7 @@ TEST_F(GameDataLoaders, AMalformedChapterCellStopsTheStartUpAfterTheStaminaTable
 }
 
 TEST_F(GameDataLoaders, ARepeatedNameOrKeyIsAnErrorAtItsSecondCell) {
-    struct Case {
-        const char* sheet;
-        size_t row, column;
-        const char* text;
-        const char* why;
-    };
-    const Case cases[] = {
+    const BadCell cases[] = {
         {"货币", 1, 2, "金币", "repeats the key of column 1"},
         {"关卡", 5, 1, "金币_300+金币_4", "pair 2 \"金币_4\": the name repeats an earlier pair"},
         {"装备", 1, 2, "匕首", "repeats the key of column 1"},
@@ -238,33 +261,16 @@ TEST_F(GameDataLoaders, ARepeatedNameOrKeyIsAnErrorAtItsSecondCell) {
         {"头像头像框", 7, 2, "王者头像框", "repeats the key of column 1"},
     };
     const Book shipped = Book::Shipped("GameData_fuli");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.sheet) + " " + c.text);
-        Clean();
-        engine::SceneManager::CreateScene("MainScene");
-        Book book = shipped;
-        book.Set(c.sheet, c.row, c.column, c.text);
-        UseGameWorkbook(book);
-        EXPECT_FALSE(Loader()->Init());
-        const std::string where = "sheet \"" + std::string(c.sheet) + "\" row " +
-                                  std::to_string(c.row) + " column " + std::to_string(c.column) +
-                                  " (" + engine::CellReference(c.row, c.column) + ") \"" + c.text +
-                                  "\": ";
-        const std::string line = LoadErrorLine();
-        EXPECT_NE(line.find(where + c.why), std::string::npos) << line;
-        EXPECT_EQ(ErrorLines(), 1);
+    for (const BadCell& c : cases) {
+        ExpectLoadFailsAt(shipped, c);
+        EXPECT_EQ(ErrorLines(), 1) << c.sheet;
     }
 }
 
 // The modes' starting bags and the daily closed slots name board slots 1 to 35; a
 // starting bag covers at least the bag template's nine cells, each slot once.
 TEST_F(GameDataLoaders, ABoardSlotListOffTheBoardStopsTheStartUp) {
-    const struct Case {
-        const char* sheet;
-        size_t row, column;
-        const char* text;
-        const char* why;
-    } cases[] = {
+    const BadCell cases[] = {
         {"每日挑战", 41, 1, "12_13_14_17_18_19_22_23", "needs at least 9 numbers of 1 to 35"},
         {"每日挑战", 41, 1, "0_12_13_14_17_18_19_22_23", "0 is outside 1 to 35"},
         {"每日挑战", 41, 1, "12_13_14_17_18_19_22_23_13", "13 stands twice"},
@@ -273,29 +279,9 @@ TEST_F(GameDataLoaders, ABoardSlotListOffTheBoardStopsTheStartUp) {
         {"全国大赛", 62, 1, "7_8_9_12_13_14_17_18_19_22_23_7", "7 stands twice"},
     };
     const Book shipped = Book::Shipped("GameData_fuli");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.sheet) + " " + c.text);
-        Clean();
-        engine::SceneManager::CreateScene("MainScene");
-        Book book = shipped;
-        book.Set(c.sheet, c.row, c.column, c.text);
-        UseGameWorkbook(book);
-        EXPECT_FALSE(Loader()->Init());
-        const std::string line = LoadErrorLine();
-        EXPECT_NE(
-            line.find("sheet \"" + std::string(c.sheet) + "\" row " + std::to_string(c.row) +
-                      " column " + std::to_string(c.column) + " (" +
-                      engine::CellReference(c.row, c.column) + ") \"" + c.text + "\": " + c.why),
-            std::string::npos)
-            << line;
-    }
+    for (const BadCell& c : cases) ExpectLoadFailsAt(shipped, c);
     // A repeated closed slot does no harm.
-    Clean();
-    engine::SceneManager::CreateScene("MainScene");
-    Book book = shipped;
-    book.Set("每日挑战", 44, 2, "1_1_2");
-    UseGameWorkbook(book);
-    EXPECT_TRUE(Loader()->Init()) << LoadErrorLine();
+    EXPECT_TRUE(LoadWithCell(shipped, "每日挑战", 44, 2, "1_1_2")) << LoadErrorLine();
 }
 
 TEST_F(GameDataLoaders, AStaminaPeriodOfZeroOrLessStopsTheStartUp) {

@@ -73,6 +73,8 @@ void BattleManager::EnterBattle(int32_t zhangjieLevel, bool isOffline, int32_t b
         return;
     }
     const bool isNew = !isOffline;
+    // From here on a save keeps this run's battle, not the record's snapshot.
+    holdsSavedBattle_ = false;
 
     // 1. The mode.
     inBattle = true;

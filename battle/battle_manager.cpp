@@ -85,8 +85,9 @@ void BattleManager::SaveBattleData() {
     engine::Log::Warning("BattleManager.SaveBattleData: not built yet");
 }
 
-void BattleManager::InitBattleData(const BattleSnapshot& saved) {
+void BattleManager::InitBattleData(const BattleSnapshot& saved, bool savedInBattle) {
     snapshot = saved;
+    holdsSavedBattle_ = savedInBattle;
 }
 
 BattleSnapshot BattleManager::GetBattleSnapshot() const {
@@ -112,55 +113,63 @@ BattleSnapshot BattleManager::GetBattleSnapshot() const {
     return s;
 }
 
-// No battle can run yet, so every getter gives the value of no battle.
+// No battle can run in this run yet: each getter gives the saved battle's value while
+// one waits to be resumed, else the value of no battle.
 float BattleManager::GetBattleGoldCount() const {
-    return 0;
+    return ReadsSavedBattle() ? snapshot.saveData_goldCount : 0;
 }
 engine::Shared<std::vector<int32_t>> BattleManager::GetBattleBagData() const {
-    return {};
+    return ReadsSavedBattle() ? snapshot.saveData_bag : engine::Shared<std::vector<int32_t>>{};
 }
 engine::Shared<std::vector<std::string>> BattleManager::GetBattleEquipData() const {
-    return {};
+    return ReadsSavedBattle() ? snapshot.saveData_equip
+                              : engine::Shared<std::vector<std::string>>{};
 }
 int32_t BattleManager::GetBattleLevel() const {
-    return 1;
+    return ReadsSavedBattle() ? snapshot.saveData_Level : 1;
 }
 float BattleManager::GetBattleExp() const {
-    return 1;
+    return ReadsSavedBattle() ? snapshot.saveData_exp : 1;
 }
 int32_t BattleManager::GetBattleSpRefresh() const {
-    return 1;
+    return ReadsSavedBattle() ? snapshot.saveData_spRefreshCount : 1;
 }
 int32_t BattleManager::GetBattleSpGetAll() const {
-    return 1;
+    return ReadsSavedBattle() ? snapshot.saveData_spGetAllCount : 1;
 }
 float BattleManager::GetBattleHp() const {
-    return 100;
+    return ReadsSavedBattle() ? snapshot.saveData_curHp : 100;
 }
 bool BattleManager::GetBattleFuhuo() const {
-    return false;
+    return ReadsSavedBattle() && snapshot.saveData_fuhuo;
 }
 engine::Shared<engine::OrderedMap<std::string, float>> BattleManager::GetBattleCommonBuffDic()
     const {
-    return {};
+    return ReadsSavedBattle() ? snapshot.saveData_commonBuffDic
+                              : engine::Shared<engine::OrderedMap<std::string, float>>{};
 }
 engine::Shared<std::vector<float>> BattleManager::GetBattleSpWeightPool() const {
-    return {};
+    return ReadsSavedBattle() ? snapshot.saveData_spWeightPool
+                              : engine::Shared<std::vector<float>>{};
 }
 engine::Shared<std::vector<std::string>> BattleManager::GetBattleSpSelect() const {
-    return {};
+    return ReadsSavedBattle() ? snapshot.saveData_spSelect
+                              : engine::Shared<std::vector<std::string>>{};
 }
 engine::Shared<std::vector<std::string>> BattleManager::GetBattleBlessResult() const {
-    return engine::Shared<std::vector<std::string>>::None();
+    return ReadsSavedBattle() ? snapshot.saveData_blessResult
+                              : engine::Shared<std::vector<std::string>>::None();
 }
 engine::Shared<std::vector<std::string>> BattleManager::GetBattleShopResult() const {
-    return {};
+    return ReadsSavedBattle() ? snapshot.saveData_shopResult
+                              : engine::Shared<std::vector<std::string>>{};
 }
 engine::Vec3 BattleManager::GetBattleBagGridPos() const {
-    return {};
+    if (!ReadsSavedBattle()) return {};
+    return {snapshot.saveData_bagPosX, snapshot.saveData_bagPosY, 0};
 }
 int32_t BattleManager::GetDcJifen() const {
-    return 0;
+    return ReadsSavedBattle() ? snapshot.saveData_dcJifen : 0;
 }
 
 void BattleManager::InitData(BattleTuningTable table) {

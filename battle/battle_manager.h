@@ -92,8 +92,11 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
     // Receiver of the tuning tables.
     void InitData(BattleTuningTable table);
 
-    // Stores the record's snapshot for a resume (lists shared with the record, not copied).
-    void InitBattleData(const BattleSnapshot& saved);
+    // Stores the record's snapshot for a resume (lists shared with the record, not
+    // copied). savedInBattle is the record's own inBattle: while it held at start-up,
+    // inBattle still holds and no battle has started in this run, the getters below give
+    // this snapshot back, so a save before the player resumes keeps the battle.
+    void InitBattleData(const BattleSnapshot& saved, bool savedInBattle);
     // The snapshot a save writes, from the getters below (the bag first: it rebuilds
     // the national match's bag-buff map that the same save copies afterwards).
     BattleSnapshot GetBattleSnapshot() const;
@@ -131,7 +134,8 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
 
     static void Describe(engine::TypeBuilder<BattleManager>& b);
 
-    // The live battle's state for a save; outside a battle, the values of no battle.
+    // The live battle's state for a save; the saved snapshot while a battle from the
+    // record waits to be resumed; with no battle in progress, the values of no battle.
     float GetBattleGoldCount() const;
     engine::Shared<std::vector<int32_t>> GetBattleBagData() const;
     engine::Shared<std::vector<std::string>> GetBattleEquipData() const;
@@ -167,6 +171,10 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
     void LuckyCommonSp();
 
     int32_t editColumns_ = 5, editRows_ = 7;
+
+    // Set from the record at start-up; EnterBattle clears it.
+    bool holdsSavedBattle_ = false;
+    bool ReadsSavedBattle() const { return holdsSavedBattle_ && inBattle; }
 };
 
 }  // namespace game

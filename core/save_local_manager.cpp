@@ -201,7 +201,7 @@ engine::Routine SaveLocalManager::SaveIe() {
 void SaveLocalManager::InitSettingData() {
     Save& s = curSave;
     for (const SaveBinding& b : Bindings()) b.copyIn(s);
-    BattleManager::Instance()->InitBattleData(s.battleSnapshot);
+    BattleManager::Instance()->InitBattleData(s.battleSnapshot, s.inBattle);
 }
 
 void SaveLocalManager::CopyOut(Save& s) {

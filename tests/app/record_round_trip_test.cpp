@@ -38,27 +38,6 @@ std::map<std::string, OrderedJson> ExpectedChanges(const OrderedJson& seeds) {
     std::map<std::string, OrderedJson> c;
     // The login analytics event counts this start-up.
     c["loginCount"] = seeds["loginCount"].get<int>() + 1;
-    // Known fault, mended with the hardening of the interrupted battle: the seeds
-    // hold a battle in progress (inBattle true), but until a battle runs the
-    // snapshot getters give the values of no battle, so the first save wipes the
-    // snapshot the record held. Remove these once the getters keep it.
-    c["battleGoldCount"] = 0.0;
-    c["saveData_bag"] = OrderedJson::array();
-    c["saveData_equip"] = OrderedJson::array();
-    c["saveData_Level"] = 1;
-    c["saveData_exp"] = 1.0;
-    c["saveData_spRefreshCount"] = 1;
-    c["saveData_spGetAllCount"] = 1;
-    c["saveData_hp"] = 100.0;
-    c["saveData_fuhuo"] = false;
-    c["saveData_commonBuffDic"] = OrderedJson::object();
-    c["saveData_spWeightPool"] = OrderedJson::array();
-    c["saveData_spSelect"] = OrderedJson::array();
-    c["saveData_blessResult"] = nullptr;
-    c["saveData_shopResult"] = OrderedJson::array();
-    c["saveData_bagPosX"] = 0.0;
-    c["saveData_bagPosY"] = 0.0;
-    c["settleDcJifen"] = 0;
     return c;
 }
 

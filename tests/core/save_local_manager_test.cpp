@@ -81,6 +81,55 @@ TEST_F(SaveLocalManagerTest, ASaveOutsideABattleCarriesAnEmptySnapshotAndKeepsUn
     EXPECT_EQ(BattleManager::Instance()->snapshot.saveData_equip->at(0), "1_2_3-4");
 }
 
+TEST_F(SaveLocalManagerTest, ABattleWaitingForItsResumeKeepsItsSnapshotThroughSaves) {
+    auto snapshotOf = [](const Save& save) {
+        engine::OrderedJson all = engine::RecordToJson(save), part = engine::OrderedJson::object();
+        for (const char* key :
+             {"battleGoldCount", "saveData_Level", "saveData_exp", "saveData_hp",
+              "saveData_spRefreshCount", "saveData_spGetAllCount", "saveData_equip",
+              "saveData_blessResult", "saveData_bagPosX", "settleDcJifen"})
+            part[key] = all[key];
+        return part.dump();
+    };
+    Save interrupted;
+    BattleSnapshot& b = interrupted.battleSnapshot;
+    b.saveData_goldCount = 33;
+    b.saveData_Level = 7;
+    b.saveData_exp = 12.5f;
+    b.saveData_curHp = 64;
+    b.saveData_spRefreshCount = 2;
+    b.saveData_spGetAllCount = 0;
+    b.saveData_equip->push_back("1_2_3-4");
+    b.saveData_blessResult = engine::Shared<std::vector<std::string>>({"a", "b", "c"});
+    b.saveData_bagPosX = -40;
+    b.saveData_dcJifen = 9;
+    const std::string kept = snapshotOf(interrupted);
+    const std::string neutral =
+        R"({"battleGoldCount":0.0,"saveData_Level":1,"saveData_exp":1.0,"saveData_hp":100.0,)"
+        R"("saveData_spRefreshCount":1,"saveData_spGetAllCount":1,"saveData_equip":[],)"
+        R"("saveData_blessResult":null,"saveData_bagPosX":0.0,"settleDcJifen":0})";
+    struct Case {
+        const char* what;
+        bool savedInBattle;
+        bool droppedBeforeTheSave;  // the battle is given up (inBattle cleared) after start-up
+        const std::string& want;
+    } cases[] = {
+        {"a battle in progress, not resumed yet", true, false, kept},
+        {"a stale snapshot with no battle in progress", false, false, neutral},
+        {"a battle given up after start-up", true, true, neutral},
+    };
+    for (const Case& c : cases) {
+        interrupted.inBattle = c.savedInBattle;
+        slm->SetSave(engine::ReadRecord<Save>(interrupted.ToJson()).value());
+        slm->InitSaveData();
+        if (c.droppedBeforeTheSave) BattleManager::Instance()->inBattle = false;
+        slm->WriteSaveData();
+        slm->WriteSaveData();  // a second save reads what the first wrote
+        EXPECT_EQ(snapshotOf(slm->curSave), c.want) << c.what;
+        EXPECT_EQ(snapshotOf(slm->PreviewSave()), c.want) << c.what;
+    }
+}
+
 TEST_F(SaveLocalManagerTest, TimedSaveCountsGameTimeAndStandsStillWhilePaused) {
     slm->InitSaveData();
     Frames(1);

@@ -84,7 +84,8 @@ bool SeedRecordField(const std::string& key, const nlohmann::ordered_json& value
     }
     nlohmann::ordered_json trial = SeededFields();
     trial[key] = value;
-    auto check = game::Save::FromJson(trial.dump());
+    // Checked quietly: the boot reads the record again and logs what it mends.
+    auto check = engine::ReadRecord<game::Save>(trial.dump());
     if (!check) {
         error = check.error();
         return false;

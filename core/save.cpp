@@ -1,5 +1,6 @@
 #include "core/save.h"
 
+#include "engine/base/log.h"
 #include "engine/io/clock.h"
 
 namespace game {
@@ -10,6 +11,9 @@ Save::Save() : nationEnterBattleTime(engine::Clock::Now()) {}
 // means "none" by it.
 void Save::Fields(engine::RecordFields<Save>& f) {
     constexpr engine::FieldRule kNullMeansNone{.nullMeansNone = true};
+    // A NaN or an infinity read into a currency or any other number would pass every
+    // spend test and spread through the sums: such a field keeps its default.
+    f.RefuseNonFinite();
     constexpr auto snapshot = &Save::battleSnapshot;
     f("goldCount", &Save::goldCount);
     f("gemCount", &Save::gemCount);
@@ -96,7 +100,9 @@ void Save::Fields(engine::RecordFields<Save>& f) {
     f("curDailyChallengeCount", &Save::curDailyChallengeCount);
     f("curDcJifen", &Save::curDcJifen);
     f("hasFreeDcCount", &Save::hasFreeDcCount);
-    f("claimDcRewardState", &Save::claimDcRewardState, {.length = 4});
+    // One state a box: a box whose state a damaged record lost counts as claimed, so
+    // that it is never handed out twice.
+    f("claimDcRewardState", &Save::claimDcRewardState, {.length = 4, .pad = "true"});
     f("curGoldChallengeCount", &Save::curGoldChallengeCount);
     f("maxGoldJifen", &Save::maxGoldJifen);
     f("maxGoldKill", &Save::maxGoldKill);
@@ -151,7 +157,11 @@ std::string Save::ToJson() const {
 }
 
 engine::Result<Save> Save::FromJson(const std::string& text) {
-    return engine::ReadRecord<Save>(text);
+    std::vector<std::string> mended;
+    auto record = engine::ReadRecord<Save>(text, &mended);
+    if (record)
+        for (const std::string& note : mended) engine::Log::Warning("存档读取: " + note);
+    return record;
 }
 
 }  // namespace game

@@ -144,7 +144,9 @@ struct Save {
 
     // The archive's JSON text, keys in field order.
     std::string ToJson() const;
-    // A record with the defaults, overwritten by every member the text holds.
+    // A record with the defaults, overwritten by every member the text holds. What the
+    // reading mended (a number that is not finite refused, a list brought to its
+    // length) is logged, one warning a field.
     static engine::Result<Save> FromJson(const std::string& text);
 };
 

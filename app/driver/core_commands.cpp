@@ -98,10 +98,12 @@ std::string& LastBootScene() {
 void Boot(Context& ctx, const std::string& scene) {
     LastBootScene() = scene;
     if (!ctx.driver.hooks().boot) ctx.Error("this build cannot boot");
+    // The log's window starts with the boot's own lines (the record read, the scene load).
+    int64_t firstLine = engine::Log::NextNumber();
     if (!ctx.driver.hooks().boot(scene))
         ctx.Error("boot failed: " + engine::SceneManager::lastError());
     ctx.driver.SetBooted(true);
-    ctx.driver.Mark();
+    ctx.driver.Mark(firstLine);
     ctx.Out("booted" + (scene.empty() ? std::string() : " " + scene));
 }
 

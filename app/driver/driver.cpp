@@ -124,8 +124,8 @@ void Driver::RunFor(double seconds) {
     for (long i = 0; i < n; ++i) Frame();
 }
 
-void Driver::Mark() {
-    logMark_ = engine::Log::NextNumber();
+void Driver::Mark(int64_t logFrom) {
+    logMark_ = logFrom >= 0 ? logFrom : engine::Log::NextNumber();
     for (auto& f : MarkHooks()) f();
 }
 

@@ -85,7 +85,8 @@ class Driver {
     void RunFor(double realSeconds);
     bool booted() const { return booted_; }
     void SetBooted(bool b) { booted_ = b; }
-    void Mark();
+    // logFrom: the number of the log line the window starts at (default: the next one).
+    void Mark(int64_t logFrom = -1);
     // The number of the first log line in the window of observation.
     int64_t logMark() const { return logMark_; }
 

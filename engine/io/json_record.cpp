@@ -111,6 +111,21 @@ std::string Dump(const OrderedJson& j, int indent) {
     return j.dump(indent, ' ', false, OrderedJson::error_handler_t::replace);
 }
 
+namespace {
+thread_local std::vector<std::string>* activeNotes = nullptr;
+}  // namespace
+
+void Note(std::string_view key, const std::string& what) {
+    if (activeNotes) activeNotes->push_back(std::string(key) + ": " + what);
+}
+
+NotesScope::NotesScope(std::vector<std::string>* notes) : previous_(activeNotes) {
+    activeNotes = notes;
+}
+NotesScope::~NotesScope() {
+    activeNotes = previous_;
+}
+
 void Prefix(RecordError& e, std::string_view segment) {
     if (e.path.empty())
         e.path = segment;

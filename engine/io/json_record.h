@@ -27,6 +27,10 @@
 // an error that names the field; nothing is thrown to the caller. An entry may
 // carry a FieldRule (a null that means none, a list's length), and may name a
 // member of a member, so a record can keep a part as one struct under flat keys.
+// A record whose table calls RefuseNonFinite() keeps the default of a field that
+// reads as NaN or an infinity (inside its lists and maps too). What the reader
+// mended (a refused value, a list brought to its length) is reported as notes,
+// one a field, when the caller asks for them.
 #include <charconv>
 #include <cmath>
 #include <concepts>
@@ -68,6 +72,70 @@ OrderedJson WriteDouble(double v);
 bool ParseIntegerKey(std::string_view key, int64_t lo, int64_t hi, int64_t& out);
 std::string Dump(const OrderedJson& j, int indent);
 void Prefix(RecordError& e, std::string_view segment);
+
+// Where the reader in progress reports what it mended (nowhere unless asked).
+void Note(std::string_view key, const std::string& what);
+class NotesScope {
+  public:
+    explicit NotesScope(std::vector<std::string>* notes);
+    ~NotesScope();
+    NotesScope(const NotesScope&) = delete;
+    NotesScope& operator=(const NotesScope&) = delete;
+
+  private:
+    std::vector<std::string>* previous_;
+};
+
+template <class F>
+struct IsVector : std::false_type {};
+template <class E>
+struct IsVector<std::vector<E>> : std::true_type {};
+template <class F>
+struct IsOptional : std::false_type {};
+template <class E>
+struct IsOptional<std::optional<E>> : std::true_type {};
+template <class F>
+struct IsOrderedMap : std::false_type {};
+template <class K, class V>
+struct IsOrderedMap<OrderedMap<K, V>> : std::true_type {};
+template <class F>
+concept Pointing = requires(const F& f) {
+    { f.isNone() } -> std::convertible_to<bool>;
+    *f;
+};
+
+// Whether every floating-point number in the value is finite.
+template <class F>
+bool AllFinite(const F& v) {
+    if constexpr (std::is_floating_point_v<F>) {
+        return std::isfinite(v);
+    } else if constexpr (IsVector<F>::value) {
+        for (const auto& e : v)
+            if (!AllFinite(e)) return false;
+        return true;
+    } else if constexpr (IsOrderedMap<F>::value) {
+        for (const auto& [k, e] : v)
+            if (!AllFinite(e)) return false;
+        return true;
+    } else if constexpr (IsOptional<F>::value) {
+        return !v || AllFinite(*v);
+    } else if constexpr (Pointing<F>) {
+        return v.isNone() || AllFinite(*v);
+    } else {
+        return true;
+    }
+}
+
+// The list a field holds (itself, or the one it points at), or null for none.
+template <class F>
+auto* ListOf(F& v) {
+    if constexpr (IsVector<F>::value)
+        return &v;
+    else if constexpr (Pointing<F>)
+        return v.isNone() ? nullptr : ListOf(*v);
+    else
+        return static_cast<std::vector<int>*>(nullptr);
+}
 }  // namespace json_detail
 
 // What a field's entry says beyond its key and member.
@@ -75,8 +143,12 @@ struct FieldRule {
     // For a field that can hold none (engine::Shared): a null reads as none. Without
     // this rule a null reads as a new empty value, so "none" stays where it is meant.
     bool nullMeansNone = false;
-    // The number of entries the list is meant to hold; 0 for any.
+    // The number of entries the list is meant to hold; 0 for any. A null reads as the
+    // default record's list; a longer list is cut to the length and a shorter one
+    // padded, each with a note.
     size_t length = 0;
+    // The JSON of the entry that pads a short list ("true"); unset: a new entry.
+    const char* pad = nullptr;
 };
 
 // A field type with a "none" state besides its empty value (engine::Shared).
@@ -93,6 +165,8 @@ class RecordFields {
         FieldRule rule;
         std::function<void(T&, const OrderedJson&)> read;
         std::function<OrderedJson(const T&)> write;
+        std::function<bool(const T&)> finite;  // every number in the field is finite
+        std::function<void(T&)> reset;         // back to the default record's value
     };
     template <class F>
     RecordFields& operator()(const char* key, F T::*member, FieldRule rule = {});
@@ -101,6 +175,9 @@ class RecordFields {
     template <class M, class F>
     RecordFields& operator()(const char* key, M T::*part, F M::*member, FieldRule rule = {});
     const std::vector<Field>& fields() const { return fields_; }
+    // A field that reads as NaN or an infinity keeps its default (with a note).
+    void RefuseNonFinite() { refuseNonFinite_ = true; }
+    bool refusesNonFinite() const { return refuseNonFinite_; }
     const Field* Find(std::string_view key) const {
         for (const Field& f : fields_)
             if (f.key == key) return &f;
@@ -112,6 +189,7 @@ class RecordFields {
     template <class F, class Get>
     RecordFields& Add(const char* key, FieldRule rule, Get get);
     std::vector<Field> fields_;
+    bool refuseNonFinite_ = false;
 };
 
 template <class T>
@@ -331,7 +409,8 @@ struct JsonCodec<R> {
     static void Read(const OrderedJson& j, R& v) {
         if (j.is_null()) return;
         if (!j.is_object()) json_detail::Expected("an object", j);
-        for (const auto& field : RecordFieldsOf<R>().fields()) {
+        const RecordFields<R>& table = RecordFieldsOf<R>();
+        for (const auto& field : table.fields()) {
             auto it = j.find(field.key);
             if (it == j.end()) continue;
             try {
@@ -339,6 +418,12 @@ struct JsonCodec<R> {
             } catch (RecordError& err) {
                 json_detail::Prefix(err, field.key);
                 throw;
+            }
+            if (table.refusesNonFinite() && !field.finite(v)) {
+                json_detail::Note(field.key, json_detail::Describe(*it) +
+                                                 " holds a number that is not finite; the "
+                                                 "field keeps its default");
+                field.reset(v);
             }
         }
     }
@@ -349,22 +434,52 @@ struct JsonCodec<R> {
     }
 };
 
+// GCC 12 warns falsely about the strings of a moved-from default record in reset and
+// in RecordFromJson below.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 template <class T>
 template <class F, class Get>
 RecordFields<T>& RecordFields<T>::Add(const char* key, FieldRule rule, Get get) {
-    std::function<void(T&, const OrderedJson&)> read;
-    if constexpr (HoldsNone<F>)
-        read = [get, none = rule.nullMeansNone](T& r, const OrderedJson& j) {
-            F& field = get(r);
-            JsonCodec<F>::Read(j, field);
-            if (!none && field.isNone()) field = F{};
-        };
-    else
-        read = [get](T& r, const OrderedJson& j) { JsonCodec<F>::Read(j, get(r)); };
+    auto reset = [get](T& r) {
+        T fresh{};
+        get(r) = std::move(get(fresh));
+    };
+    std::function<void(T&, const OrderedJson&)> read = [get, rule, reset, name = std::string(key)](
+                                                           T& r, const OrderedJson& j) {
+        F& field = get(r);
+        if (rule.length > 0 && j.is_null()) {
+            reset(r);
+            return;
+        }
+        JsonCodec<F>::Read(j, field);
+        if constexpr (HoldsNone<F>)
+            if (!rule.nullMeansNone && field.isNone()) field = F{};
+        auto* list = json_detail::ListOf(field);
+        if (rule.length == 0 || !list || list->size() == rule.length) return;
+        using Entry = typename std::remove_pointer_t<decltype(list)>::value_type;
+        std::string what = std::to_string(list->size()) + " entries where " +
+                           std::to_string(rule.length) + " belong; ";
+        if (list->size() > rule.length) {
+            list->resize(rule.length);
+            json_detail::Note(name, what + "the rest is dropped");
+            return;
+        }
+        Entry pad{};
+        if (rule.pad) JsonCodec<Entry>::Read(OrderedJson::parse(rule.pad), pad);
+        list->resize(rule.length, pad);
+        json_detail::Note(name, what + "padded with " + (rule.pad ? rule.pad : "new entries"));
+    };
     auto write = [get](const T& r) { return JsonCodec<F>::Write(get(r)); };
-    fields_.push_back({key, rule, read, write});
+    auto finite = [get](const T& r) { return json_detail::AllFinite(get(r)); };
+    fields_.push_back({key, rule, read, write, finite, reset});
     return *this;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 template <class T>
 template <class F>
@@ -385,15 +500,16 @@ Result<OrderedJson> ParseJson(std::string_view text);
 // True for a blank text or the JSON literal null: no record, and no error either.
 bool IsEmptyJson(std::string_view text);
 
-// GCC 12 warns falsely about the strings of a moved-from default record here.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
+// notes, when given, receive what the reader mended ("key: what"), one a field.
 template <Record T>
-Result<T> RecordFromJson(const OrderedJson& j) {
+Result<T> RecordFromJson(const OrderedJson& j, std::vector<std::string>* notes = nullptr) {
     if (!j.is_object())
         return Result<T>::Fail("expected an object, got " + json_detail::Describe(j));
+    json_detail::NotesScope scope(notes);
     Result<T> out{T{}};
     try {
         JsonCodec<T>::Read(j, *out);
@@ -409,10 +525,10 @@ Result<T> RecordFromJson(const OrderedJson& j) {
 #endif
 
 template <Record T>
-Result<T> ReadRecord(std::string_view text) {
+Result<T> ReadRecord(std::string_view text, std::vector<std::string>* notes = nullptr) {
     auto j = ParseJson(text);
     if (!j) return Result<T>::Fail(j.error());
-    return RecordFromJson<T>(*j);
+    return RecordFromJson<T>(*j, notes);
 }
 
 template <Record T>

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/log.h"
 #include "engine/io/clock.h"
 
 using game::Save;
@@ -53,7 +54,8 @@ TEST_F(SaveTest, AFixedLengthListHasItsLengthInANewRecord) {
 }
 
 // Every list and map of the record read from a null: an empty one, or none where
-// the record means none by it (no loadout yet, no trait offer open).
+// the record means none by it (no loadout yet, no trait offer open), or a new
+// record's where the list has a length of its own.
 TEST_F(SaveTest, ANullReadsAsNoneOnlyWhereTheRecordMeansNoneByIt) {
     engine::OrderedJson fresh = engine::RecordToJson(Save{});
     std::vector<std::string> none;
@@ -65,6 +67,8 @@ TEST_F(SaveTest, ANullReadsAsNoneOnlyWhereTheRecordMeansNoneByIt) {
         engine::OrderedJson back = engine::RecordToJson(*r)[field.key];
         if (back.is_null())
             none.push_back(field.key);
+        else if (field.rule.length > 0)
+            EXPECT_EQ(back, value) << field.key;
         else
             EXPECT_TRUE(back.empty()) << field.key << " holds " << back.dump();
     }
@@ -112,4 +116,92 @@ TEST_F(SaveTest, MalformedTextIsAnErrorNamingTheField) {
     auto r = Save::FromJson(R"({"equipLevelDic": {"匕首": "many"}})");
     ASSERT_FALSE(r);
     EXPECT_NE(r.error().find("equipLevelDic"), std::string::npos) << r.error();
+}
+
+namespace {
+
+// The warnings the last read logged, as "key: what" notes.
+std::vector<std::string> Warnings() {
+    std::vector<std::string> out;
+    for (const auto& line : engine::Log::Lines())
+        if (line.level == engine::LogLevel::Warning) out.push_back(line.text);
+    return out;
+}
+
+}  // namespace
+
+// A NaN or an infinity in any number of the record (a currency, a slider, a list or
+// map of numbers) would pass every spend test and spread through sums: the field
+// keeps its default, the read goes on, and a warning names the field.
+TEST_F(SaveTest, ANumberThatIsNotFiniteIsRefusedAndTheFieldKeepsItsDefault) {
+    const engine::OrderedJson fresh = engine::RecordToJson(Save{});
+    std::vector<std::string> floats;
+    for (const auto& field : engine::RecordFieldsOf<Save>().fields())
+        if (fresh[field.key].is_number_float()) floats.push_back(field.key);
+    ASSERT_GE(floats.size(), 8u);  // gold, gems, sliders, the battle's numbers
+    for (const std::string& key : floats)
+        for (engine::OrderedJson bad : {engine::OrderedJson("NaN"), engine::OrderedJson("Infinity"),
+                                        engine::OrderedJson("-Infinity")}) {
+            engine::Log::Clear();
+            auto r = Save::FromJson(engine::OrderedJson{{key, bad}, {"tiliCount", 7}}.dump());
+            ASSERT_TRUE(r) << key << ": " << r.error();
+            engine::OrderedJson back = engine::RecordToJson(*r);
+            EXPECT_EQ(back[key], fresh[key]) << key << " = " << bad;
+            EXPECT_EQ(back["tiliCount"], 7) << key;  // the rest of the record is read
+            auto warnings = Warnings();
+            ASSERT_EQ(warnings.size(), 1u) << key;
+            EXPECT_EQ(warnings[0].rfind("存档读取: " + key + ": ", 0), 0u) << warnings[0];
+        }
+    struct Case {
+        const char* key;
+        const char* value;
+    } inside[] = {
+        {"saveData_commonBuffDic", R"({"坚固": 0.5, "锋利": "NaN"})"},
+        {"saveData_spWeightPool", R"([1, 2, "-Infinity"])"},
+        {"battle_dmgStateDic", R"({"匕首": "Infinity"})"},
+    };
+    for (const Case& c : inside) {
+        engine::Log::Clear();
+        auto r = Save::FromJson(std::string("{\"") + c.key + "\": " + c.value + "}");
+        ASSERT_TRUE(r) << c.key << ": " << r.error();
+        EXPECT_EQ(engine::RecordToJson(*r)[c.key], fresh[c.key]) << c.key;
+        EXPECT_EQ(Warnings().size(), 1u) << c.key;
+    }
+    // Finite values, large ones included, are read as they are, without a warning.
+    engine::Log::Clear();
+    auto big =
+        Save::FromJson(R"({"gemCount": 3e38, "goldCount": -5, "saveData_spWeightPool": [0]})");
+    ASSERT_TRUE(big);
+    EXPECT_FLOAT_EQ(big->gemCount, 3e38f);
+    EXPECT_FLOAT_EQ(big->goldCount, -5);
+    EXPECT_TRUE(Warnings().empty());
+}
+
+// The daily challenge's four box states: a null is a new record's four open boxes; a
+// short list of a damaged record is padded with claimed boxes, so that none is handed
+// out twice; a long one is cut; each mend is a warning.
+TEST_F(SaveTest, TheBoxStatesAreFourWhateverTheRecordHolds) {
+    struct Case {
+        const char* stored;
+        const char* read;
+        bool warned;
+    } cases[] = {
+        {"null", "[false,false,false,false]", false},
+        {"[true,false,false,true]", "[true,false,false,true]", false},
+        {"[]", "[true,true,true,true]", true},
+        {"[false]", "[false,true,true,true]", true},
+        {"[false,true,false]", "[false,true,false,true]", true},
+        {"[false,false,false,false,true,true]", "[false,false,false,false]", true},
+    };
+    for (const Case& c : cases) {
+        engine::Log::Clear();
+        auto r = Save::FromJson(std::string(R"({"claimDcRewardState": )") + c.stored + "}");
+        ASSERT_TRUE(r) << c.stored << ": " << r.error();
+        EXPECT_EQ(engine::RecordToJson(*r)["claimDcRewardState"].dump(), c.read) << c.stored;
+        auto warnings = Warnings();
+        EXPECT_EQ(warnings.size(), c.warned ? 1u : 0u) << c.stored;
+        if (c.warned && !warnings.empty()) {
+            EXPECT_EQ(warnings[0].rfind("存档读取: claimDcRewardState: ", 0), 0u) << warnings[0];
+        }
+    }
 }

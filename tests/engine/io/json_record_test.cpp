@@ -279,6 +279,47 @@ TEST_F(JsonRecordTest, SharedFieldsReadNoneOnlyWhereANullMeansNone) {
         << bad.error();
 }
 
+// A record that refuses numbers that are not finite, with lists of a fixed length.
+struct Guarded {
+    Snapshot snapshot;
+    float speed = 2;
+    std::vector<int> slots = {7, 7, 7};
+    std::vector<float> rates;
+    static void Fields(engine::RecordFields<Guarded>& f) {
+        f.RefuseNonFinite();
+        f("speed", &Guarded::speed);
+        f("slots", &Guarded::slots, {.length = 3});
+        f("picks", &Guarded::snapshot, &Snapshot::picks, {.length = 2, .pad = "\"-\""});
+        f("rates", &Guarded::rates);
+    }
+};
+
+TEST_F(JsonRecordTest, TheReaderMendsWhatItsRulesSayAndNotesEachMend) {
+    std::vector<std::string> notes;
+    auto r = engine::ReadRecord<Guarded>(
+        R"({"speed": "NaN", "slots": [1], "picks": ["a", "b", "c"], "rates": [0.5, "Infinity"]})",
+        &notes);
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->speed, 2);
+    EXPECT_EQ(r->slots, (std::vector<int>{1, 0, 0}));  // padded with new entries
+    EXPECT_EQ(r->snapshot.picks, (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(r->rates.empty());
+    ASSERT_EQ(notes.size(), 4u);
+    EXPECT_EQ(notes[0].rfind("speed: ", 0), 0u) << notes[0];
+    EXPECT_EQ(notes[1], "slots: 1 entries where 3 belong; padded with new entries");
+    EXPECT_EQ(notes[2], "picks: 3 entries where 2 belong; the rest is dropped");
+    EXPECT_EQ(notes[3].rfind("rates: ", 0), 0u) << notes[3];
+    auto padded = engine::ReadRecord<Guarded>(R"({"slots": null, "picks": []})");
+    ASSERT_TRUE(padded) << padded.error();
+    EXPECT_EQ(padded->slots, (std::vector<int>{7, 7, 7}));  // a null is the default record's
+    EXPECT_EQ(padded->snapshot.picks, (std::vector<std::string>{"-", "-"}));
+    // A record without the rule keeps what it reads.
+    auto plain = engine::ReadRecord<Sample>(R"({"goldCount": "NaN", "claimDcRewardState": []})");
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(std::isnan(plain->goldCount));
+    EXPECT_TRUE(plain->claimDcRewardState.empty());
+}
+
 TEST_F(JsonRecordTest, InvalidUtf8InATextFieldIsWrittenReplacedNotThrown) {
     Sample s;
     s.userName = "ab\xff";

@@ -1,6 +1,7 @@
 #include "core/ad_manager.h"
 
 #include "core/audio_manager.h"
+#include "core/counter.h"
 #include "core/ta_manager.h"
 #include "core/tip_pop.h"
 #include "economy/money_manager.h"
@@ -95,7 +96,7 @@ engine::Routine AdManager::ShowTimeoutIe(int show) {
 
 void AdManager::Grant(const std::function<void()>& action) {
     engine::Log::Info("通过广告获得了奖励");
-    accuAds += 1;
+    AddToCount(accuAds, 1);
     if (action) action();
     TAManager::Instance()->SetPubParam(true);
     SetMask(false);

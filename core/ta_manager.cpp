@@ -1,6 +1,7 @@
 #include "core/ta_manager.h"
 
 #include "core/ad_manager.h"
+#include "core/counter.h"
 #include "core/startup_trace.h"
 #include "core/time_manager.h"
 #include "economy/zhangjie_manager.h"
@@ -145,7 +146,7 @@ void TAManager::SetPubParam(bool update) {
 }
 
 void TAManager::LoadingGameFinish() {
-    loginCount += 1;
+    AddToCount(loginCount, 1);
     Track("login", Props()("loginTimesToday", loginCount).json());
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/counter.h"
 #include "core/startup_trace.h"
 #include "core/ta_manager.h"
 #include "engine/io/clock.h"
@@ -26,7 +27,7 @@ void TimeManager::Init() {
 void TimeManager::UpdateActiveDay() {
     engine::DateTime today = engine::Clock::UnbiasedNow();
     if (today.DayOfYear() <= dayOfYear && today.Year() <= yearOfYear) return;
-    ++totalActiveDay;
+    AddToCount(totalActiveDay, 1);
     TAManager::Instance()->SetPubParam(true);  // the analytics properties carry the count
 }
 

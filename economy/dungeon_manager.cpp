@@ -4,6 +4,7 @@
 
 #include "battle/battle_manager.h"
 #include "battle/enemy_manager.h"
+#include "core/counter.h"
 #include "core/startup_trace.h"
 #include "core/table_access.h"
 #include "economy/zhangjie_manager.h"
@@ -186,7 +187,7 @@ float DungeonManager::GetDownBuffCitiaoValue(int32_t targetIndex) const {
 std::vector<int32_t> DungeonManager::GetMaxBagLimit() const {
     auto values = GetDownBuffCitiaoValueArr(10);
     if (!values) return {};
-    auto it = maxBagNoIndexDic.find(static_cast<int32_t>(TableAt(*values, 0, "maxBagNoIndexDic")));
+    auto it = maxBagNoIndexDic.find(ClampedCount<int32_t>(TableAt(*values, 0, "maxBagNoIndexDic")));
     return it == maxBagNoIndexDic.end() ? std::vector<int32_t>() : it->second;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/audio_manager.h"
+#include "core/counter.h"
 #include "core/number_format.h"
 #include "core/startup_trace.h"
 #include "core/ta_manager.h"
@@ -43,10 +44,20 @@ int32_t RandomFragRate(const std::string& key) {
 }
 
 // Stamina, tickets and meat are whole units: a count takes its whole part, truncated
-// toward zero.
+// toward zero and kept within the counter's range (a NaN counts 0).
 template <class Count>
 Count AsCount(float count) {
-    return static_cast<Count>(count);
+    if constexpr (std::is_integral_v<Count>)
+        return ClampedCount<Count>(count);
+    else
+        return count;
+}
+
+// The spend test of every currency: a count that is negative or not a number, or a
+// balance that is not a number, is refused, never taken for "enough".
+template <class Count>
+bool CanSpend(Count balance, Count count) {
+    return count >= 0 && balance >= count;
 }
 
 template <class Count, void (MoneyManager::*Get)(Count, bool, const std::string&)>
@@ -174,31 +185,31 @@ void MoneyManager::GetMoney(const std::string& type, float count, bool withAnima
 }
 
 void MoneyManager::GetGold(float count, bool whitAnima, const std::string& /*from*/) {
-    goldCount += count;
+    AddToCount(goldCount, count);
     UpdateGold();
     if (whitAnima) FlyMoney("金币", nullptr);
 }
 
 void MoneyManager::GetGem(float count, bool whitAnima, const std::string& /*from*/) {
-    gemCount += count;
+    AddToCount(gemCount, count);
     UpdateGem();
     if (whitAnima) FlyMoney("钻石", nullptr);
 }
 
 void MoneyManager::GetTili(int32_t count, bool whitAnima, const std::string& /*from*/) {
-    tiliCount += count;
+    AddToCount(tiliCount, count);
     UpdateTili();
     TiliManager::Instance()->UpdateReviveTime();
     if (whitAnima) FlyMoney("体力", nullptr);
 }
 
 void MoneyManager::GetAdTicket(int32_t count, bool /*whitAnima*/, const std::string& /*from*/) {
-    adTicketCount += count;  // tickets never fly
+    AddToCount(adTicketCount, count);  // tickets never fly
     UpdateAdTicket();
 }
 
 void MoneyManager::GetRoleMeat(int32_t count, bool /*whitAnima*/, const std::string& /*from*/) {
-    roleMeatCount += count;  // meat never flies
+    AddToCount(roleMeatCount, count);  // meat never flies
     RoleManager::Instance()->UpdateTip();
 }
 
@@ -208,24 +219,24 @@ bool MoneyManager::UseMoney(const std::string& type, float count, const std::str
 }
 
 bool MoneyManager::UseGold(float count, const std::string& from) {
-    if (count > goldCount) return false;
-    goldCount -= count;
+    if (!CanSpend(goldCount, count)) return false;
+    AddToCount(goldCount, -static_cast<double>(count));
     UpdateGold();
     TAManager::Instance()->MoneyChange("金币", "减少", count, from);
     return true;
 }
 
 bool MoneyManager::UseGem(float count, const std::string& from) {
-    if (count > gemCount) return false;
-    gemCount -= count;
+    if (!CanSpend(gemCount, count)) return false;
+    AddToCount(gemCount, -static_cast<double>(count));
     UpdateGem();
     TAManager::Instance()->MoneyChange("钻石", "减少", count, from);
     return true;
 }
 
 bool MoneyManager::UseTili(int32_t count, const std::string& from) {
-    if (tiliCount < count) return false;
-    tiliCount -= count;
+    if (!CanSpend(tiliCount, count)) return false;
+    AddToCount(tiliCount, -int64_t{count});
     UpdateTili();
     TiliManager::Instance()->UpdateReviveTime();
     TAManager::Instance()->MoneyChange("体力", "减少", static_cast<float>(count), from);
@@ -234,8 +245,8 @@ bool MoneyManager::UseTili(int32_t count, const std::string& from) {
 }
 
 bool MoneyManager::UseAdTicket(int32_t count, const std::string& /*from*/) {
-    if (adTicketCount < count) return false;
-    adTicketCount -= count;
+    if (!CanSpend(adTicketCount, count)) return false;
+    AddToCount(adTicketCount, -int64_t{count});
     // The shop's ticket icons change once the last ticket is gone.
     if (adTicketCount <= 0) ShopManager::Instance()->UpdateShop();
     UpdateAdTicket();
@@ -243,8 +254,8 @@ bool MoneyManager::UseAdTicket(int32_t count, const std::string& /*from*/) {
 }
 
 bool MoneyManager::UseRoleMeat(int32_t count, const std::string& /*from*/) {
-    if (roleMeatCount < count) return false;
-    roleMeatCount -= count;
+    if (!CanSpend(roleMeatCount, count)) return false;
+    AddToCount(roleMeatCount, -int64_t{count});
     return true;
 }
 
@@ -253,20 +264,20 @@ RewardDic MoneyManager::GetRewardFromDic(const RewardDic& dic, const std::string
     EquipManager* equip = EquipManager::Instance();
     ShopManager* shop = ShopManager::Instance();
     auto grantTickets = [&](int32_t k) {
-        granted["免广告券"] += k;
+        AddToCount(granted["免广告券"], k);
         GetMoney("免广告券", static_cast<float>(k), false, from);
     };
     for (const auto& [key, n] : dic) {
         std::string name;
         if (FindCurrency(key)) {
             GetMoney(key, static_cast<float>(n), false, from);
-            granted[key] += n;
+            AddToCount(granted[key], n);
         } else if (int32_t rate = RandomFragRate(key)) {
             for (const auto& [piece, got] : equip->GetRandomEquipFrag(rate, n))
-                granted[piece] += got;
+                AddToCount(granted[piece], got);
         } else if (StripSuffix(key, kEquipFrag, name)) {
             equip->GetEquipFrag(name, n);
-            granted[key] += n;
+            AddToCount(granted[key], n);
         } else if (key == "免广告随机礼包") {
             // One pack whatever the count.
             static const std::vector<float> kWeights = {3, 12, 35, 38, 12};
@@ -277,7 +288,7 @@ RewardDic MoneyManager::GetRewardFromDic(const RewardDic& dic, const std::string
             grantTickets(TableAt(shop->adTicketPkgCountParam, i, "adTicketPkgCountParam"));
         } else if (StripSuffix(key, kRoleFrag, name)) {
             RoleManager::Instance()->GetRoleFrag(name, n);
-            granted[key] += n;
+            AddToCount(granted[key], n);
         }
     }
     equip->UpdateTip();

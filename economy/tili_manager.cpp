@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/counter.h"
 #include "core/number_format.h"
 #include "core/startup_trace.h"
 #include "core/time_manager.h"
@@ -42,9 +43,9 @@ void TiliManager::OfflineRevive(int64_t awaySeconds) {
     }
     gain += n / t;
     int32_t tili = MoneyManager::Instance()->tiliCount;
-    int64_t room = tili < baseTiliMax ? baseTiliMax - tili : 0;
+    int64_t room = tili < baseTiliMax ? int64_t{baseTiliMax} - tili : 0;
     gain = std::min(gain, room);
-    curReviveTime = static_cast<int32_t>(countdown);
+    curReviveTime = ClampedCount<int32_t>(countdown);
     if (gain >= 1)
         MoneyManager::Instance()->GetMoney("体力", static_cast<float>(gain), false, "离线恢复");
     else
@@ -79,7 +80,8 @@ engine::Routine TiliManager::TiliReviveIe() {
 }
 
 int32_t TiliManager::GetTiliFullTime() const {
-    int64_t missing = std::max(0, baseTiliMax - MoneyManager::Instance()->tiliCount);
+    int64_t missing =
+        std::max<int64_t>(0, int64_t{baseTiliMax} - MoneyManager::Instance()->tiliCount);
     int64_t t = std::max<int64_t>(static_cast<int64_t>(tiliReviveTime) * missing, 3600);
     int hour = engine::Clock::UnbiasedNow().AddSeconds(static_cast<double>(t)).Hour();
     if (hour >= 2 && hour <= 7) t += static_cast<int64_t>(8 - hour) * 3600;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/counter.h"
 #include "core/startup_trace.h"
 #include "core/table_access.h"
 #include "economy/dungeon_manager.h"
@@ -40,7 +41,7 @@ void ZhangjieManager::PassCurZhangjie() {
         return;
     }
     if (curZhangjieLevel < n) {
-        curZhangjieLevel += 1;
+        AddToCount(curZhangjieLevel, 1);
         curZhangjieWave = 0;
         EquipManager::Instance()->InitEquipUnlockState();
         NewcomerManager::Instance()->UpdateZhangJieLevel();

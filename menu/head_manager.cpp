@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/counter.h"
 #include "core/startup_trace.h"
 #include "engine/base/log.h"
 #include "engine/scene/fields.h"
@@ -67,7 +68,7 @@ void HeadManager::UpdateHead(const std::string& equipName, int32_t level) {
     if (it != headInfos.end()) {
         auto& press = *recordHeadPress;
         if (it->second->lockType == 1) {
-            press[key] += 1;  // keeps counting after the unlock
+            AddToCount(press[key], 1);  // keeps counting after the unlock
         } else if (it->second->lockType == 2) {
             press[key];  // the entry alone unlocks a drop avatar
         }

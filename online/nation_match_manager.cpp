@@ -4,6 +4,7 @@
 
 #include "battle/battle_manager.h"
 #include "battle/enemy_manager.h"
+#include "core/counter.h"
 #include "core/startup_trace.h"
 #include "economy/dungeon_manager.h"
 #include "economy/zhangjie_manager.h"
@@ -141,7 +142,7 @@ void NationMatchManager::AddEndKillCount() {
     const EnemyManager* waves = EnemyManager::Instance();
     int32_t totalWaves = waves->GetMaxWave();
     if (waves->waveCount < totalWaves) return;
-    endKillCount += 1;
+    AddToCount(endKillCount, 1);
     // The rising "+" gems at the counter come with the count texts.
     UpdateGemText(totalWaves, false);
 }

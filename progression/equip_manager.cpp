@@ -5,6 +5,7 @@
 #include "bag/battle_exp_manager.h"
 #include "bag/specific_manager.h"
 #include "battle/battle_manager.h"
+#include "core/counter.h"
 #include "core/startup_trace.h"
 #include "core/table_access.h"
 #include "economy/dungeon_manager.h"
@@ -526,7 +527,7 @@ void EquipManager::SetEquipLevel(const std::string& equipName, int32_t level) {
 }
 
 void EquipManager::UpgradeEquip(const std::string& equipName) {
-    (*equipLevelDic)[equipName] += 1;  // a missing entry starts at 0, so it becomes 1
+    AddToCount((*equipLevelDic)[equipName], 1);  // a missing entry starts at 0: it becomes 1
 }
 
 int32_t EquipManager::GetUpgradePrice(int32_t level, int32_t rate) const {
@@ -540,15 +541,17 @@ int32_t EquipManager::GetUNeedFragCount(int32_t level, int32_t rate) const {
 }
 
 int32_t EquipManager::GetXiaohaoGoldCount(const std::string& equipName) const {
-    int32_t rate = GetEquipRate(equipName), total = 0;
+    int32_t rate = GetEquipRate(equipName);
+    int64_t total = 0;
     for (int32_t k = 0; k < GetEquipLevel(equipName); ++k) total += GetUpgradePrice(k, rate);
-    return total;
+    return ClampedCount<int32_t>(total);
 }
 
 int32_t EquipManager::GetXiaohaoFragCount(const std::string& equipName) const {
-    int32_t rate = GetEquipRate(equipName), total = 0;
+    int32_t rate = GetEquipRate(equipName);
+    int64_t total = 0;
     for (int32_t k = 0; k < GetEquipLevel(equipName); ++k) total += GetUNeedFragCount(k, rate);
-    return total;
+    return ClampedCount<int32_t>(total);
 }
 
 void EquipManager::InitEquipUnlockState() {
@@ -578,13 +581,13 @@ int32_t EquipManager::GetEquipFragCount(const std::string& equipName) const {
 }
 
 void EquipManager::GetEquipFrag(const std::string& equipName, int32_t count) {
-    (*equipFragCountDic)[equipName] += count;
+    AddToCount((*equipFragCountDic)[equipName], count);
 }
 
 bool EquipManager::UseEquipFrag(const std::string& equipName, int32_t count) {
     auto it = equipFragCountDic->find(equipName);
-    if (it == equipFragCountDic->end() || it->second < count) return false;
-    it->second -= count;
+    if (it == equipFragCountDic->end() || count < 0 || it->second < count) return false;
+    AddToCount(it->second, -int64_t{count});
     return true;
 }
 
@@ -620,7 +623,7 @@ std::string EquipManager::GetMinFragEquip(int32_t equipRate) const {
         if (!IsCatalogueName(name)) continue;
         int32_t i = GetEquipIndex(name);
         if (TableAt(rateList, i, "rateList") != equipRate || !IsShown(i)) continue;
-        int32_t score = GetXiaohaoFragCount(name) + held;
+        int32_t score = ClampedCount<int32_t>(int64_t{GetXiaohaoFragCount(name)} + held);
         if (bestScore == -1 || score < bestScore) {
             best = name;
             bestScore = score;

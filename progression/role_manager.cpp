@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/battle_manager.h"
+#include "core/counter.h"
 #include "core/startup_trace.h"
 #include "core/table_access.h"
 #include "economy/money_manager.h"
@@ -181,14 +182,14 @@ void RoleManager::SetRoleStar(const std::string& roleName, int32_t level) {
 }
 
 void RoleManager::GetRoleFrag(const std::string& roleName, int32_t count) {
-    (*roleFragCountDic)[roleName] += count;
+    AddToCount((*roleFragCountDic)[roleName], count);
     UpdateTip();
 }
 
 bool RoleManager::UseRoleFrag(const std::string& roleName, int32_t count) {
     auto it = roleFragCountDic->find(roleName);
-    if (it == roleFragCountDic->end() || it->second < count) return false;
-    it->second -= count;
+    if (it == roleFragCountDic->end() || count < 0 || it->second < count) return false;
+    AddToCount(it->second, -int64_t{count});
     return true;
 }
 
@@ -203,13 +204,13 @@ void RoleManager::GetGuideMeat() {
 int32_t RoleManager::GetShengjiPrice(int32_t roleIndex, int32_t level) const {
     const Params& p = TableAt(levelPriceParamList, roleIndex, "levelPriceParamList");
     float p0 = TableAt(p, 0, "levelPriceParamList"), p1 = TableAt(p, 1, "levelPriceParamList");
-    return static_cast<int32_t>(p0 + p1 * static_cast<float>((level - 1) / 10));
+    return ClampedCount<int32_t>(p0 + p1 * static_cast<float>((level - 1) / 10));
 }
 
 int32_t RoleManager::GetJuexingPrice(int32_t roleIndex, int32_t star) const {
     const Params& p = TableAt(starPriceParamList, roleIndex, "starPriceParamList");
     float p0 = TableAt(p, 0, "starPriceParamList"), p1 = TableAt(p, 1, "starPriceParamList");
-    return static_cast<int32_t>(p0 + p1 * static_cast<float>(star));
+    return ClampedCount<int32_t>(p0 + p1 * static_cast<float>(star));
 }
 
 float RoleManager::GetAtkValue(int32_t r, int32_t level, int32_t star) const {
@@ -290,7 +291,7 @@ int32_t RoleManager::Draw(const std::string& targetSp) const {
     auto p = Sp_GetParamList(targetSp);
     if (!p) return 0;
     if (engine::Random::Value() < TableAt(*p, 0, targetSp))
-        return static_cast<int32_t>(TableAt(*p, 1, targetSp));
+        return ClampedCount<int32_t>(TableAt(*p, 1, targetSp));
     return 0;
 }
 
@@ -355,7 +356,7 @@ float RoleManager::Sp_TuxiQianghuaAtk() const {
 }
 
 int32_t RoleManager::Sp_CishaCountAdd() const {
-    return static_cast<int32_t>(FirstParam("刺杀强化"));
+    return ClampedCount<int32_t>(FirstParam("刺杀强化"));
 }
 
 std::optional<RoleManager::Params> RoleManager::Sp_JianzhenQianghua() const {

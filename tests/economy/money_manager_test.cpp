@@ -1,5 +1,8 @@
 #include "economy/money_manager.h"
 
+#include <cmath>
+#include <limits>
+
 #include "economy/shop_manager.h"
 #include "engine/ui/image.h"
 #include "progression/equip_manager.h"
@@ -55,6 +58,55 @@ TEST_F(MoneyManagerTest, SpendsAreAllOrNothing) {
     EXPECT_EQ(money->tiliCount, 1);  // 2.9 spends 2
     EXPECT_EQ(money->adTicketCount, 1);
     EXPECT_EQ(money->roleMeatCount, 0);
+}
+
+// A NaN or a negative count on either side of a spend refuses it: neither passes for
+// "enough", and a negative spend would be a grant.
+TEST_F(MoneyManagerTest, ASpendOfNoNumberOrANegativeCountIsRefused) {
+    struct Case {
+        const char* what;
+        float balance;
+        const char* type;
+        float count;
+    } cases[] = {
+        {"a NaN price", 100, "钻石", NAN},
+        {"a NaN balance", NAN, "钻石", 10},
+        {"a NaN gold balance", NAN, "金币", 0},
+        {"a negative price", 100, "金币", -50},
+        {"an infinite price", 100, "钻石", HUGE_VALF},
+        {"negative stamina", 100, "体力", -5},
+        {"negative tickets", 100, "免广告券", -1},
+        {"negative meat", 100, "肉块", -1},
+    };
+    for (const Case& c : cases) {
+        money->goldCount = money->gemCount = c.balance;
+        money->tiliCount = money->adTicketCount = money->roleMeatCount = 100;
+        EXPECT_FALSE(money->UseMoney(c.type, c.count, "测试")) << c.what;
+        EXPECT_EQ(money->tiliCount + money->adTicketCount + money->roleMeatCount, 300) << c.what;
+    }
+}
+
+// Counts beyond a counter's range stop at its end instead of wrapping: a workbook
+// count of 2147483647 given as a float, a balance at the top, a grant that is no number.
+TEST_F(MoneyManagerTest, GrantsStopAtTheEndsOfTheCountersRange) {
+    const int32_t kMax = std::numeric_limits<int32_t>::max();
+    money->tiliCount = 30;
+    money->GetMoney("体力", 2147483647.f, false, "测试");
+    EXPECT_EQ(money->tiliCount, kMax);
+    money->GetMoney("体力", 5, false, "测试");
+    EXPECT_EQ(money->tiliCount, kMax);
+    money->adTicketCount = kMax - 1;
+    money->GetMoney("免广告券", 1e30f, false, "测试");
+    EXPECT_EQ(money->adTicketCount, kMax);
+    money->roleMeatCount = 7;
+    money->GetMoney("肉块", NAN, false, "测试");
+    EXPECT_EQ(money->roleMeatCount, 7);
+    money->gemCount = 1000;
+    money->GetMoney("钻石", NAN, false, "测试");
+    EXPECT_EQ(money->gemCount, 1000.f);
+    money->goldCount = 3e38f;
+    money->GetMoney("金币", 3e38f, false, "测试");
+    EXPECT_EQ(money->goldCount, std::numeric_limits<float>::max());
 }
 
 TEST_F(MoneyManagerTest, GrantsTakeWholeUnitsOfTheIntegerCurrencies) {

@@ -37,6 +37,57 @@ std::string NotARate(int32_t rate) {
     return "rate " + std::to_string(rate) + ", which is not 1, 2 or 3";
 }
 
+constexpr size_t kQualities = 3;       // piece qualities 1 to 3
+constexpr size_t kMergeStages = 5;     // merge levels 1 to 5
+constexpr size_t kFirstSlotsRead = 5;  // slots 0 to 4: slot 4 is the double-form slot
+
+// The shapes of sheet "装备" that lookups by quality, level, stage and slot rely on.
+// Returns the number of collection levels: the entries of the first piece's health list.
+size_t RequirePieceShapes(SheetReader& s, const EquipTable& pieces) {
+    using E = EquipTable;
+    const size_t levels = pieces.baseHpList.empty() ? 0 : pieces.baseHpList[0].size();
+    const std::pair<size_t, List<List<float>> E::*> perLevel[] = {
+        {7, &E::baseAtkList},
+        {12, &E::baseHpList},
+        {13, &E::baseShieldList},
+        {14, &E::baseHpReviveConstList},
+        {15, &E::baseShieldReviveConstList},
+        {16, &E::baseHpRevivePercentList},
+        {17, &E::baseShieldRevivePercentList}};
+    const std::pair<size_t, List<List<float>> E::*> perStage[] = {
+        {22, &E::mergeAtkList},
+        {23, &E::mergeCdList},
+        {24, &E::mergeHpList},
+        {25, &E::mergeShieldList},
+        {26, &E::mergeHpReviveConstList},
+        {27, &E::mergeHpRevivePercentList},
+        {28, &E::mergeShieldReviveConstList},
+        {29, &E::mergeShieldRevivePercentList},
+        {30, &E::mergeGoldList}};
+    for (size_t p = 0; p < pieces.nameList.size() && s.ok(); ++p) {
+        const size_t column = p + 1;
+        s.RequireRange(pieces.rateList[p], 1, kQualities, 3, column, "a quality");
+        for (const auto& [row, list] : perLevel)
+            s.RequireLength((pieces.*list)[p], levels, row, column, "collection level");
+        for (const auto& [row, list] : perStage)
+            s.RequireLength((pieces.*list)[p], kMergeStages, row, column, "merge stage");
+        const size_t baseTraits = pieces.baseSpecificList[p].size();
+        s.RequireLength(pieces.baseSpecificParamList[p], baseTraits, 32, column, "base trait");
+        const size_t slots = pieces.specificList[p].size();
+        if (s.ok() && slots < kFirstSlotsRead)
+            s.Fail(33, column, "lists " + std::to_string(slots) + " trait slots, not slots 0 to 4");
+        s.RequireLength(pieces.specificIsInitSpList[p], slots, 34, column, "trait slot");
+        s.RequireLength(pieces.specificPostList[p], slots, 35, column, "trait slot");
+        s.RequireLength(pieces.specificParamList[p], slots, 36, column, "trait slot");
+        // The rates of row 37 are checked with the trait catalogue, which knows the names.
+        const size_t forms = pieces.doubleEquipNameList[p].size();
+        s.RequireLength(pieces.doubleEquipElementList[p], forms, 43, column, "double form");
+        s.RequireLength(pieces.doubleEquipParamList[p], forms, 44, column, "double form");
+        s.RequireLength(pieces.doubleSelectImageParamList[p], 4, 45, column, "placing number");
+    }
+    return levels;
+}
+
 }  // namespace
 
 bool GameDataManager::InitEquipData() {
@@ -64,6 +115,7 @@ bool GameDataManager::InitEquipData() {
         Row(43, &E::doubleEquipElementList, "+"), Row(44, &E::doubleEquipParamList),
         Row(45, &E::doubleSelectImageParamList));
     s.RequireUnique(pieces.nameList, 1);
+    const size_t levelCount = RequirePieceShapes(s, pieces);
     if (!s.ok()) return false;
     EquipManager* equip = EquipManager::Instance();
     if (!Kept(equip->InitData(std::move(pieces)), "the equipment catalogue refused sheet \"装备\""))
@@ -73,13 +125,24 @@ bool GameDataManager::InitEquipData() {
     SheetReader upgrade(Book(), "装备升级", loadError_);
     EquipUpgradeTable levels;
     upgrade.ReadCells(levels, At(0, 1, &U::equipMaxLevel));
-    // Levels 0 to the top level, level L in column L + 1.
-    const int32_t levelCount = std::min(levels.equipMaxLevel, INT32_MAX - 1) + 1;
-    upgrade.ReadRecords(levels, levelCount, Row(2, &U::upgradeCostGoldList),
+    // The top level is one of the levels the pieces' per-level lists hold.
+    upgrade.RequireRange(levels.equipMaxLevel, 1, static_cast<int64_t>(levelCount), 0, 1,
+                         "the top level (the number of entries of the per-level lists)");
+    // Levels 0 to the top level, level L in column L + 1 (none once the top level failed).
+    const int32_t columns = upgrade.ok() ? levels.equipMaxLevel + 1 : 0;
+    upgrade.ReadRecords(levels, columns, Row(2, &U::upgradeCostGoldList),
                         Row(3, &U::upgradeCostFragList), Row(4, &U::showByLevelList));
+    upgrade.RequireLengths(levels.upgradeCostGoldList, kQualities, 2, "quality");
+    upgrade.RequireLengths(levels.upgradeCostFragList, kQualities, 3, "quality");
     SheetReader params(Book(), "公式与参数", loadError_);
     params.ReadCells(levels, At(2, 23, &U::specificUnlockLevel));
-    if (!params.ok()) return false;
+    size_t slotsUsed = 0;
+    for (const NameList& slots : equip->specificList) slotsUsed = std::max(slotsUsed, slots.size());
+    if (params.ok() && levels.specificUnlockLevel.size() < slotsUsed)
+        params.Fail(2, 23,
+                    "opens " + std::to_string(levels.specificUnlockLevel.size()) +
+                        " trait slots where the pieces list " + std::to_string(slotsUsed));
+    if (!upgrade.ok() || !params.ok()) return false;
     equip->InitData2(std::move(levels));
     return true;
 }

@@ -26,6 +26,13 @@ void SheetReader::Fail(size_t row, size_t column, std::string_view why) {
     Take(cell.Where() + " \"" + (text ? *text : std::string()) + "\": " + std::string(why));
 }
 
+void SheetReader::RequireRange(int64_t value, int64_t lo, int64_t hi, size_t row, size_t column,
+                               std::string_view what) {
+    if (ok() && (value < lo || value > hi))
+        Fail(row, column,
+             std::string(what) + " must be " + std::to_string(lo) + " to " + std::to_string(hi));
+}
+
 int32_t SheetReader::Count() {
     if (!counted_) {
         count_ = Int(0, 1);

@@ -124,6 +124,28 @@ class SheetReader {
 
     // Records the error at a cell: its place, its text, then why.
     void Fail(size_t row, size_t column, std::string_view why);
+
+    // Shapes, checked once the cells are read, so that no lookup by quality, level or
+    // slot ever falls back to a zero.
+    // The list read at (row, column) holds exactly `length` entries, one per `each`.
+    template <class T>
+    void RequireLength(const std::vector<T>& list, size_t length, size_t row, size_t column,
+                       std::string_view each) {
+        if (ok() && list.size() != length)
+            Fail(row, column,
+                 "lists " + std::to_string(list.size()) + " entries where " +
+                     std::to_string(length) + " belong, one per " + std::string(each));
+    }
+    // The same for the list of every record of a row, record i in column i + 1.
+    template <class T>
+    void RequireLengths(const std::vector<std::vector<T>>& lists, size_t length, size_t row,
+                        std::string_view each) {
+        for (size_t i = 0; i < lists.size() && ok(); ++i)
+            RequireLength(lists[i], length, row, i + 1, each);
+    }
+    // The number read at (row, column) lies in lo..hi.
+    void RequireRange(int64_t value, int64_t lo, int64_t hi, size_t row, size_t column,
+                      std::string_view what);
     // Keys read from one row, key i in column firstColumn + i: a key met a second time
     // is the error, at the cell of that second record.
     template <class K>

@@ -73,11 +73,13 @@ struct GameDataLoaders : gamedatatest::GameDataTest {
 // row, or a record put at the wrong index, shows as a wrong value.
 TEST_F(GameDataLoaders, RecordIOfTheEquipmentSheetLandsAtIndexIOfEveryList) {
     constexpr size_t kRecords = 3;
-    const std::vector<size_t> texts = {1, 2, 5, 6}, ints = {3, 4, 38, 39},
+    // The lists keep the shapes the loader checks: two collection levels, five merge
+    // stages, five trait slots (three of them empty), four placing numbers.
+    const std::vector<size_t> texts = {1, 2, 5, 6}, ints = {4, 38, 39},
                               floats = {8, 9, 10, 11, 18, 19, 20, 21, 41},
-                              floatLists = {7,  12, 13, 14, 15, 16, 17, 22, 23,
-                                            24, 25, 26, 27, 28, 29, 30, 45},
-                              names = {31, 33, 42}, groups = {32, 36, 44}, plusInts = {37, 43};
+                              floatLists = {7, 12, 13, 14, 15, 16, 17},
+                              stageLists = {22, 23, 24, 25, 26, 27, 28, 29, 30}, names = {31, 42},
+                              groups = {32, 44}, plusInts = {43};
     auto r = [](size_t row) { return std::to_string(row); };
     Book book;
     book.Set("装备", 0, 1, std::to_string(kRecords));
@@ -88,20 +90,26 @@ TEST_F(GameDataLoaders, RecordIOfTheEquipmentSheetLandsAtIndexIOfEveryList) {
         for (size_t row : ints) book.Set("装备", row, c, std::to_string(row * 100 + i));
         for (size_t row : floats) book.Set("装备", row, c, std::to_string(row * 100 + i) + ".5");
         for (size_t row : floatLists) book.Set("装备", row, c, r(row) + "_" + n);
+        for (size_t row : stageLists) book.Set("装备", row, c, r(row) + "_" + n + "_0_0_0");
+        book.Set("装备", 45, c, "45_" + n + "_0_0");
         for (size_t row : names) book.Set("装备", row, c, "a" + r(row) + "c" + n + "+b" + n);
+        book.Set("装备", 33, c, "a33c" + n + "+b" + n + "+无+无+无");
         for (size_t row : groups) book.Set("装备", row, c, r(row) + "_" + n + "+1");
+        book.Set("装备", 36, c, "36_" + n + "+1+0+0+0");
         for (size_t row : plusInts) book.Set("装备", row, c, r(row) + "+" + n);
-        book.Set("装备", 34, c, "1+" + std::to_string(i % 2));
-        book.Set("装备", 35, c, "0+" + n);
+        book.Set("装备", 37, c, "37+" + n + "+1+1+1");
+        book.Set("装备", 3, c, std::to_string(i + 1));  // a quality, 1 to 3
+        book.Set("装备", 34, c, "1+" + std::to_string(i % 2) + "+0+0+0");
+        book.Set("装备", 35, c, "0+" + n + "+0+0+0");
         book.Set("装备", 40, c, std::to_string(i % 2));
     }
     book.Set("装备升级", 0, 1, "2");
     for (size_t level = 0; level <= 2; ++level) {
-        book.Set("装备升级", 2, level + 1, std::to_string(level) + "_1");
-        book.Set("装备升级", 3, level + 1, std::to_string(level) + "_2");
+        book.Set("装备升级", 2, level + 1, std::to_string(level) + "_1_7");
+        book.Set("装备升级", 3, level + 1, std::to_string(level) + "_2_7");
         book.Set("装备升级", 4, level + 1, std::to_string(level));
     }
-    book.Set("公式与参数", 2, 23, "1_2_3");
+    book.Set("公式与参数", 2, 23, "1_2_3_4_5");
     OpenOnly(book);
     ASSERT_TRUE(Loader()->InitEquipData()) << Loader()->loadError();
 
@@ -109,7 +117,7 @@ TEST_F(GameDataLoaders, RecordIOfTheEquipmentSheetLandsAtIndexIOfEveryList) {
     const std::pair<size_t, std::vector<std::string> E::*> textFields[] = {
         {1, &E::nameList}, {2, &E::describeList}, {5, &E::typeList}, {6, &E::targetList}};
     const std::pair<size_t, std::vector<int32_t> E::*> intFields[] = {
-        {3, &E::rateList}, {4, &E::shapeList}, {38, &E::unlockParamList}, {39, &E::elementList}};
+        {4, &E::shapeList}, {38, &E::unlockParamList}, {39, &E::elementList}};
     const std::pair<size_t, std::vector<float> E::*> floatFields[] = {
         {8, &E::baseCdList},         {9, &E::baseCritList},         {10, &E::baseCritDmgList},
         {11, &E::baseDistanceList},  {18, &E::baseGoldList},        {19, &E::baseShootSpeedList},
@@ -121,7 +129,8 @@ TEST_F(GameDataLoaders, RecordIOfTheEquipmentSheetLandsAtIndexIOfEveryList) {
         {14, &E::baseHpReviveConstList},
         {15, &E::baseShieldReviveConstList},
         {16, &E::baseHpRevivePercentList},
-        {17, &E::baseShieldRevivePercentList},
+        {17, &E::baseShieldRevivePercentList}};
+    const std::pair<size_t, std::vector<std::vector<float>> E::*> stageListFields[] = {
         {22, &E::mergeAtkList},
         {23, &E::mergeCdList},
         {24, &E::mergeHpList},
@@ -130,16 +139,13 @@ TEST_F(GameDataLoaders, RecordIOfTheEquipmentSheetLandsAtIndexIOfEveryList) {
         {27, &E::mergeHpRevivePercentList},
         {28, &E::mergeShieldReviveConstList},
         {29, &E::mergeShieldRevivePercentList},
-        {30, &E::mergeGoldList},
-        {45, &E::doubleSelectImageParamList}};
+        {30, &E::mergeGoldList}};
     const std::pair<size_t, std::vector<std::vector<std::string>> E::*> nameFields[] = {
-        {31, &E::baseSpecificList}, {33, &E::specificList}, {42, &E::doubleEquipNameList}};
+        {31, &E::baseSpecificList}, {42, &E::doubleEquipNameList}};
     const std::pair<size_t, std::vector<std::vector<std::vector<float>>> E::*> groupFields[] = {
-        {32, &E::baseSpecificParamList},
-        {36, &E::specificParamList},
-        {44, &E::doubleEquipParamList}};
+        {32, &E::baseSpecificParamList}, {44, &E::doubleEquipParamList}};
     const std::pair<size_t, std::vector<std::vector<int32_t>> E::*> plusIntFields[] = {
-        {37, &E::specificRateList}, {43, &E::doubleEquipElementList}};
+        {43, &E::doubleEquipElementList}};
 
     const EquipManager& e = *EquipManager::Instance();
     for (size_t i = 0; i < kRecords; ++i) {
@@ -152,6 +158,15 @@ TEST_F(GameDataLoaders, RecordIOfTheEquipmentSheetLandsAtIndexIOfEveryList) {
             EXPECT_FLOAT_EQ((e.*f).at(i), row * 100 + fi + 0.5f) << row;
         for (auto [row, f] : floatListFields)
             EXPECT_EQ((e.*f).at(i), (std::vector<float>{float(row), fi})) << row;
+        for (auto [row, f] : stageListFields)
+            EXPECT_EQ((e.*f).at(i), (std::vector<float>{float(row), fi, 0, 0, 0})) << row;
+        EXPECT_EQ(e.doubleSelectImageParamList.at(i), (std::vector<float>{45, fi, 0, 0}));
+        EXPECT_EQ(e.rateList.at(i), int32_t(i + 1));
+        EXPECT_EQ(e.specificList.at(i),
+                  (std::vector<std::string>{"a33c" + n, "b" + n, "无", "无", "无"}));
+        EXPECT_EQ(e.specificParamList.at(i),
+                  (std::vector<std::vector<float>>{{36, fi}, {1}, {0}, {0}, {0}}));
+        EXPECT_EQ(e.specificRateList.at(i), (std::vector<int32_t>{37, int32_t(i), 1, 1, 1}));
         for (auto [row, f] : nameFields)
             EXPECT_EQ((e.*f).at(i), (std::vector<std::string>{"a" + r(row) + "c" + n, "b" + n}))
                 << row;
@@ -160,19 +175,21 @@ TEST_F(GameDataLoaders, RecordIOfTheEquipmentSheetLandsAtIndexIOfEveryList) {
                 << row;
         for (auto [row, f] : plusIntFields)
             EXPECT_EQ((e.*f).at(i), (std::vector<int32_t>{int32_t(row), int32_t(i)})) << row;
-        EXPECT_EQ(e.specificIsInitSpList.at(i), (std::vector<bool>{true, i % 2 == 1}));
-        EXPECT_EQ(e.specificPostList.at(i), (std::vector<std::vector<int32_t>>{{0}, {int32_t(i)}}));
+        EXPECT_EQ(e.specificIsInitSpList.at(i),
+                  (std::vector<bool>{true, i % 2 == 1, false, false, false}));
+        EXPECT_EQ(e.specificPostList.at(i),
+                  (std::vector<std::vector<int32_t>>{{0}, {int32_t(i)}, {0}, {0}, {0}}));
         EXPECT_EQ(e.enableShowList.at(i), i % 2 == 1);
         EXPECT_EQ(e.equipIndexDic.at("r1c" + n), int32_t(i));
     }
     EXPECT_EQ(e.nameList.size(), kRecords);
     EXPECT_EQ(e.equipMaxLevel, 2);
     for (int32_t level = 0; level <= 2; ++level) {
-        EXPECT_EQ(e.upgradeCostGoldList.at(level), (std::vector<int32_t>{level, 1}));
-        EXPECT_EQ(e.upgradeCostFragList.at(level), (std::vector<int32_t>{level, 2}));
+        EXPECT_EQ(e.upgradeCostGoldList.at(level), (std::vector<int32_t>{level, 1, 7}));
+        EXPECT_EQ(e.upgradeCostFragList.at(level), (std::vector<int32_t>{level, 2, 7}));
         EXPECT_EQ(e.showByLevelList.at(level), level);
     }
-    EXPECT_EQ(e.specificUnlockLevel, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(e.specificUnlockLevel, (std::vector<int32_t>{1, 2, 3, 4, 5}));
 }
 
 // The monsters take the chapters' wave lists and the traits take their rates,
@@ -246,7 +263,9 @@ TEST_F(GameDataLoaders, ARepeatedNameOrKeyIsAnErrorAtItsSecondCell) {
         {"货币", 1, 2, "金币", "repeats the key of column 1"},
         {"关卡", 5, 1, "金币_300+金币_4", "pair 2 \"金币_4\": the name repeats an earlier pair"},
         {"装备", 1, 2, "匕首", "repeats the key of column 1"},
-        {"装备", 33, 1, "匕首攻速+无名特性+匕首暴伤+匕首越打越疼+匕首双形态",
+        {"装备", 33, 1,
+         "匕首攻速+无名特性+匕首暴伤+匕首越打越疼+匕首双形态+毒之刃毒爆中毒+风之刃穿透强化+"
+         "毒之刃中毒增伤+风之刃边界反弹",
          "trait \"无名特性\" is not a column of \"装备特性\""},
         {"装备特性", 2, 3, "匕首攻速", "repeats the key of column 1"},
         {"通用特性", 2, 2, "锋利", "repeats the key of column 1"},
@@ -259,6 +278,34 @@ TEST_F(GameDataLoaders, ARepeatedNameOrKeyIsAnErrorAtItsSecondCell) {
         {"全国大赛", 56, 2, "5", "repeats the key of column 1"},
         {"全国大赛", 71, 2, "攻击格子", "repeats the key of column 1"},
         {"头像头像框", 7, 2, "王者头像框", "repeats the key of column 1"},
+    };
+    const Book shipped = Book::Shipped("GameData_fuli");
+    for (const BadCell& c : cases) {
+        ExpectLoadFailsAt(shipped, c);
+        EXPECT_EQ(ErrorLines(), 1) << c.sheet;
+    }
+}
+
+// Lists read by quality, level, stage or slot hold one entry for each, and the top
+// level is one of the levels: a cell of another shape stops the start-up at it, so no
+// lookup falls back to a zero (a free level-up).
+TEST_F(GameDataLoaders, AListOfTheWrongShapeOrATopLevelOutOfRangeStopsTheStartUpAtItsCell) {
+    const BadCell cases[] = {
+        {"装备升级", 2, 2, "100_150", "lists 2 entries where 3 belong, one per quality"},
+        {"装备升级", 3, 11, "200_130_90_1", "lists 4 entries where 3 belong, one per quality"},
+        {"装备升级", 0, 1, "2147483647",
+         "the top level (the number of entries of the per-level lists) must be 1 to 10"},
+        {"装备升级", 0, 1, "0",
+         "the top level (the number of entries of the per-level lists) must be 1 to 10"},
+        {"装备", 3, 2, "4", "a quality must be 1 to 3"},
+        {"装备", 7, 3, "1_2_3", "lists 3 entries where 10 belong, one per collection level"},
+        {"装备", 17, 1, "0_0_0_0_0_0_0_0_0_0_0",
+         "lists 11 entries where 10 belong, one per collection level"},
+        {"装备", 22, 1, "1_2.1_4.4_9", "lists 4 entries where 5 belong, one per merge stage"},
+        {"装备", 33, 1, "匕首攻速+匕首暴击", "lists 2 trait slots, not slots 0 to 4"},
+        {"装备", 36, 1, "0.15+0.1", "lists 2 entries where 9 belong, one per trait slot"},
+        {"装备", 44, 1, "1.5_0.5_1_0.3_3", "lists 1 entries where 2 belong, one per double form"},
+        {"公式与参数", 2, 23, "1_1_2_3", "opens 4 trait slots where the pieces list 9"},
     };
     const Book shipped = Book::Shipped("GameData_fuli");
     for (const BadCell& c : cases) {

@@ -4,6 +4,7 @@
 #include "bag/bag_cube_kong.h"
 #include "bag/bag_move.h"
 #include "bag/battle_exp_manager.h"
+#include "bag/equip.h"
 #include "bag/equip_cube.h"
 #include "bag/nation_buff.h"
 #include "bag/specific_manager.h"
@@ -20,6 +21,7 @@ void RegisterBag() {
     Components::Register<BagCube>();
     Components::Register<BagMove>();
     Components::Register<TempBag>();
+    Components::Register<Equip>();
     Components::Register<EquipCube>();
     Components::Register<NationBuff>();
 }

@@ -1,5 +1,7 @@
 #include "battle/battle_manager.h"
 
+#include <charconv>
+
 #include "bag/bag_cube.h"
 #include "core/startup_trace.h"
 #include "economy/dungeon_manager.h"
@@ -31,6 +33,16 @@ void BattleManager::Init() {
     doubleEquipPop = ui->Find("Pop/doubleEquipPop");
     cheatTrans = ui->Find("battleCheat");
     areaBound = ui->Find("bound");
+    battlePsArr.assign(kBattlePsCount, nullptr);
+    if (engine::GameObject* ps = ui->Find("templates/equipPieces/battlePs"))
+        for (engine::GameObject* effect : ps->children()) {
+            const std::string& name = effect->name;
+            int index = 0;
+            auto [end, err] = std::from_chars(name.data(), name.data() + name.size(), index);
+            if (err == std::errc{} && end == name.data() + name.size() && index >= 0 &&
+                index < kBattlePsCount)
+                battlePsArr[static_cast<size_t>(index)] = effect;
+        }
     top = ui->Find("top");
     engine::GameObject* bar = top.get();
     if (!bar) return;

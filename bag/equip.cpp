@@ -10,13 +10,13 @@
 #include "core/audio_manager.h"
 #include "core/ta_manager.h"
 #include "core/tool_manager.h"
-#include "engine/scene/fields.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/base/time.h"
 #include "engine/motion/tween.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/fields.h"
 #include "engine/ui/image.h"
 #include "menu/guide_manager.h"
 #include "menu/head_manager.h"
@@ -28,8 +28,7 @@ namespace game {
 namespace {
 
 bool AtGuide(int32_t step, int32_t small) {
-    auto* guide = GuideManager::Instance();
-    return guide->guideStep == step && guide->smallStep == small;
+    return GuideManager::Instance()->At(step, small);
 }
 
 engine::GameObject* TempMove() {

@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/scene/component.h"
 #include "engine/base/math.h"
+#include "engine/scene/component.h"
 #include "engine/scene/type_info.h"
 #include "engine/ui/events.h"
 

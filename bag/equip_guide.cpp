@@ -14,8 +14,7 @@ namespace game {
 namespace {
 
 bool AtGuide(int32_t step, int32_t small) {
-    auto* guide = GuideManager::Instance();
-    return guide->guideStep == step && guide->smallStep == small;
+    return GuideManager::Instance()->At(step, small);
 }
 
 bool StripEmpty() {

@@ -13,7 +13,9 @@
 namespace game {
 
 void BattleManager::Describe(engine::TypeBuilder<BattleManager>& b) {
-    b.Field("battleTrans", &BattleManager::battleTrans).Field("bagArr", &BattleManager::bagArr);
+    b.Field("battleTrans", &BattleManager::battleTrans)
+        .Field("bagArr", &BattleManager::bagArr)
+        .Field("qiandaiPsArr", &BattleManager::qiandaiPsArr);
 }
 
 void BattleManager::Init() {

@@ -151,6 +151,8 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
     // The numbered effect templates, found by Init (null where none is made).
     static constexpr int kBattlePsCount = 60;
     std::vector<engine::Ref<engine::GameObject>> battlePsArr;
+    // The money bags' payout effects, by merge level from 1 (scene-set).
+    std::vector<engine::Ref<engine::GameObject>> qiandaiPsArr;
     // The piece information pop-up, and the second-form choice that runs action
     // once a form is picked.
     void ShowEquipInfo(int32_t equipIndex, int32_t equipLevel);

@@ -3,7 +3,9 @@
 #include "bag/bag_cube.h"
 #include "bag/bag_cube_kong.h"
 #include "bag/bag_move.h"
+#include "bag/battle_equip_shop.h"
 #include "bag/battle_exp_manager.h"
+#include "bag/equip.h"
 #include "bag/equip_cube.h"
 #include "bag/nation_buff.h"
 #include "bag/specific_manager.h"
@@ -20,6 +22,8 @@ void RegisterBag() {
     Components::Register<BagCube>();
     Components::Register<BagMove>();
     Components::Register<TempBag>();
+    Components::Register<BattleEquipShop>();
+    Components::Register<Equip>();
     Components::Register<EquipCube>();
     Components::Register<NationBuff>();
 }

@@ -77,7 +77,7 @@ void BattleManager::EnterBagEdit() {
         for (GameObject* slot : slots->children())
             if (slot->activeSelf()) ToolManager::ShowHideUi(slot, true, 0.1f, false);
     });
-    engine::Log::Warning("BattleManager: dimming the pieces for bag edit: not built yet");
+    LockPieces(true);
     for (auto* button :
          {&rollBtn, &freeRollBtn, &battleBtn, &rollBtn2, &freeRollBtn2, &battleBtn2, &adRollBtn2})
         ShowIf(*button, false);
@@ -130,7 +130,7 @@ void BattleManager::ExitBagEdit() {
         equipBag->SetParent(bagTrans.get());
     }
     ShowIf(bagGridBg, false);
-    engine::Log::Warning("BattleManager: the pieces back from bag edit: not built yet");
+    LockPieces(false);
     for (auto* button : {&rollBtn, &battleBtn, &rollBtn2, &battleBtn2, &adRollBtn2})
         ShowIf(*button, true);
     ShowIf(freeRollBtn, freeRollCount > 0);

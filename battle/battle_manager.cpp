@@ -1,5 +1,7 @@
 #include "battle/battle_manager.h"
 
+#include <charconv>
+
 #include "bag/bag_cube.h"
 #include "core/startup_trace.h"
 #include "economy/dungeon_manager.h"
@@ -11,7 +13,9 @@
 namespace game {
 
 void BattleManager::Describe(engine::TypeBuilder<BattleManager>& b) {
-    b.Field("battleTrans", &BattleManager::battleTrans).Field("bagArr", &BattleManager::bagArr);
+    b.Field("battleTrans", &BattleManager::battleTrans)
+        .Field("bagArr", &BattleManager::bagArr)
+        .Field("qiandaiPsArr", &BattleManager::qiandaiPsArr);
 }
 
 void BattleManager::Init() {
@@ -33,6 +37,16 @@ void BattleManager::Init() {
                    {&B::cheatTrans, "battleCheat"},
                    {&B::areaBound, "bound"},
                    {&B::top, "top"}});
+    battlePsArr.assign(kBattlePsCount, nullptr);
+    if (engine::GameObject* ps = ui->Find("templates/equipPieces/battlePs"))
+        for (engine::GameObject* effect : ps->children()) {
+            const std::string& name = effect->name;
+            int index = 0;
+            auto [end, err] = std::from_chars(name.data(), name.data() + name.size(), index);
+            if (err == std::errc{} && end == name.data() + name.size() && index >= 0 &&
+                index < kBattlePsCount)
+                battlePsArr[static_cast<size_t>(index)] = effect;
+        }
     engine::GameObject* bar = top.get();
     if (!bar) return;
     FindNodes(bar, {{&B::top_goldBg, "goldBg"},

@@ -153,6 +153,17 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
     engine::Vec3 GetBattleBagGridPos() const;
     int32_t GetDcJifen() const;
 
+    // The numbered effect templates, found by Init (null where none is made).
+    static constexpr int kBattlePsCount = 60;
+    std::vector<engine::Ref<engine::GameObject>> battlePsArr;
+    // The money bags' payout effects, by merge level from 1 (scene-set).
+    std::vector<engine::Ref<engine::GameObject>> qiandaiPsArr;
+    // The piece information pop-up, and the second-form choice that runs action
+    // once a form is picked.
+    void ShowEquipInfo(int32_t equipIndex, int32_t equipLevel);
+    void OpenDoubleEquipSelectPop(int32_t equipIndex, engine::GameObject* piece,
+                                  std::function<void()> action);
+
   private:
     // A node the driver keeps, by its path below some root.
     struct NodeAt {
@@ -161,6 +172,8 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
     };
     void FindNodes(engine::GameObject* root, std::initializer_list<NodeAt> nodes);
     void EnterBagEdit();
+    // Bag edit dims the placed and the waiting equipment pieces and locks them.
+    void LockPieces(bool locked);
     void ExitBagEdit();
     // The battle view's nodes, and the bag built from its template.
     void FindBattleNodes();

@@ -40,6 +40,10 @@ float Player::GetMaxHealth() const {
     return 0.f;
 }
 
+void Player::UpdateHealthByChangeEquip() {
+    engine::Log::Warning("Player.UpdateHealthByChangeEquip: not built yet");
+}
+
 void Player::ReviveHp(float /*damage*/) {
     engine::Log::Warning("Player.ReviveHp: not built yet");
 }

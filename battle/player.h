@@ -21,6 +21,8 @@ class Player : public Singleton<Player> {
 
     // Stand-ins until the hero's health exists: no maximum health, no healing.
     float GetMaxHealth() const;
+    // Refits the health to the pieces in the bag.
+    void UpdateHealthByChangeEquip();
     void ReviveHp(float damage);
 
   private:

@@ -3,6 +3,7 @@
 #include "battle/enemy_manager.h"
 #include "core/game_data_manager.h"
 #include "core/sheet_reader.h"
+#include "core/shop_weight_checks.h"
 #include "economy/shop_manager.h"
 #include "economy/zhangjie_manager.h"
 
@@ -29,6 +30,8 @@ bool GameDataManager::InitBattleData() {
     for (size_t r = 7; r <= 11; ++r) table.settleRewardParamArr.push_back(p.IntArr(r, 1));
     p.ReadCells(table, At(2, 24, &B::doubleSpeedFreeNeedAdCount),
                 At(12, 2, &B::equipLv2WeightParam), At(15, 2, &B::equipLv3WeightParam));
+    RequireLevelWeights(p, table.equipLv2WeightParam, 12, 2);
+    RequireLevelWeights(p, table.equipLv3WeightParam, 15, 2);
     SheetReader levels(Book(), "局内升级", loadError_);
     levels.ReadRecords(table, levels.Count(), Row(2, &B::expList));
     levels.ReadRecords(table, 3, Row(4, &B::tianfuRateWeightList));

@@ -5,6 +5,7 @@
 #include "core/board_slot_lists.h"
 #include "core/game_data_manager.h"
 #include "core/sheet_reader.h"
+#include "core/shop_weight_checks.h"
 #include "economy/dungeon_manager.h"
 #include "economy/money_manager.h"
 #include "economy/newcomer_manager.h"
@@ -72,6 +73,7 @@ bool GameDataManager::InitZhangjieData() {
         table.zhangjieRewardList.push_back(
             {s.StrIntDic(5, c), s.StrIntDic(6, c), s.StrIntDic(7, c)});
         s.ReadRecord(table, c, Row(8, &Z::battleEquipShopTypeWeightList));
+        RequireTypeWeights(s, table.battleEquipShopTypeWeightList.back(), 8, c);
         const auto [enter, battle] = MapPair(s, 9, c);
         table.zhangjieEnterMapIndexList.push_back(enter);
         table.zhangjieMapIndexList.push_back(battle);
@@ -148,6 +150,7 @@ bool GameDataManager::InitDungeonData() {
     dc.ReadRecords(dcTable, buffCounts[1], Row(19, &D::dcDownBuffIndexList),
                    Row(20, &D::dcDownBuffValueList));
     dc.ReadCells(dcTable, At(21, 1, &D::dcShopTypeWeight));
+    RequireTypeWeights(dc, dcTable.dcShopTypeWeight, 21, 1);
     for (size_t m = 1; m <= 4; ++m) {
         const auto [enter, battle] = MapPair(dc, 23, m);
         dcTable.dcMapEnterIndex.push_back(enter);
@@ -174,6 +177,7 @@ bool GameDataManager::InitDungeonData() {
     GoldChallengeTable goldTable;
     SheetReader gold(Book(), "一站到底", loadError_);
     gold.ReadCells(goldTable, At(0, 1, &G::goldShopTypeWeight), At(1, 1, &G::goldMapTotalCount));
+    RequireTypeWeights(gold, goldTable.goldShopTypeWeight, 0, 1);
     for (size_t m = 1; gold.More(m, goldTable.goldMapTotalCount); ++m) {
         const auto [enter, battle] = MapPair(gold, 3, m);
         goldTable.goldMapEnterIndex.push_back(enter);

@@ -2,6 +2,7 @@
 #include "core/board_slot_lists.h"
 #include "core/game_data_manager.h"
 #include "core/sheet_reader.h"
+#include "core/shop_weight_checks.h"
 #include "online/invite_manager.h"
 #include "online/nation_match_manager.h"
 
@@ -38,6 +39,9 @@ bool GameDataManager::InitNationMatchData() {
                 At(63, 1, &N::initSilverCount), At(64, 1, &N::nationShopTypeWeight),
                 At(65, 2, &N::equipLv2WeightParam), At(66, 2, &N::equipLv3WeightParam),
                 At(68, 1, &N::enemyGemCount));
+    RequireTypeWeights(s, table.nationShopTypeWeight, 64, 1);
+    RequireLevelWeights(s, table.equipLv2WeightParam, 65, 2);
+    RequireLevelWeights(s, table.equipLv3WeightParam, 66, 2);
     s.RequireList(table.baseBagIndex, 62, 1, boardslots::kStartingBag);
     for (int32_t& cell : table.baseBagIndex) --cell;  // 1-based in the sheet
     s.ReadRecords(table, s.Int(69, 1), Row(71, &N::buffNameList), Row(72, &N::buffContentList),

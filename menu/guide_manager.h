@@ -22,6 +22,8 @@ class GuideManager : public Singleton<GuideManager> {
     engine::Ref<engine::GameObject> newPop;      // "Pop/newPop"
 
     void Init();
+    // The tutorial stands at position step.small.
+    bool At(int32_t step, int32_t small) const { return guideStep == step && smallStep == small; }
     void AddCanvas(engine::GameObject* parent, int32_t order);
     void RemoveCanvas(engine::GameObject* parent);
     // The trial guide may run: step 5 or earlier, not yet run, chapter progress below 2.

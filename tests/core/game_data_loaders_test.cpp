@@ -314,6 +314,40 @@ TEST_F(GameDataLoaders, AListOfTheWrongShapeOrATopLevelOutOfRangeStopsTheStartUp
     }
 }
 
+// The battle shop's goods-type weights are three numbers; a merge level's weights are
+// a base, a step longer than 0 waves and what each step adds.
+TEST_F(GameDataLoaders, ABadShopWeightStopsTheStartUp) {
+    const struct Case {
+        const char* sheet;
+        size_t row, column;
+        const char* text;
+        const char* why;
+    } cases[] = {
+        {"公式与参数", 12, 2, "20_2", "needs three numbers: base, waves per step, step"},
+        {"公式与参数", 15, 2, "5_0_5", "needs more than 0 waves per step"},
+        {"关卡", 8, 1, "1_1", "needs three weights"},
+        {"每日挑战", 21, 1, "1_1_1_1", "needs three weights"},
+        {"一站到底", 0, 1, "1", "needs three weights"},
+        {"全国大赛", 64, 1, "1_1", "needs three weights"},
+        {"全国大赛", 65, 2, "20_-1_10", "needs more than 0 waves per step"},
+    };
+    const Book shipped = Book::Shipped("GameData_fuli");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sheet) + " " + c.text);
+        Clean();
+        engine::SceneManager::CreateScene("MainScene");
+        Book book = shipped;
+        book.Set(c.sheet, c.row, c.column, c.text);
+        UseGameWorkbook(book);
+        EXPECT_FALSE(Loader()->Init());
+        const std::string line = LoadErrorLine();
+        EXPECT_NE(line.find("row " + std::to_string(c.row) + " column " + std::to_string(c.column)),
+                  std::string::npos)
+            << line;
+        EXPECT_NE(line.find(c.why), std::string::npos) << line;
+    }
+}
+
 // The modes' starting bags and the daily closed slots name board slots 1 to 35; a
 // starting bag covers at least the bag template's nine cells, each slot once.
 TEST_F(GameDataLoaders, ABoardSlotListOffTheBoardStopsTheStartUp) {

@@ -78,6 +78,10 @@ void BattleExpManager::Start() {
         for (const std::string& spName : goldBattleAllBaseSpList) GetEquipSpByName(spName);
 }
 
+void BattleExpManager::GetExp(float /*exp*/) {
+    engine::Log::Warning("BattleExpManager.GetExp: not built yet");
+}
+
 float BattleExpManager::GetCommonBuff(const std::string& spName) const {
     auto it = commonBuffDic.find(spName);
     return it == commonBuffDic.end() ? 0.f : it->second;

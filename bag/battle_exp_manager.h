@@ -63,6 +63,8 @@ class BattleExpManager : public Singleton<BattleExpManager> {
     // The start of a battle, on the battle view's first frame.
     void Start() override;
 
+    // Battle experience for a kill; the level-ups and offers are not built yet.
+    void GetExp(float exp);
     // The running sum of a common trait; 0 for one never taken.
     float GetCommonBuff(const std::string& spName) const;
     // Adds to the running sum; only stacking type 2 is clamped, to its cap.

@@ -15,7 +15,8 @@ namespace game {
 void BattleManager::Describe(engine::TypeBuilder<BattleManager>& b) {
     b.Field("battleTrans", &BattleManager::battleTrans)
         .Field("bagArr", &BattleManager::bagArr)
-        .Field("qiandaiPsArr", &BattleManager::qiandaiPsArr);
+        .Field("qiandaiPsArr", &BattleManager::qiandaiPsArr)
+        .Field("equipBulletArr", &BattleManager::equipBulletArr);
 }
 
 void BattleManager::Init() {

@@ -22,6 +22,8 @@ class Text;
 
 namespace game {
 
+class Enemy;
+
 // The tuning tables are the workbook's, read-only once loaded.
 class BattleManager : public Singleton<BattleManager>, public BattleTuningTable {
   public:
@@ -163,6 +165,34 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
     void ShowEquipInfo(int32_t equipIndex, int32_t equipLevel);
     void OpenDoubleEquipSelectPop(int32_t equipIndex, engine::GameObject* piece,
                                   std::function<void()> action);
+
+    // Fights. The monsters on the field, in their order under the monster layer (one
+    // killed earlier in the frame included: the intake ignores the dead).
+    std::vector<Enemy*> GetFieldEnemies() const;
+    // Target queries. Distances are world distances from the hero (or the point).
+    // The weapon's target within its range by aim ("" the weapon's own aim type):
+    // "最近目标" the nearest (the earliest of equals), "随机目标" any, else the first.
+    Enemy* GetTarget(int32_t equipIndex, const Enemy* removeEnemy, const std::string& aim);
+    // Every monster within a table radius of a point.
+    std::vector<Enemy*> GetTarget(float random, engine::Vec3 point) const;
+    // A random monster within the weapon's range of a point, the one just hit excluded.
+    Enemy* GetTansheTarget(int32_t equipIndex, const Enemy* removeEnemy, engine::Vec3 point);
+    // Up to count distinct monsters drawn at random; the second form from ordinary ones.
+    std::vector<Enemy*> GetTargetByCount(int32_t count, const Enemy* removeEnemy);
+    std::vector<Enemy*> GetSmallTargetByCount(int32_t count);
+    // World x of the field's edge "left" or "right" under areaBound (0 without it).
+    float AreaBoundX(const char* side) const;
+    // The numbered effect template, or none where the scene makes none.
+    engine::GameObject* BattlePs(int index) const;
+    // The projectile template of a piece kind (scene-set).
+    std::vector<engine::Ref<engine::GameObject>> equipBulletArr;
+    engine::GameObject* GetEquipBulletTrans(int32_t equipIndex) const;
+
+    // Damage statistics: value added to the source's running total.
+    void AddDmgState(const std::string& name, float value);
+    void ShowDamageText(float damage, engine::GameObject* target, bool isCrit, int32_t atkType);
+    // The one settlement of every mode.
+    void ShowSettle(bool isWin, int32_t settleZhangjie, int32_t settleWave);
 
   private:
     // A node the driver keeps, by its path below some root.

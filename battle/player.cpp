@@ -48,4 +48,18 @@ void Player::ReviveHp(float /*damage*/) {
     engine::Log::Warning("Player.ReviveHp: not built yet");
 }
 
+void Player::OnAttack(engine::GameObject* /*from*/, float /*damage*/, int32_t /*dmgType*/,
+                      int32_t /*atkType*/) {
+    engine::Log::Warning("Player.OnAttack: not built yet");
+}
+
+bool Player::CheckHasShield() const {
+    engine::Log::Warning("Player.CheckHasShield: not built yet");
+    return false;
+}
+
+void Player::GetSkillNengliang(float /*count*/) {
+    engine::Log::Warning("Player.GetSkillNengliang: not built yet");
+}
+
 }  // namespace game

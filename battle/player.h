@@ -24,6 +24,12 @@ class Player : public Singleton<Player> {
     // Refits the health to the pieces in the bag.
     void UpdateHealthByChangeEquip();
     void ReviveHp(float damage);
+    // Stand-ins until the hero's health, shield and skill exist: a monster's hit (from
+    // its object or none; dmgType 0 melee, 1 bullet; atkType the damage number's kind),
+    // whether the hero has shield points, and skill energy for a kill.
+    void OnAttack(engine::GameObject* from, float damage, int32_t dmgType, int32_t atkType);
+    bool CheckHasShield() const;
+    void GetSkillNengliang(float count);
 
   private:
     // The trait's catalogue index while it is on for the piece, else -1.

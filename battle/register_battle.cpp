@@ -2,6 +2,7 @@
 
 #include "battle/battle_manager.h"
 #include "battle/battle_pause_manager.h"
+#include "battle/enemy.h"
 #include "battle/enemy_manager.h"
 #include "battle/player.h"
 #include "engine/scene/fields.h"
@@ -12,6 +13,7 @@ void RegisterBattle() {
     using engine::Components;
     Components::Register<BattleManager>();
     Components::Register<EnemyManager>();
+    Components::Register<Enemy>();
     Components::Register<Player>();
     Components::Register<BattlePauseManager>();
 }

@@ -1,0 +1,31 @@
+// The battle's damage statistics: every damage path credits its source's display
+// name, kept in the saved per-battle map.
+#include "battle/battle_manager.h"
+#include "core/counter.h"
+#include "engine/base/log.h"
+#include "engine/scene/game_object.h"
+
+namespace game {
+
+void BattleManager::AddDmgState(const std::string& name, float value) {
+    if (!battle_dmgStateDic) battle_dmgStateDic.Reset({});
+    auto& dic = *battle_dmgStateDic;
+    auto it = dic.find(name);
+    if (it == dic.end())
+        dic.insert(name, value);
+    else
+        AddToCount(it->second, value);
+}
+
+void BattleManager::ShowDamageText(float /*damage*/, engine::GameObject* /*target*/,
+                                   bool /*isCrit*/, int32_t /*atkType*/) {
+    engine::Log::Warning("BattleManager.ShowDamageText: the damage numbers are not built yet");
+}
+
+void BattleManager::ShowSettle(bool isWin, int32_t settleZhangjie, int32_t settleWave) {
+    engine::Log::Warning("BattleManager.ShowSettle(" + std::string(isWin ? "true" : "false") +
+                         ", " + std::to_string(settleZhangjie) + ", " + std::to_string(settleWave) +
+                         "): the settlement is not built yet");
+}
+
+}  // namespace game

@@ -1,0 +1,167 @@
+#pragma once
+// A monster on the battle field: its stats from the monster table, the walk down the
+// field and the attack on the hero, the one damage intake every hit goes through, and
+// its death with the rewards and the hand-off to the wave end. The status effects and
+// the monster traits live on the same component.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/math.h"
+#include "engine/motion/skeleton_animation.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
+
+namespace game {
+
+// What the spawner (or a split) hands a new monster; health and attack already scaled
+// by its level.
+struct EnemyInit {
+    std::string enemyName;
+    float enemyLevel = 1;
+    float baseHealth = 0, baseAttack = 0;
+    float atkDistance = 0, baseMoveSpeed = 0, atkSpeed = 0;
+    int32_t type = 0, atkType = 0;
+    float exp = 0;
+    std::vector<std::string> spList;
+    std::vector<std::vector<float>> spParamList;
+    bool isFenlie = false;  // a split child: no boss warning
+};
+
+class Enemy : public engine::Component {
+  public:
+    std::string enemyName;
+    int32_t enemyIndex = -1;  // the monster's kind, from 0
+    float enemyLevel = 0;
+    float baseHealth = 0;
+    float baseAttack = 0;
+    float atkDistance = 0;    // table units
+    float baseMoveSpeed = 0;  // table units
+    float atkSpeed = 0;       // attacks per second before effects
+    int32_t type = 0;         // 0 ordinary; 1 and 2 bosses, treated alike
+    int32_t atkType = 0;      // 0 melee, else ranged
+    float exp = 0;
+    std::vector<std::string> spList;
+    std::vector<std::vector<float>> spParamList;
+    float curHealth = 0;
+    float curShield = 0;
+    engine::Ref<engine::SkeletonAnimation> animation;
+    std::string chuxianAnima, idleAnima, moveAnima, attackAnima;
+    float attackDelay = 0;  // from the attack's start to its hit
+    float attackTime = 0;   // the whole attack animation
+    bool inMove = false;
+    engine::RoutineHandle checkCorou;
+    bool inWhite = false;
+    engine::Ref<engine::GameObject> healthBar;  // bosses only
+    bool inDeath = false;
+    engine::Ref<engine::GameObject> shieldPsGo;
+    float haloAtkBuff = 1;
+    engine::Ref<engine::GameObject> atkBuffPs;
+    engine::RoutineHandle haloAtkBuffCorou;
+    float haloShieldBuff = 1;
+    engine::Ref<engine::GameObject> shieldBuffPs;
+    engine::RoutineHandle haloShieldBuffCorou;
+    bool isFlyZ = false;
+    float boundLeft = 0, boundRight = 0;  // world x of the field's edges
+    float flyZDir = 1;                    // 1 towards the left edge, -1 towards the right
+    bool sp_ZhiyuStart = false;
+    float baozaoValue = 0;
+
+    // Status effects.
+    engine::RoutineHandle iceDebuffCorou;
+    float iceDebuffValue = 1;
+    engine::Ref<engine::GameObject> iceGo;
+    engine::RoutineHandle iceRoleDebuffCorou;
+    float iceRoleDebuffValue = 1;
+    engine::Ref<engine::GameObject> iceRoleGo;
+    engine::RoutineHandle freezeDebuffCorou;
+    engine::Ref<engine::GameObject> freezeGo;
+    bool inFreeze = false;
+    engine::RoutineHandle dizzDebuffCorou;
+    engine::Ref<engine::GameObject> dizzGo;
+    bool inDizz = false;
+    float zhongshangDebuff = 0;
+    engine::RoutineHandle zhongshangCorou;
+    engine::Ref<engine::GameObject> zhongshangPs;
+    int32_t zhongduCount = 0;
+    int32_t zhuoshaoCount = 0;
+    bool inHuozhijianZhuoshao = false;
+    engine::RoutineHandle liedichuiDebuffCorou;
+    float liedichuiDebuffValue = 1;
+    engine::Ref<engine::GameObject> liedichuiDizzGo;
+    float cibaoZhongshangDebuff = 0;
+    engine::RoutineHandle cibaoZhongshangCorou;
+    engine::Ref<engine::GameObject> cibaoZhongshangPs;
+    engine::RoutineHandle xuruoDebuffCorou;
+    float xuruoDebuffValue = 1;
+    engine::Ref<engine::GameObject> xuruoGo;
+    engine::RoutineHandle mabiDebuffCorou;
+    float mabiDebuffValue = 1;
+    engine::Ref<engine::GameObject> mabiPsGo;
+    int32_t dcJijiuCount = 0;
+    engine::RoutineHandle jianzhenDebuffCorou;
+    float jianzhenDebuffValue = 1;
+    engine::RoutineHandle zuijiuDebuffCorou;
+    float zuijiuSpeedDebuffValue = 1;
+    float zuijiuMissDebuffValue = 0;
+    engine::Ref<engine::GameObject> zuijiuPsGo;
+
+    static constexpr float kAppearSeconds = 0.63f;
+    static constexpr float kChangeMoveDistance = 4;  // within it a monster walks at the hero
+
+    // Sets up a freshly made monster and starts it.
+    void Init(const EnemyInit& init);
+    // One hit. target is the attacking battle cell's object, or none; fromName the
+    // damage-statistics key; atkTextType the kind of the damage number.
+    void OnAttack(engine::GameObject* target, const std::string& fromName, float damage,
+                  bool isCrit, int32_t atkTextType, bool showText);
+    void OnDeath();
+    // Ends the walk and attack routine; the monster stays and can still be hit.
+    void Stop();
+    void ReviveHp(float amount);
+    // One landed attack on the hero (a miss, a bullet, punches or a blow).
+    void AttackTarget();
+    // The daily challenge's first aid, after a hit the monster survives.
+    void DcJijiu();
+
+    float GetMoveSpeed() const;
+    float GetAtkSpeed() const;
+    float GetAttackDistance() const;
+    float GetAttack() const;
+    float GetHitRate() const { return 1 - zuijiuMissDebuffValue; }
+    float GetNormalAttackGap() const { return 1 / atkSpeed; }
+    float GetChangeMoveDistance() const { return kChangeMoveDistance; }
+    float GetHealthPercent() const { return curHealth / baseHealth; }
+    int32_t GetEnemyType() const { return type; }
+    float GetCurHealth() const { return curHealth; }
+    float GetMaxHealth() const { return baseHealth; }
+    static bool CheckIsPhysicalAttack(engine::GameObject* from);
+    static bool CheckIsMagicAttack(engine::GameObject* from);
+
+    // Traits: the parameters of the first trait of that name, or none.
+    std::optional<std::vector<float>> GetSpParam(const std::string& spName) const;
+    // The shield breaker's bonus on a shielded hero, 0 without the trait.
+    float Sp_GetPodunAdd() const;
+    int32_t Sp_GetLianjiCount() const;
+    // The burn a landed hit of attack dmg puts on the hero; burn is the trait's
+    // parameters as the hit was made (a bullet keeps them after its monster died).
+    static void Sp_AddZhuoshaoDebuff(const std::optional<std::vector<float>>& burn, float dmg);
+
+    void ShowWhiteHit();
+    void InitHealthBar();
+    void UpdateHealthBar();
+
+  private:
+    engine::Routine CheckEnemy();
+    // One frame of walking towards the hero at distance d.
+    void MoveStep(engine::Vec3 hero, float d);
+    // The attack pace, never 0 or less where a wait divides by it.
+    float AttackPace() const;
+    void Play(const std::string& name, bool loop);
+    void ShootBullet(float attack, int32_t textType);
+    engine::Routine XuerenPunches(float punch, int32_t textType);
+    engine::Routine HideHealthBar();
+};
+
+}  // namespace game

@@ -4,6 +4,7 @@
 #include "core/game_data_manager.h"
 #include "core/sheet_reader.h"
 #include "core/shop_weight_checks.h"
+#include "core/wave_group_checks.h"
 #include "economy/shop_manager.h"
 #include "economy/zhangjie_manager.h"
 
@@ -60,9 +61,21 @@ bool GameDataManager::InitEnemyData() {
                   Row(12, &E::enemyExpList), Row(16, &E::enemyNationExpList),
                   Row(14, &E::enemySkillNengLiangList));
     s.RequireUnique(table.enemyNameList, 2);
+    // Health and the attack pace divide and scale every monster: none may be 0 or less.
+    for (size_t i = 0; i < table.enemyHealthList.size() && s.ok(); ++i)
+        if (!(table.enemyHealthList[i] > 0)) s.Fail(3, i + 1, "health must be above 0");
+    for (size_t i = 0; i < table.enemyAtkSpeedList.size() && s.ok(); ++i)
+        if (!(table.enemyAtkSpeedList[i] > 0)) s.Fail(7, i + 1, "attack speed must be above 0");
     if (!s.ok()) return false;
-    return Kept(EnemyManager::Instance()->InitData(std::move(table)),
-                "the monster table refused sheet \"怪物\"");
+    if (!Kept(EnemyManager::Instance()->InitData(std::move(table)),
+              "the monster table refused sheet \"怪物\""))
+        return false;
+    // The chapters' waves were read before the monsters; their groups are checked now.
+    SheetReader chapters(Book(), "关卡", loadError_);
+    const auto& lists = EnemyManager::Instance()->zhangjieEnemyInfoList;
+    for (size_t c = 0; c < lists.size() && chapters.ok(); ++c)
+        RequireWaveGroups(chapters, lists[c], 10, c + 1);
+    return chapters.ok();
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "core/game_data_manager.h"
 #include "core/sheet_reader.h"
 #include "core/shop_weight_checks.h"
+#include "core/wave_group_checks.h"
 #include "economy/dungeon_manager.h"
 #include "economy/money_manager.h"
 #include "economy/newcomer_manager.h"
@@ -157,6 +158,7 @@ bool GameDataManager::InitDungeonData() {
         dcTable.dcMapBattleIndex.push_back(battle);
         WaveList waves;
         for (size_t w = 0; w < 10; ++w) waves.push_back(dc.StringArr(24 + w, m, "+"));
+        RequireWaveGroups(dc, waves, 24, m);
         dcTable.dcEnemyInfoList.push_back(std::move(waves));
     }
     dc.ReadCells(dcTable, At(35, 1, &D::dcNoSpList), At(36, 1, &D::maxDailyChallengeCount_free),
@@ -183,6 +185,7 @@ bool GameDataManager::InitDungeonData() {
         goldTable.goldMapEnterIndex.push_back(enter);
         goldTable.goldMapBattleIndex.push_back(battle);
         goldTable.goldEnemyInfoList.push_back({gold.StringArr(4, m, "+")});  // the map's only wave
+        RequireWaveGroups(gold, goldTable.goldEnemyInfoList.back(), 4, m);
     }
     gold.ReadCells(goldTable, At(5, 1, &G::maxGoldChallengeCount_free),
                    At(6, 1, &G::maxGoldChallengeCount_ad), At(7, 1, &G::goldChallangeUnlockLevel),

@@ -3,6 +3,7 @@
 #include "core/game_data_manager.h"
 #include "core/sheet_reader.h"
 #include "core/shop_weight_checks.h"
+#include "core/wave_group_checks.h"
 #include "online/invite_manager.h"
 #include "online/nation_match_manager.h"
 
@@ -28,6 +29,7 @@ bool GameDataManager::InitNationMatchData() {
         table.nationMapBattleIndex.push_back(s.IntArrOf(2, c, 2)[1]);
         N::WaveList waves;
         for (size_t w = 0; w < kWavesPerMap; ++w) waves.push_back(s.StringArr(3 + w, c, "+"));
+        RequireWaveGroups(s, waves, 3, c);
         table.nationEnemyInfoList.push_back(std::move(waves));
     }
     s.ReadKeyedRecords(s.Int(55, 1), 56, [&](int32_t wave, size_t c) {

@@ -201,6 +201,13 @@ engine::Routine SaveLocalManager::SaveIe() {
 void SaveLocalManager::InitSettingData() {
     Save& s = curSave;
     for (const SaveBinding& b : Bindings()) b.copyIn(s);
+    // Waves count from 1: a counter below it would name no wave of any list.
+    EnemyManager* waves = EnemyManager::Instance();
+    if (waves->waveCount < 1) {
+        engine::Log::Warning("存档读取: battleWaveCount: " + std::to_string(waves->waveCount) +
+                             " is below 1; read as 1");
+        waves->waveCount = 1;
+    }
     BattleManager::Instance()->InitBattleData(s.battleSnapshot, s.inBattle);
 }
 

@@ -365,6 +365,31 @@ TEST_F(GameDataLoaders, ABoardSlotListOffTheBoardStopsTheStartUp) {
     EXPECT_TRUE(LoadWithCell(shipped, "每日挑战", 44, 2, "1_1_2")) << LoadErrorLine();
 }
 
+// A monster's health and attack pace scale and divide; a wave group must parse and
+// name monsters of the table, in every mode's wave lists.
+TEST_F(GameDataLoaders, AMonsterWithoutHealthOrPaceOrABadWaveGroupStopsTheStartUp) {
+    const BadCell cases[] = {
+        {"怪物", 3, 2, "0", "health must be above 0"},
+        {"怪物", 7, 5, "-1", "attack speed must be above 0"},
+        {"关卡", 10, 1, "小野猪Lv1_7_1.95",
+         "group \"小野猪Lv1_7_1.95\": needs monsters, count, spawn gap and group gap"},
+        {"关卡", 11, 2, "小野猪Lv1_7.5_1_1", "group \"小野猪Lv1_7.5_1_1\": count \"7.5\""},
+        {"关卡", 10, 1, "小野猪1_7_1_1",
+         "group \"小野猪1_7_1_1\": monster entry \"小野猪1\" is not a name"},
+        {"关卡", 10, 1, "小野猪Lv1-野狼Lv2_7_1_1",
+         "group \"小野猪Lv1-野狼Lv2_7_1_1\" names \"野狼\", which sheet \"怪物\" lacks"},
+        {"每日挑战", 24, 1, "野狼Lv1_3_1_1", "group \"野狼Lv1_3_1_1\" names \"野狼\""},
+        {"一站到底", 4, 1, "小野猪Lv1_3_x_1",
+         "group \"小野猪Lv1_3_x_1\": the gaps are not decimal seconds"},
+        {"全国大赛", 3, 1, "野狼Lv1_3_1_1", "group \"野狼Lv1_3_1_1\" names \"野狼\""},
+    };
+    const Book shipped = Book::Shipped("GameData_fuli");
+    for (const BadCell& c : cases) ExpectLoadFailsAt(shipped, c);
+    // Fields past the fourth are ignored.
+    EXPECT_TRUE(LoadWithCell(shipped, "关卡", 10, 1, "小野猪Lv1_7_1.95_3_extra"))
+        << LoadErrorLine();
+}
+
 TEST_F(GameDataLoaders, AStaminaPeriodOfZeroOrLessStopsTheStartUp) {
     const Book shipped = Book::Shipped("GameData_fuli");
     for (const char* seconds : {"0", "-300"}) {

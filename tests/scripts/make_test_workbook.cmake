@@ -1,0 +1,22 @@
+# cmake -DSHEETS=<shipped sheet folder> -DEDITS=<edits.txt> -DOUT=<sheet folder> -P
+# Copies the shipped sheets and applies the edits: each three lines of EDITS name a
+# sheet file, a text it holds and the text that replaces it.
+file(REMOVE_RECURSE ${OUT})
+file(COPY ${SHEETS}/ DESTINATION ${OUT})
+file(STRINGS ${EDITS} lines ENCODING UTF-8)
+list(LENGTH lines count)
+math(EXPR last "${count} - 1")
+foreach(i RANGE 0 ${last} 3)
+  math(EXPR j "${i} + 1")
+  math(EXPR k "${i} + 2")
+  list(GET lines ${i} sheet)
+  list(GET lines ${j} from)
+  list(GET lines ${k} to)
+  file(READ ${OUT}/${sheet} text)
+  string(FIND "${text}" "${from}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${sheet} does not hold \"${from}\"")
+  endif()
+  string(REPLACE "${from}" "${to}" text "${text}")
+  file(WRITE ${OUT}/${sheet} "${text}")
+endforeach()

@@ -152,8 +152,11 @@ class Enemy : public engine::Component {
     void InitHealthBar();
     void UpdateHealthBar();
 
-  private:
+    // The walk and attack routine (held in checkCorou). One restarted after a charge
+    // or a knockback finds inMove set and skips the appear wait.
     engine::Routine CheckEnemy();
+
+  private:
     // One frame of walking towards the hero at distance d.
     void MoveStep(engine::Vec3 hero, float d);
     // The attack pace, never 0 or less where a wait divides by it.

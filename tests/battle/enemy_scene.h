@@ -7,6 +7,7 @@
 #include "battle/enemy.h"
 #include "battle/enemy_manager.h"
 #include "battle_scene.h"
+#include "core/tool_manager.h"
 #include "engine/audio/audio_backend.h"
 
 namespace battletest {
@@ -38,6 +39,23 @@ struct EnemySceneTest : BattleSceneTest {
         if (init.atkSpeed == 0) init.atkSpeed = 1;
         enemy->Init(init);
         return enemy;
+    }
+
+    // What a monster shows right after hits, taken inside a frame as the game deals
+    // them (a monster killed there goes at the frame's end, not at once).
+    struct AfterHit {
+        float health = 0, shield = 0;
+        bool dead = false;
+        int32_t firstAid = 0;
+    };
+    AfterHit Hit(game::Enemy* e, std::vector<float> damages) {
+        AfterHit after;
+        game::ToolManager::Instance()->Delay(0, [&] {
+            for (float d : damages) e->OnAttack(nullptr, "长剑", d, false, 0, false);
+            after = {e->curHealth, e->curShield, e->inDeath, e->dcJijiuCount};
+        });
+        Frames(1);
+        return after;
     }
 
     // Sounds of that key played since the start of the test.

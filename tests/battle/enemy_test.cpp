@@ -45,12 +45,12 @@ TEST_F(EnemyIntake, ShieldFirstThenHealthAndTheStatisticsGetWhatTheMonsterHad) {
         Enemy* e = Target(c.health, c.shield);
         battle->battle_dmgStateDic.Reset({});
         const int kills = waves->killEnemyCount;
-        e->OnAttack(nullptr, "长剑", c.hit, false, 0, false);
+        const AfterHit after = Hit(e, {c.hit});
         SCOPED_TRACE(c.hit);
-        EXPECT_FLOAT_EQ(e->curHealth, c.healthAfter);
-        EXPECT_FLOAT_EQ(e->curShield, c.shieldAfter);
+        EXPECT_FLOAT_EQ(after.health, c.healthAfter);
+        EXPECT_FLOAT_EQ(after.shield, c.shieldAfter);
         EXPECT_FLOAT_EQ(Credited("长剑"), c.credited);
-        EXPECT_EQ(e->inDeath, c.dies);
+        EXPECT_EQ(after.dead, c.dies);
         EXPECT_EQ(waves->killEnemyCount, kills + (c.dies ? 1 : 0));
     }
 }
@@ -67,14 +67,11 @@ TEST_F(EnemyIntake, TheBossKillerScalesHitsOnBossesOnly) {
 
 TEST_F(EnemyIntake, ADeadMonsterIgnoresEveryHit) {
     Enemy* e = Target(10, 0);
-    e->OnAttack(nullptr, "长剑", 10, false, 0, false);
-    ASSERT_TRUE(e->inDeath);
-    battle->battle_dmgStateDic.Reset({});
     const int kills = waves->killEnemyCount;
-    e->OnAttack(nullptr, "长剑", 10, false, 0, false);
-    EXPECT_FLOAT_EQ(Credited("长剑"), -1);
-    EXPECT_EQ(waves->killEnemyCount, kills);
-    Frames(1);
+    const AfterHit after = Hit(e, {10, 10, 10});  // the later two in the same frame
+    EXPECT_TRUE(after.dead);
+    EXPECT_FLOAT_EQ(Credited("长剑"), 10);
+    EXPECT_EQ(waves->killEnemyCount, kills + 1);
     EXPECT_EQ(battle->enemyParent->childCount(), 0u);
 }
 
@@ -85,18 +82,14 @@ TEST_F(EnemyIntake, TheDailyFirstAidHealsOnceAndNeverOnTheKillingHit) {
     dc->dcDownBuffValueList = {{0.5f, 0.3f}};
     dc->tempDebuffIndex = 0;
     Enemy* e = Target(100, 0);
-    e->OnAttack(nullptr, "长剑", 40, false, 0, false);  // 60 %: above the threshold
-    EXPECT_FLOAT_EQ(e->curHealth, 60);
-    e->OnAttack(nullptr, "长剑", 20, false, 0, false);  // 40 %: healed by 30 % of 100
-    EXPECT_FLOAT_EQ(e->curHealth, 70);
-    e->OnAttack(nullptr, "长剑", 40, false, 0, false);  // once per monster
-    EXPECT_FLOAT_EQ(e->curHealth, 30);
+    EXPECT_FLOAT_EQ(Hit(e, {40}).health, 60);  // 60 %: above the threshold
+    EXPECT_FLOAT_EQ(Hit(e, {20}).health, 70);  // 40 %: healed by 30 % of 100
+    EXPECT_FLOAT_EQ(Hit(e, {40}).health, 30);  // once per monster
 
-    Enemy* killed = Target(100, 0);
-    killed->OnAttack(nullptr, "长剑", 100, false, 0, false);
-    EXPECT_TRUE(killed->inDeath);
-    EXPECT_FLOAT_EQ(killed->curHealth, 0);
-    EXPECT_EQ(killed->dcJijiuCount, 0);
+    const AfterHit killed = Hit(Target(100, 0), {100});
+    EXPECT_TRUE(killed.dead);
+    EXPECT_FLOAT_EQ(killed.health, 0);
+    EXPECT_EQ(killed.firstAid, 0);
 }
 
 TEST_F(EnemyIntake, ABossShowsItsWarningAndItsBarAfterAHit) {

@@ -35,4 +35,9 @@ int32_t EnemyManager::GetFieldEnemyCount() const {
     return 0;
 }
 
+// Stand-in until the spawner exists.
+void EnemyManager::GenerateEnemy() {
+    engine::Log::Warning("EnemyManager.GenerateEnemy: the wave's spawner is not built yet");
+}
+
 }  // namespace game

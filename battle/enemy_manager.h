@@ -36,6 +36,9 @@ class EnemyManager : public Singleton<EnemyManager>, public EnemyTable {
     int32_t GetMaxWave() const;
     // Monsters on the battle field; 0 until the field exists.
     int32_t GetFieldEnemyCount() const;
+
+    // Spawns the wave being fought (the go step calls it once the view is down).
+    void GenerateEnemy();
 };
 
 }  // namespace game

@@ -35,7 +35,7 @@ int32_t EnemyManager::GetFieldEnemyCount() const {
     return 0;
 }
 
-// Stand-in until the spawner exists.
+// Stand-in until the spawner exists: the real GenerateEnemy replaces this function.
 void EnemyManager::GenerateEnemy() {
     engine::Log::Warning("EnemyManager.GenerateEnemy: the wave's spawner is not built yet");
 }

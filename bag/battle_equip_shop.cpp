@@ -12,6 +12,7 @@
 #include "battle/battle_manager.h"
 #include "battle/enemy_manager.h"
 #include "core/audio_manager.h"
+#include "core/counter.h"
 #include "core/number_format.h"
 #include "core/tool_manager.h"
 #include "economy/dungeon_manager.h"
@@ -61,10 +62,9 @@ void BattleEquipShop::Init(engine::Text* text) {
     goldText = text;
     goldCount = 0;
     BattleManager* battle = BattleManager::Instance();
-    if (battle->inDcBattle)
-        goldCount += static_cast<float>(DungeonManager::Instance()->dcInitSilverCount);
+    if (battle->inDcBattle) AddToCount(goldCount, DungeonManager::Instance()->dcInitSilverCount);
     if (battle->inGoldBattle)
-        goldCount += static_cast<float>(SettingManager::Instance()->goldInitSilverCount);
+        AddToCount(goldCount, SettingManager::Instance()->goldInitSilverCount);
     rollCount = 0;
     firstRefresh = true;
     UpdateGold();
@@ -88,7 +88,7 @@ void BattleEquipShop::UpdateGold() {
 
 void BattleEquipShop::GetGold(float count) {
     count = Amount(count);
-    goldCount += count;
+    AddToCount(goldCount, count);
     UpdateGold();
     if (count > 0) AudioManager::Instance()->PlayAudio("获得银币", false);
 }
@@ -114,9 +114,8 @@ float BattleEquipShop::GetRollPrice() const {
 }
 
 void BattleEquipShop::AddRollCount() {
-    if (rollCount < INT32_MAX) ++rollCount;
-    int32_t& total = BattleManager::Instance()->accuBattleShopRefreshCount;
-    if (total < INT32_MAX) ++total;
+    AddToCount(rollCount, 1);
+    AddToCount(BattleManager::Instance()->accuBattleShopRefreshCount, 1);
 }
 
 std::vector<float> BattleEquipShop::LevelWeightsAt(int32_t wave, const std::vector<float>& a,
@@ -225,9 +224,9 @@ void BattleEquipShop::RefreshEquip(bool isFree, bool extraEquip) {
 
     const std::vector<float> levels = LevelWeights();
     const int32_t extra = role->Sp_GetExtraEquipCount();
-    const int32_t count = battle->equipShopGoodsBaseCountParam +
-                          (isFree ? static_cast<int32_t>(Buff("进货")) : 0) + (extraEquip ? 1 : 0) +
-                          extra;
+    const auto count = ClampedCount<int32_t>(int64_t{battle->equipShopGoodsBaseCountParam} +
+                                             (isFree ? ClampedCount<int32_t>(Buff("进货")) : 0) +
+                                             (extraEquip ? 1 : 0) + extra);
 
     std::vector<float> types;
     if (battle->inDcBattle)

@@ -26,6 +26,7 @@ class BattleEquipShop : public Singleton<BattleEquipShop> {
     static constexpr float kMaxLixi = 30;
 
     float goldCount = 0;
+    float waveGoldCount = 0;  // the silver at the start of the preparation phase
     engine::Ref<engine::Text> goldText;
     int32_t rollCount = 0;  // normal refreshes since one offered a bag piece
     bool firstRefresh = true;

@@ -1,7 +1,9 @@
 // The money bags' payout at the start of a preparation phase.
 #include "bag/battle_equip_shop.h"
+
 #include "bag/equip.h"
 #include "battle/battle_manager.h"
+#include "core/counter.h"
 #include "core/tool_manager.h"
 #include "economy/money_manager.h"
 #include "engine/base/random.h"
@@ -48,12 +50,12 @@ void BattleEquipShop::QiandaiAnima() {
             auto* equip = child->GetComponent<Equip>();
             if (!equip || equip->equipIndex != kMoneyBagIndex) continue;
             const int32_t level = equip->equipLevel;
-            const auto payout = static_cast<int32_t>(equips->GetGoldRevive(kMoneyBagIndex, level));
+            const auto payout = ClampedCount<int32_t>(equips->GetGoldRevive(kMoneyBagIndex, level));
             engine::Ref<engine::GameObject> piece(child);
             PlayQiandai(child, level, payout, [this, piece, level, payout, extraRate, extraAdd] {
                 if (!piece || !(engine::Random::Range(0.f, 1.f) < extraRate)) return;
                 RoleManager::Instance()->GenerateLuckyPs(piece.get(), 0, 1);
-                const auto bonus = static_cast<int32_t>(extraAdd * static_cast<float>(payout));
+                const auto bonus = ClampedCount<int32_t>(double{extraAdd} * payout);
                 ToolManager::Instance()->Delay(0.6f, [this, piece, level, bonus] {
                     if (!piece) return;
                     PlayQiandai(piece.get(), level, bonus, [this, bonus] {

@@ -4,6 +4,7 @@
 // drops onto an identical piece to merge the two into one of the next level.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -41,7 +42,10 @@ class Equip : public engine::Component,
     engine::Vec3 offset, downPos;
     float dragTime = 0;
     bool inDown = false;
-    bool couldRandomBuff = false;
+    bool couldRandomBuff = false;  // this drag shows the neighbour preview
+    // The preview of this drag: the bag cells outlined and the pieces examined.
+    std::optional<std::vector<engine::Ref<BagCube>>> nearBagList;
+    std::optional<std::vector<engine::Ref<Equip>>> nearEquipList;
     bool unuseCd = true;
     engine::Ref<engine::GameObject> dmPsGo;  // the second-form effect of a level-5 piece
     std::vector<engine::Ref<Equip>> huxiEquipList;
@@ -71,11 +75,18 @@ class Equip : public engine::Component,
     void ShowSameEquip();
     void ResetSameEquip();
 
-    // The neighbour-buff preview and the national buff arrow.
+    // The neighbour-buff preview and the national buff arrow: display only.
     bool CheckCouldRandomBuff() const;
+    // The reach patterns of the ring and of the magic hat.
+    int32_t GetRingRandomType() const;
+    int32_t GetMofamaoRandomType() const;
+    // Whether a reached piece in the bag gets an arrow from this one.
+    bool CheckCouldArrow(const Equip& equip) const;
     void UpdateRandomState();
     void ClearRandomState(bool pudown);
     void UpdateBagBuffState();
+    // The effect a piece reached by the preview plays when the drag ends.
+    void PlayBuffPs();
 
     bool CheckIsMagicWeapon() const;
     bool CheckIsPhysicalWeapon() const;
@@ -95,6 +106,10 @@ class Equip : public engine::Component,
     static void Describe(engine::TypeBuilder<Equip>& b);
 
   private:
+    // The reach pattern of this piece, and what it reaches now.
+    int32_t RandomType() const;
+    std::vector<engine::Ref<BagCube>> GetNearBag() const;
+    std::vector<engine::Ref<Equip>> GetNearEquip() const;
     void ReadCells();
     void PutDown();
     void MergeOntoTemp(engine::Ref<Equip> target);

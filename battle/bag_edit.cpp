@@ -8,6 +8,7 @@
 #include "bag/bag_cube.h"
 #include "bag/bag_move.h"
 #include "battle/battle_manager.h"
+#include "battle/battle_nodes.h"
 #include "core/audio_manager.h"
 #include "core/number_format.h"
 #include "core/tool_manager.h"
@@ -19,18 +20,12 @@ namespace game {
 
 namespace {
 
+using battlenodes::ButtonOf;
+using battlenodes::ShowIf;
 using engine::GameObject;
 
 // Neighbouring cells of the grid lie this far apart in the panel's units.
 constexpr float kCellSpacing = 167;
-
-engine::Button* ButtonOf(const engine::Ref<GameObject>& node) {
-    return node ? node->GetComponent<engine::Button>() : nullptr;
-}
-
-void ShowIf(const engine::Ref<GameObject>& node, bool show) {
-    if (GameObject* o = node.get()) o->SetActive(show);
-}
 
 BagMove* GridMove(const engine::Ref<GameObject>& grid) {
     return grid ? grid->GetComponent<BagMove>() : nullptr;

@@ -5,8 +5,11 @@
 #include "bag/bag_cube.h"
 #include "bag/bag_cube_kong.h"
 #include "bag/bag_move.h"
+#include "bag/battle_equip_shop.h"
 #include "battle/battle_manager.h"
+#include "battle/battle_nodes.h"
 #include "battle/enemy_manager.h"
+#include "battle/not_built_yet.h"
 #include "core/audio_manager.h"
 #include "core/table_access.h"
 #include "core/tool_manager.h"
@@ -26,15 +29,9 @@ namespace game {
 
 namespace {
 
+using battlenodes::ShowIf;
+using battlenodes::Under;
 using engine::GameObject;
-
-void ShowIf(const engine::Ref<GameObject>& node, bool show) {
-    if (GameObject* o = node.get()) o->SetActive(show);
-}
-
-GameObject* Under(const engine::Ref<GameObject>& at, const char* path) {
-    return at ? at->Find(path) : nullptr;
-}
 
 // A saved bag comes from the record: it must name board slots (0 to 34), each once,
 // and cover at least the bag template's cells.
@@ -46,11 +43,6 @@ bool SavedBagFits(const engine::Shared<std::vector<int32_t>>& bag, size_t templa
         seen[static_cast<size_t>(slot)] = true;
     }
     return true;
-}
-
-// A callee that comes with a later part of the battle.
-void NotBuiltYet(const char* what) {
-    engine::Log::Warning(std::string(what) + ": not built yet");
 }
 
 }  // namespace
@@ -136,7 +128,15 @@ void BattleManager::EnterBattle(int32_t zhangjieLevel, bool isOffline, int32_t b
 
     // 8 to 10: the nodes of the view, the shop, the experience bar and the bag.
     FindBattleNodes();
-    NotBuiltYet(isNew ? "BattleEquipShop.Init" : "BattleEquipShop.InitOffline");
+    {
+        engine::Text* silver = nullptr;
+        if (GameObject* count = Under(top_goldBg, "count"))
+            silver = count->GetComponent<engine::Text>();
+        if (isNew)
+            BattleEquipShop::Instance()->Init(silver);
+        else
+            BattleEquipShop::Instance()->InitOffline(silver, snapshot.saveData_goldCount);
+    }
     curBattleTransInitPos = view->transform().localPosition();
     InitExpBarPos();
     BuildBag();
@@ -172,7 +172,7 @@ void BattleManager::EnterBattle(int32_t zhangjieLevel, bool isOffline, int32_t b
 
     // 17.
     if (isNew) {
-        NotBuiltYet("BattleManager.InitBaseEquip (the role's start kit)");
+        InitRoleStartKit();
         if (RoleManager::Instance()->Sp_GetLuckCommonSp())
             ToolManager::Instance()->Delay(0.05f,
                                            [] { BattleManager::Instance()->LuckyCommonSp(); });

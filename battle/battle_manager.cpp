@@ -15,6 +15,7 @@ namespace game {
 void BattleManager::Describe(engine::TypeBuilder<BattleManager>& b) {
     b.Field("battleTrans", &BattleManager::battleTrans)
         .Field("bagArr", &BattleManager::bagArr)
+        .Field("battleEquipCell", &BattleManager::battleEquipCell)
         .Field("qiandaiPsArr", &BattleManager::qiandaiPsArr)
         .Field("equipBulletArr", &BattleManager::equipBulletArr);
 }
@@ -85,15 +86,8 @@ bool BattleManager::CheckBagKongIsFull() const {
     return cells > 34;
 }
 
-void BattleManager::UpdateReadyGo(bool /*isOffline*/) {
-    engine::Log::Warning(
-        "BattleManager.UpdateReadyGo: the shop's first goods and the panel's buttons: not built "
-        "yet");
-    InitBagEdit(5, 7);
-}
-
-void BattleManager::UpdateRollBtn() {
-    engine::Log::Warning("BattleManager.UpdateRollBtn: not built yet");
+void BattleManager::SetWaveEquipData() {
+    engine::Log::Warning("BattleManager.SetWaveEquipData: not built yet");
 }
 
 void BattleManager::SaveBattleData() {

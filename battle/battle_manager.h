@@ -72,9 +72,11 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
     engine::Vec3 bagGridInitPos;         // world position of the bag's grid, kept over bag edit
     engine::Vec3 curBattleTransInitPos;  // local position of the battle view when built
 
-    // Templates (scene-set): the battle view, and the bags (element 0 the bag).
+    // Templates (scene-set): the battle view, the bags (element 0 the bag), and the
+    // fight cell of a placed piece (images "equip", "fill" and "bg").
     engine::Ref<engine::GameObject> battleTrans;
     std::vector<engine::Ref<engine::GameObject>> bagArr;
+    engine::Ref<engine::GameObject> battleEquipCell;
 
     // Found by Init under the canvas.
     engine::Ref<engine::GameObject> battleUI, settlePop, top, top_goldBg, top_ticketBg, top_return,
@@ -122,8 +124,23 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
     bool CheckBagKongIsFull() const;
     // The preparation panel shows.
     bool CheckInReady() const;
+    // The preparation panel: the shop's first goods and the panel's buttons.
     void UpdateReadyGo(bool isOffline);
+    // The refresh buttons: the price and its colour, the free and the ad refresh.
     void UpdateRollBtn();
+    // The fight cells of the placed pieces, at go; and their attack loops stopped.
+    void SetBattleEquip();
+    void StopEquip();
+    // The scale of the fight cells for n fighting pieces.
+    static float BattleCellScale(size_t n);
+    // Back to preparation after a wave, a revive (false, false) or a tutorial death
+    // (false, true).
+    void EnterReady(bool isWin, bool tryGuide);
+    // Places pieces written as piece strings into the bag (the role's start kit).
+    void InitBaseEquip(const std::vector<std::string>& baseData, bool isLucky);
+    // One text per piece in the bag, for the settlement's analytics.
+    std::vector<std::string> GetCurAllEquipInfo() const;
+    void SetWaveEquipData();
     void SaveBattleData();
 
     // Bag edit: the bag panel grows to the whole board of bagWidthCount x bagHighCount
@@ -212,6 +229,19 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
     // How many waves the battle's list holds.
     int32_t BattleWaveTotal() const;
     void LuckyCommonSp();
+    // The role's star traits that put pieces into a new battle's bag.
+    void InitRoleStartKit();
+
+    // The preparation panel's buttons, and the go step with its wave start.
+    void OnRollClick();
+    void OnFreeRollClick();
+    void OnAdRollReward();
+    void OnExtraBagClick();
+    void UpdateExtraBagBtn();
+    void GoBattle();
+    void StartWave();
+    // What follows the slide back to preparation.
+    void ReadyFollowUp(bool isWin, bool tryGuide);
 
     int32_t editColumns_ = 5, editRows_ = 7;
 

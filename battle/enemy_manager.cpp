@@ -306,9 +306,7 @@ engine::Routine EnemyManager::WaveEndIE(engine::Vec3 pos) {
     EnterReadyAfterWave();
 }
 
-void EnemyManager::EnterReadyAfterWave() {
-    engine::Log::Warning("BattleManager.EnterReady: not built yet");
-}
+void EnemyManager::EnterReadyAfterWave() { BattleManager::Instance()->EnterReady(true, false); }
 
 bool EnemyManager::CheckOutMaxWave() const {
     const int64_t level = BattleManager::Instance()->battleZhangjieLevel;

@@ -19,6 +19,8 @@ struct Board : BattleSceneTest {
     void SetUp() override {
         BattleSceneTest::SetUp();
         Enter(0);
+        // The shop's first goods are not this board's business.
+        game::ToolManager::ClearChildImmediate(Strip()->gameObject());
     }
     // Bag edit on, with the board shown.
     void Edit() {

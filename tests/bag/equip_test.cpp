@@ -22,15 +22,8 @@ struct Pieces : BattleSceneTest {
     }
     // A good of the strip, as the shop makes it.
     Equip* AddEquip(int index, int level, int maxMerge = 4) {
-        GameObject* tmpl =
-            engine::Find("Canvas/BattleUI/templates/equipPieces/equip" + std::to_string(index));
-        GameObject* piece = engine::Instantiate(tmpl, Strip()->gameObject());
-        piece->SetActive(true);
-        auto* equip = piece->GetComponent<Equip>();
-        equip->Init(index, level);
+        Equip* equip = AddEquipToStrip(index, level);
         equip->maxMergeLevel = maxMerge;
-        Strip()->SortTempBag();
-        Seconds(0.4);
         return equip;
     }
     // The main bag's cell numbered in reading order (3 x 3 from the top left).

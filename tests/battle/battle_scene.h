@@ -12,6 +12,7 @@
 #include "bag/bag_cube_kong.h"
 #include "bag/bag_move.h"
 #include "bag/bag_rays.h"
+#include "bag/equip.h"
 #include "bag/temp_bag.h"
 #include "battle/battle_manager.h"
 #include "core/ad_manager.h"
@@ -100,6 +101,19 @@ struct BattleSceneTest : ::testing::Test {
         Strip()->SortTempBag();
         Seconds(0.4);
         return piece->GetComponent<game::BagMove>();
+    }
+
+    // An equipment piece of the template at the merge level, made a good of the strip.
+    game::Equip* AddEquipToStrip(int index, int level) {
+        GameObject* tmpl =
+            engine::Find("Canvas/BattleUI/templates/equipPieces/equip" + std::to_string(index));
+        GameObject* piece = engine::Instantiate(tmpl, Strip()->gameObject());
+        piece->SetActive(true);
+        auto* equip = piece->GetComponent<game::Equip>();
+        equip->Init(index, level);
+        Strip()->SortTempBag();
+        Seconds(0.4);
+        return equip;
     }
 
     // Screen points.

@@ -122,13 +122,13 @@ TEST_F(Waves, TheWaveEndRunsOnceOnItsTimeline) {
     EXPECT_FLOAT_EQ(shop->goldCount, silver);
     Seconds(0.2);
     EXPECT_FLOAT_EQ(shop->goldCount, silver + shop->GetWaveRewardTreasure());
-    engine::Log::Clear();
+    battle->curBattleTrans->Find("ReadyGo")->SetActive(false);  // as the go step left it
     Seconds(1.8);  // the death effect has gone, the chest is still there
     EXPECT_EQ(battle->bulletParent->childCount(), 1u);
-    EXPECT_FALSE(Logged("BattleManager.EnterReady"));
+    EXPECT_FALSE(battle->CheckInReady());
     Seconds(0.2);
     EXPECT_EQ(battle->bulletParent->childCount(), 0u);
-    EXPECT_TRUE(Logged("BattleManager.EnterReady"));
+    EXPECT_TRUE(battle->CheckInReady());  // back to preparation
 }
 
 TEST_F(Waves, TheLastWaveClearedSettlesWonHalfASecondLater) {

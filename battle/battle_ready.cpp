@@ -21,6 +21,7 @@
 #include "engine/base/random.h"
 #include "engine/base/time.h"
 #include "engine/motion/tween.h"
+#include "engine/scene/routine.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "menu/guide_manager.h"
@@ -221,7 +222,8 @@ void BattleManager::EnterReady(bool isWin, bool tryGuide) {
     engine::Time::SetTimeScale(1);
     // 7.
     if (exp) exp->tempBlessResult.reset();
-    NotBuiltYet("BattleManager.UpdateDmgState (the damage statistics)");
+    engine::Routines::Stop(updateDmgStateCorou);
+    NotBuiltYet("BattleManager.UpdateDmgState (the damage statistics' redraw)");
     // 8.
     SaveLocalManager::Instance()->SaveAsJSON();
 }

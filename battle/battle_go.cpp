@@ -119,12 +119,14 @@ void BattleManager::GoBattle() {
 void BattleManager::StartWave() {
     EnemyManager* enemy = EnemyManager::Instance();
     const bool chapter = !inDcBattle && !inGoldBattle && !inNationBattle;
-    // A chapter battle resumed past its last wave has nothing left to spawn.
-    if (!chapter || enemy->waveCount <= BattleWaveTotal()) {
-        enemy->GenerateEnemy();
+    // A chapter battle resumed past its last wave has nothing left to spawn: it ends.
+    if (chapter && enemy->CheckOutMaxWave()) {
+        enemy->totalEnemyCount = 0;
+        enemy->killEnemyCount = 0;
+        enemy->CheckNextWave({0, 0, 0});
         return;
     }
-    NotBuiltYet("EnemyManager.CheckNextWave (a chapter past its last wave)");
+    enemy->GenerateEnemy();
 }
 
 void BattleManager::SetBattleEquip() {

@@ -306,7 +306,9 @@ engine::Routine EnemyManager::WaveEndIE(engine::Vec3 pos) {
     EnterReadyAfterWave();
 }
 
-void EnemyManager::EnterReadyAfterWave() { BattleManager::Instance()->EnterReady(true, false); }
+void EnemyManager::EnterReadyAfterWave() {
+    BattleManager::Instance()->EnterReady(true, false);
+}
 
 bool EnemyManager::CheckOutMaxWave() const {
     const int64_t level = BattleManager::Instance()->battleZhangjieLevel;

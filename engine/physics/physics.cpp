@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "engine/physics/world.h"
 #include "engine/scene/game_object.h"
@@ -64,6 +65,24 @@ struct RayFilter {
     }
 };
 
+// The same test for a ray in the x-y plane, neither along x nor along y (the
+// battle's rays): the same sums with the axes' cases known.
+struct PlaneFilter {
+    Vec3 origin, inv;
+    PlaneFilter(Vec3 o, Vec3 d) : origin(o), inv{1 / d.x, 1 / d.y, 0} {}
+    bool MayHit(const detail::Aabb& b, float limit) const {
+        float t1 = (b.min.x - origin.x) * inv.x, t2 = (b.max.x - origin.x) * inv.x;
+        float near = std::max(-INFINITY, std::min(t1, t2));
+        float far = std::min(INFINITY, std::max(t1, t2));
+        t1 = (b.min.y - origin.y) * inv.y;
+        t2 = (b.max.y - origin.y) * inv.y;
+        near = std::max(near, std::min(t1, t2));
+        far = std::min(far, std::max(t1, t2));
+        const bool inside = (origin.z >= b.min.z) & (origin.z <= b.max.z);
+        return inside & (near <= far) & (far >= 0) & (near <= limit);
+    }
+};
+
 // The same test for a ray along z: inside the box's x-y extent, and entering its
 // depth within the limit.
 struct ColumnFilter {
@@ -78,35 +97,60 @@ struct ColumnFilter {
 
 // Calls onHit(index, entry) for every usable collider the ray enters, cell by cell
 // from the origin; reach() is the distance beyond which nothing is wanted any more.
+template <class Filter, class Reach, class OnHit>
+void TraceCells(PhysicsWorld& w, const Filter& filter, Vec3 origin, Vec3 dir, float maxDistance,
+                int mask, Reach& reach, OnHit& onHit) {
+    w.NewQuery();
+    const auto& objects = w.objects();
+    const auto& shapes = w.shapes();
+    w.grid().VisitRay(origin, dir, filter.inv, maxDistance, [&](auto items, float tEnter) {
+        if (tEnter > reach()) return false;
+        for (const detail::GridItem& item : items) {
+            // An entry met again in a later cell is not tested again: the limit only
+            // shrinks, so a box ruled out once stays ruled out.
+            const uint32_t i = item.index;
+            if (!w.FirstVisit(i) || !filter.MayHit(item.box, std::min(maxDistance, reach())) ||
+                !Usable(objects[i], mask))
+                continue;
+            detail::RayEntry e;
+            if (detail::RayEnters(shapes[i], origin, dir, maxDistance, e)) onHit(i, e);
+        }
+        return true;
+    });
+}
+
+// A ray along z stays in one cell, where no entry repeats: the occupancy rays of
+// the bag, cast by the hundred each frame.
+template <class Reach, class OnHit>
+void TraceColumn(const PhysicsWorld& w, Vec3 origin, Vec3 dir, float maxDistance, int mask,
+                 Reach& reach, OnHit& onHit) {
+    const ColumnFilter filter{origin, dir.z > 0 ? 1.f : -1.f};
+    const auto& objects = w.objects();
+    const auto& shapes = w.shapes();
+    auto test = [&](std::span<const detail::GridItem> items) {
+        for (const detail::GridItem& item : items) {
+            const uint32_t i = item.index;
+            if (!filter.MayHit(item.box, std::min(maxDistance, reach())) ||
+                !Usable(objects[i], mask))
+                continue;
+            detail::RayEntry e;
+            if (detail::ColumnEnters(shapes[i], origin, dir, maxDistance, e)) onHit(i, e);
+        }
+    };
+    test(w.grid().wide());
+    test(w.grid().ColumnAt(origin.x, origin.y));
+}
+
 template <class Reach, class OnHit>
 void TraceRay(Vec3 origin, Vec3 dir, float maxDistance, int mask, Reach&& reach, OnHit&& onHit) {
     auto& w = PhysicsWorld::Get();
     w.Sync();
-    const auto& objects = w.objects();
-    const auto& shapes = w.shapes();
-    auto trace = [&](const auto& boxTest, Vec3 inv, bool once) {
-        w.grid().VisitRay(origin, dir, inv, maxDistance, [&](auto items, float tEnter) {
-            if (tEnter > reach()) return false;
-            for (const detail::GridItem& item : items) {
-                const uint32_t i = item.index;
-                if (!boxTest.MayHit(item.box, std::min(maxDistance, reach())) ||
-                    !(once || w.FirstVisit(i)) || !Usable(objects[i], mask))
-                    continue;
-                detail::RayEntry e;
-                if (detail::RayEnters(shapes[i], origin, dir, maxDistance, e)) onHit(i, e);
-            }
-            return true;
-        });
-    };
-    // A ray along z stays in one cell, where no entry repeats: the occupancy rays of
-    // the bag, cast by the hundred each frame.
-    if (dir.x == 0 && dir.y == 0) {
-        trace(ColumnFilter{origin, dir.z > 0 ? 1.f : -1.f}, Vec3{}, true);
-    } else {
-        w.NewQuery();
-        const RayFilter filter(origin, dir);
-        trace(filter, filter.inv, false);
-    }
+    if (dir.x == 0 && dir.y == 0)
+        TraceColumn(w, origin, dir, maxDistance, mask, reach, onHit);
+    else if (dir.z == 0 && dir.x != 0 && dir.y != 0)
+        TraceCells(w, PlaneFilter(origin, dir), origin, dir, maxDistance, mask, reach, onHit);
+    else
+        TraceCells(w, RayFilter(origin, dir), origin, dir, maxDistance, mask, reach, onHit);
 }
 
 RaycastHit MakeHit(Collider* c, Vec3 origin, Vec3 dir, const detail::RayEntry& e) {

@@ -1,6 +1,9 @@
 #pragma once
 // World-space collider shapes and the exact tests on them. Every shape is a closed
 // set: touching counts as overlapping, and a ray that grazes an edge hits it.
+#include <algorithm>
+#include <cmath>
+
 #include "engine/base/math.h"
 
 namespace engine::detail {
@@ -40,6 +43,27 @@ struct RayEntry {
 // starts inside the shape (or leaves it from its surface) and when the entry lies
 // beyond maxDistance.
 bool RayEnters(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, RayEntry& out);
+
+// RayEnters for a ray along z (dir.x and dir.y zero), to the bit: on an aligned box
+// the x and y slabs come down to containment. Inline, as the bag's occupancy rays
+// make it the most frequent exact test.
+inline bool ColumnEnters(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance,
+                         RayEntry& out) {
+    if (s.sphere || !s.aligned) return RayEnters(s, origin, dir, maxDistance, out);
+    const Vec3 rel = origin - s.centre;
+    const bool inside =
+        (rel.x >= -s.half.x) & (rel.x <= s.half.x) & (rel.y >= -s.half.y) & (rel.y <= s.half.y);
+    const float inv = 1 / dir.z;
+    const float t1 = (-s.half.z - rel.z) * inv, t2 = (s.half.z - rel.z) * inv;
+    const float lo = std::min(t1, t2);
+    const int nearAxis = lo > -INFINITY ? 2 : 0;
+    const float tNear = std::max(-INFINITY, lo);
+    const float tFar = std::min(INFINITY, std::max(t1, t2));
+    if (!(inside & (tNear <= tFar) & (tNear >= 0) & (tNear <= maxDistance))) return false;
+    const float along = nearAxis == 2 ? dir.z : dir.x;
+    out = {tNear, s.axis[nearAxis] * (along > 0 ? -1.f : 1.f)};
+    return true;
+}
 
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b);
 bool SphereTouches(const WorldShape& s, Vec3 centre, float radius);

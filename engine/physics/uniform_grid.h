@@ -37,6 +37,16 @@ class UniformGrid {
     template <class Visit>
     void VisitRay(Vec3 origin, Vec3 dir, Vec3 inv, float maxDistance, Visit&& visit) const;
 
+    // What a ray along z from (x, y) meets: the entries spanning too many cells and
+    // those of the one cell under the point (none outside the grid's rectangle). No
+    // entry repeats.
+    std::span<const GridItem> wide() const { return wide_; }
+    std::span<const GridItem> ColumnAt(float x, float y) const {
+        if (nx_ == 0 || !(x >= x0_ && x <= x0_ + cell_ * nx_ && y >= y0_ && y <= y0_ + cell_ * ny_))
+            return {};
+        return Cell(CellX(x), CellY(y));
+    }
+
     // Calls visit(item) for every entry whose cells meet the box; an entry may repeat.
     template <class Visit>
     void VisitBox(const Aabb& box, Visit&& visit) const;

@@ -20,12 +20,6 @@ Aabb Loosened(Aabb b) {
 
 }  // namespace
 
-PhysicsWorld& PhysicsWorld::Get() {
-    // Never destroyed: colliders may outlive static destruction order.
-    static PhysicsWorld* world = new PhysicsWorld;
-    return *world;
-}
-
 PhysicsWorld::PhysicsWorld() {
     // Contacts wait while game time stands still, as physics steps on game time.
     Engine::AddSystem(Phase::Physics, [] {

@@ -15,7 +15,13 @@ namespace engine::detail {
 
 class PhysicsWorld {
   public:
-    static PhysicsWorld& Get();
+    static PhysicsWorld& Get() {
+        // Made on first use and never destroyed: colliders may outlive static
+        // destruction order. Inline: every query asks for it.
+        if (!instance_) [[unlikely]]
+            instance_ = new PhysicsWorld;
+        return *instance_;
+    }
 
     void Add(Collider* c);
     void Remove(Collider* c);
@@ -45,6 +51,7 @@ class PhysicsWorld {
 
   private:
     PhysicsWorld();
+    static inline PhysicsWorld* instance_ = nullptr;
     struct Pose {
         uint32_t generation = 0;
         uint64_t stamp = 0;

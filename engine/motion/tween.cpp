@@ -91,7 +91,10 @@ void ApplyAt(TweenState& t, double pos) {
         if (t.loops >= 0 && pos >= static_cast<double>(d) * loops) {
             loop = loops - 1;
         } else {
-            loop = static_cast<int>(std::floor(pos / d));
+            // Truncation is the floor from 0 on, and much cheaper.
+            const double whole = pos / d;
+            loop = whole >= 0 && whole < 2147483648.0 ? static_cast<int>(whole)
+                                                      : static_cast<int>(std::floor(whole));
             norm = static_cast<float>((pos - static_cast<double>(loop) * d) / d);
         }
     } else {
@@ -205,8 +208,8 @@ void Finish(TweenState& t) {
 }
 
 // One frame of a top-level tween.
-void Step(uint32_t index, float dtGame, float dtReal) {
-    TweenState& t = S().states[index];
+void Step(Store& store, uint32_t index, float dtGame, float dtReal) {
+    TweenState& t = store.states[index];
     if (!t.alive || t.sequenced || !t.playing) return;
     uint32_t gen = t.gen;
     auto alive = [&] { return t.alive && t.gen == gen; };
@@ -579,7 +582,7 @@ int Tween::ActiveCount() {
 void Tween::Update(float deltaTime, float unscaledDeltaTime) {
     auto& s = detail::S();
     size_t n = s.active.size();  // tweens made during the step start next frame
-    for (size_t i = 0; i < n; ++i) detail::Step(s.active[i], deltaTime, unscaledDeltaTime);
+    for (size_t i = 0; i < n; ++i) detail::Step(s, s.active[i], deltaTime, unscaledDeltaTime);
     detail::Compact();
 }
 

@@ -71,6 +71,8 @@ struct TweenState {
     double position = 0;  // time played, loops included
     RefBase target;
     float from[4] = {}, to[4] = {}, change[4] = {};
+    // Asked every frame: next to the fields above, in the same few cache lines.
+    std::function<void()> onComplete, onUpdate, onStepComplete;
     // Jump: height and count; waypoints: offsets reached one after another.
     float jumpHeight = 0;
     int jumps = 1;
@@ -79,7 +81,6 @@ struct TweenState {
     Material* material = nullptr;
     std::function<float()> getter;
     std::function<void(float)> setter;
-    std::function<void()> onComplete, onUpdate, onStepComplete;
     // Sequences.
     std::vector<SequenceItem> items;
     float lastInsert = 0;

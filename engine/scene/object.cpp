@@ -5,10 +5,7 @@
 namespace engine {
 namespace {
 
-struct Slot {
-    Object* ptr = nullptr;
-    uint32_t gen = 1;
-};
+using Slot = detail::ObjectSlot;
 
 // Slot 0 is never handed out, so a default Ref is null.
 std::vector<Slot>& Slots() {
@@ -31,6 +28,7 @@ Object::Object() {
     } else {
         slot_ = static_cast<uint32_t>(slots.size());
         slots.emplace_back();
+        detail::slotTable = slots.data();
     }
     slots[slot_].ptr = this;
     gen_ = slots[slot_].gen;
@@ -50,13 +48,5 @@ void Object::Invalidate() {
     FreeSlots().push_back(slot_);
     slot_ = 0;
 }
-
-namespace detail {
-Object* ResolveSlot(uint32_t slot, uint32_t gen) {
-    if (slot == 0) return nullptr;
-    const auto& s = Slots()[slot];
-    return s.gen == gen ? s.ptr : nullptr;
-}
-}  // namespace detail
 
 }  // namespace engine

@@ -28,8 +28,20 @@ class Object {
 };
 
 namespace detail {
-Object* ResolveSlot(uint32_t slot, uint32_t gen);
+struct ObjectSlot {
+    Object* ptr = nullptr;
+    uint32_t gen = 1;
+};
+// The table's storage, read inline by every Ref (tweens and contacts resolve theirs
+// each frame); set whenever the table grows, so it is there before any slot but 0.
+inline constinit const ObjectSlot* slotTable = nullptr;
+
+inline Object* ResolveSlot(uint32_t slot, uint32_t gen) {
+    if (slot == 0) return nullptr;
+    const ObjectSlot& s = slotTable[slot];
+    return s.gen == gen ? s.ptr : nullptr;
 }
+}  // namespace detail
 
 // Untyped handle, so that remapping code can treat every Ref alike.
 class RefBase {

@@ -3,8 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "engine/base/time.h"
 #include "engine/motion/tween_state.h"
@@ -14,9 +15,33 @@ namespace engine {
 namespace detail {
 namespace {
 
+// Tween states in chunks that never move, so that a state stays put while callbacks
+// add tweens, and tweens made one after another lie side by side for the frame's
+// walk over them.
+class StateChunks {
+  public:
+    TweenState& operator[](size_t i) { return chunks_[i >> kShift][i & kMask]; }
+    TweenState& back() { return (*this)[size_ - 1]; }
+    size_t size() const { return size_; }
+    void emplace_back() {
+        if (size_ == chunks_.size() * kChunk)
+            chunks_.push_back(std::make_unique<TweenState[]>(kChunk));
+        ++size_;
+    }
+    void clear() {
+        chunks_.clear();
+        size_ = 0;
+    }
+
+  private:
+    static constexpr size_t kShift = 6, kChunk = size_t{1} << kShift, kMask = kChunk - 1;
+    std::vector<std::unique_ptr<TweenState[]>> chunks_;
+    size_t size_ = 0;
+};
+
 struct Store {
-    std::deque<TweenState> states;  // a deque: states stay put while callbacks add tweens
-    std::vector<uint32_t> active;   // every live tween, in creation order
+    StateChunks states;
+    std::vector<uint32_t> active;  // every live tween, in creation order
     std::vector<uint32_t> free;
     bool compactDue = false;
     uint32_t genSeed = 0;  // never reset, so no handle from before a Clear matches a new tween

@@ -15,10 +15,15 @@ Quat Quat::Euler(Vec3 deg) {
     // Z first, then X, then Y (rotations about fixed axes): q = qy * qx * qz. A turn
     // of +0 degrees is the identity to the bit, without its sine and cosine: most
     // turns are about one axis.
-    auto factor = [](float angle, Vec3 axis) {
-        return angle == 0 && !std::signbit(angle) ? Quat{} : AngleAxis(angle, axis);
+    auto none = [](float angle) { return angle == 0 && !std::signbit(angle); };
+    auto factor = [&](float angle, Vec3 axis) {
+        return none(angle) ? Quat{} : AngleAxis(angle, axis);
     };
-    return factor(deg.y, {0, 1, 0}) * factor(deg.x, {1, 0, 0}) * factor(deg.z, {0, 0, 1});
+    // The identity times itself is the identity, to the bit: a turn about z alone
+    // needs one product.
+    Quat yx =
+        none(deg.y) && none(deg.x) ? Quat{} : factor(deg.y, {0, 1, 0}) * factor(deg.x, {1, 0, 0});
+    return yx * factor(deg.z, {0, 0, 1});
 }
 
 static float Wrap360(float a) {

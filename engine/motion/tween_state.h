@@ -46,7 +46,9 @@ struct SequenceItem {
     bool completed = false;
 };
 
-struct TweenState {
+// Aligned to a cache line, with what a frame reads up to the callbacks it asks for
+// first, so that stepping a tween reads three lines.
+struct alignas(64) TweenState {
     uint32_t gen = 1;
     bool alive = false;
     bool playing = true;
@@ -70,9 +72,10 @@ struct TweenState {
     float delay = 0, elapsedDelay = 0;
     double position = 0;  // time played, loops included
     RefBase target;
-    float from[4] = {}, to[4] = {}, change[4] = {};
-    // Asked every frame: next to the fields above, in the same few cache lines.
-    std::function<void()> onComplete, onUpdate, onStepComplete;
+    float from[4] = {}, change[4] = {};
+    std::function<void()> onUpdate, onStepComplete;
+    float to[4] = {};
+    std::function<void()> onComplete;
     // Jump: height and count; waypoints: offsets reached one after another.
     float jumpHeight = 0;
     int jumps = 1;

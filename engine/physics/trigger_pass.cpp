@@ -1,6 +1,7 @@
 // The trigger pass: contacts that start this pass are reported once; a pair that
 // stays in touch is quiet until it parts and meets again.
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "engine/physics/layer_table.h"
@@ -41,8 +42,20 @@ struct Side {
 void Deliver(const Side& self, const Side& other) {
     Collider* me = self.Present();
     if (!me || !other.Present()) return;
-    std::vector<Ref<Component>> receivers;
-    for (auto& c : me->gameObject()->components()) receivers.emplace_back(c.get());
+    // The receivers are fixed before the first call, as handlers may add or remove
+    // components; an object's few fit on the stack, more go to the heap.
+    const auto& components = me->gameObject()->components();
+    constexpr size_t kOnStack = 8;
+    Ref<Component> onStack[kOnStack];
+    std::vector<Ref<Component>> onHeap;
+    std::span<Ref<Component>> receivers;
+    if (components.size() <= kOnStack) {
+        for (size_t i = 0; i < components.size(); ++i) onStack[i] = components[i].get();
+        receivers = {onStack, components.size()};
+    } else {
+        for (auto& c : components) onHeap.emplace_back(c.get());
+        receivers = onHeap;
+    }
     for (auto& r : receivers) {
         Component* c = r.get();
         Collider* them = other.Present();

@@ -172,3 +172,37 @@ TEST_F(Waves, OnlyKillsInTheRewardWaveCountForTheNationalMatch) {
 
 }  // namespace
 }  // namespace battletest
+
+namespace battletest {
+namespace {
+
+TEST_F(Waves, SkippingAWaveLeavesARunningSpawnerRunning) {
+    Chapter({{"小野猪Lv1_3_1_0"}, {"小野猪Lv1_1_0_0"}, {"小野猪Lv1_1_0_0"}});
+    waves->GenerateEnemy();
+    waves->EnterNextWave();  // the preparation clears the first monster
+    EXPECT_EQ(waves->waveCount, 2);
+    EXPECT_EQ(waves->GetMaxWave(), 3);
+    EXPECT_TRUE(battle->CheckInReady());
+    EXPECT_EQ(Field(), 0u);
+    EXPECT_EQ(SpawnTimes(2.5).size(), 2u);  // and the group's other two still come
+    waves->waveCount = 3;
+    waves->EnterNextWave();
+    EXPECT_TRUE(Logged("BattleManager.ShowSettle(true, 1, 3)"));
+}
+
+TEST_F(Waves, TheGoldChallengeSpawnsAtOnceBelowItsMinimum) {
+    game::DungeonManager* gold = game::DungeonManager::Instance();
+    battle->inGoldBattle = true;
+    gold->curGoldMapIndex = 0;
+    gold->goldClgMinEnemyCount = 3;
+    gold->goldEnemyInfoList[0] = {{"小野猪Lv1_5_10_0"}};
+    waves->waveCount = 1;
+    waves->GenerateEnemy();
+    const std::vector<double> at = SpawnTimes(11);
+    ASSERT_GE(at.size(), 4u);
+    EXPECT_LT(at[2], 0.1);                    // three on the next frames, below the minimum
+    EXPECT_NEAR(at[3], at[2] + 10, kFrames);  // then the spawn gap
+}
+
+}  // namespace
+}  // namespace battletest

@@ -257,3 +257,31 @@ TEST_F(EnemyIntake, AHitFlashesWhiteOnceAtATime) {
 
 }  // namespace
 }  // namespace battletest
+
+namespace battletest {
+namespace {
+
+TEST_F(EnemyCycle, TheBoxingSnowmanPunchesThreeTimes) {
+    const int index = 38;  // the generic skeleton of "拳击雪人"
+    game::EnemyInit init;
+    init.enemyName = "拳击雪人";
+    init.atkDistance = 10;
+    init.baseMoveSpeed = 0;
+    init.baseAttack = 9;
+    Spawn(index, Hero() + Vec3{0, 1, 0}, init);
+    const double first = NextBlowAt(), second = NextBlowAt(), third = NextBlowAt();
+    EXPECT_NEAR(first, 0.63 + 0.4, kFrames);
+    EXPECT_NEAR(second - first, 0.4, kFrames);
+    EXPECT_NEAR(third - second, 0.4, kFrames);
+}
+
+TEST_F(EnemyCycle, ADrunkMonsterWhoseDrawsAllMissNeverLandsABlow) {
+    Enemy* drunk = Standing(0, {0, 1, 0}, 10);
+    drunk->zuijiuMissDebuffValue = 1;
+    Seconds(0.63 + 1.73 + 0.5);
+    EXPECT_EQ(Plays("闪避"), 2);
+    EXPECT_EQ(Blows(), 0);
+}
+
+}  // namespace
+}  // namespace battletest

@@ -194,3 +194,94 @@ TEST_F(EnemyCycle, NoAttackPaceStillEndsEachWait) {
 
 }  // namespace
 }  // namespace battletest
+
+namespace battletest {
+namespace {
+
+TEST_F(EnemyCycle, ABulletFliesToTheHeroAtThreeUnitsASecondAndOutlivesItsMonster) {
+    // Index 1 throws bullet 0; its monster dies while the bullet is in flight.
+    game::EnemyInit init;
+    init.atkType = 1;
+    init.atkDistance = 10;
+    init.baseAttack = 5;
+    Enemy* thrower = Spawn(1, Hero() + Vec3{0, 3, 0}, init);
+    Seconds(0.63 + 0.2 + 0.05);  // the appear wait, then the hit 0.2 s into the attack
+    ASSERT_EQ(Plays("小怪远程普攻"), 1);
+    ASSERT_EQ(battle->bulletParent->childCount(), 1u);
+    engine::Ref<GameObject> bullet(battle->bulletParent->child(0));
+    const float start = Vec3::Distance(bullet->transform().position(), Hero());
+    const float flight = start / 3;
+    Hit(thrower, {1e6f});
+    Seconds(flight * 0.5);
+    ASSERT_TRUE(bullet);
+    EXPECT_NEAR(Vec3::Distance(bullet->transform().position(), Hero()), start * 0.5f, 0.1f);
+    Seconds(flight * 0.5 + 0.05);
+    EXPECT_FALSE(bullet);  // arrived and gone
+}
+
+TEST_F(EnemyCycle, AZigzagMonsterTurnsAtAnEdgeAndMovesOnlyDownInThatFrame) {
+    game::EnemyInit init;
+    init.baseMoveSpeed = 0.5f;
+    Enemy* bat = Spawn(22, Hero() + Vec3{0, 6, 0}, init);
+    bat->isFlyZ = true;
+    bat->boundLeft = bat->transform().position().x + 0.001f;  // already past the left edge
+    const Vec3 before = bat->transform().position();
+    for (int f = 0; f < 60 && bat->transform().position().y == before.y; ++f) Frames(1);
+    const Vec3 moved = bat->transform().position() - before;  // its first step
+    EXPECT_EQ(bat->flyZDir, -1);
+    EXPECT_NEAR(moved.x, 0, 1e-6);
+    EXPECT_LT(moved.y, 0);
+    Frames(1);  // then sideways towards the right edge, twice as fast as down
+    const Vec3 next = bat->transform().position() - before - moved;
+    EXPECT_NEAR(next.x, -2 * next.y, 1e-4);
+    EXPECT_GT(next.x, 0);
+}
+
+}  // namespace
+}  // namespace battletest
+
+namespace battletest {
+namespace {
+
+TEST_F(EnemyIntake, AHitFlashesWhiteOnceAtATime) {
+    Enemy* e = Target(100, 0);
+    Hit(e, {1});
+    ASSERT_TRUE(e->inWhite);
+    Seconds(0.1);
+    EXPECT_NEAR(e->animation->material.GetFloat("_FillPhase"), 0.7f, 0.05f);
+    Hit(e, {1});  // a flash already running is not restarted
+    Seconds(0.2);
+    EXPECT_FLOAT_EQ(e->animation->material.GetFloat("_FillPhase"), 0);
+    EXPECT_FALSE(e->inWhite);
+}
+
+}  // namespace
+}  // namespace battletest
+
+namespace battletest {
+namespace {
+
+TEST_F(EnemyCycle, TheBoxingSnowmanPunchesThreeTimes) {
+    const int index = 38;  // the generic skeleton of "拳击雪人"
+    game::EnemyInit init;
+    init.enemyName = "拳击雪人";
+    init.atkDistance = 10;
+    init.baseMoveSpeed = 0;
+    init.baseAttack = 9;
+    Spawn(index, Hero() + Vec3{0, 1, 0}, init);
+    const double first = NextBlowAt(), second = NextBlowAt(), third = NextBlowAt();
+    EXPECT_NEAR(first, 0.63 + 0.4, kFrames);
+    EXPECT_NEAR(second - first, 0.4, kFrames);
+    EXPECT_NEAR(third - second, 0.4, kFrames);
+}
+
+TEST_F(EnemyCycle, ADrunkMonsterWhoseDrawsAllMissNeverLandsABlow) {
+    Enemy* drunk = Standing(0, {0, 1, 0}, 10);
+    drunk->zuijiuMissDebuffValue = 1;
+    Seconds(0.63 + 1.73 + 0.5);
+    EXPECT_EQ(Plays("闪避"), 2);
+    EXPECT_EQ(Blows(), 0);
+}
+
+}  // namespace
+}  // namespace battletest

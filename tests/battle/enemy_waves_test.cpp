@@ -1,8 +1,10 @@
 // The waves: the monster table's getters, the spawner's counts, picks and waits, and
 // the wave end once per wave on its timeline.
 #include "bag/battle_equip_shop.h"
+#include "bag/battle_exp_manager.h"
 #include "economy/dungeon_manager.h"
 #include "enemy_scene.h"
+#include "menu/guide_manager.h"
 #include "online/nation_match_manager.h"
 
 namespace battletest {
@@ -168,6 +170,104 @@ TEST_F(Waves, OnlyKillsInTheRewardWaveCountForTheNationalMatch) {
     waves->GenerateEnemy();
     battle->GetFieldEnemies().at(0)->OnAttack(nullptr, "长剑", 1e6f, false, 0, false);
     EXPECT_EQ(nation->endKillCount, before + 1);
+}
+
+}  // namespace
+}  // namespace battletest
+
+namespace battletest {
+namespace {
+
+TEST_F(Waves, SkippingAWaveLeavesARunningSpawnerRunning) {
+    Chapter({{"小野猪Lv1_3_1_0"}, {"小野猪Lv1_1_0_0"}, {"小野猪Lv1_1_0_0"}});
+    waves->GenerateEnemy();
+    waves->EnterNextWave();  // the preparation clears the first monster
+    EXPECT_EQ(waves->waveCount, 2);
+    EXPECT_EQ(waves->GetMaxWave(), 3);
+    EXPECT_TRUE(battle->CheckInReady());
+    EXPECT_EQ(Field(), 0u);
+    EXPECT_EQ(SpawnTimes(2.5).size(), 2u);  // and the group's other two still come
+    waves->waveCount = 3;
+    waves->EnterNextWave();
+    EXPECT_TRUE(Logged("BattleManager.ShowSettle(true, 1, 3)"));
+}
+
+TEST_F(Waves, TheGoldChallengeSpawnsAtOnceBelowItsMinimum) {
+    game::DungeonManager* gold = game::DungeonManager::Instance();
+    battle->inGoldBattle = true;
+    gold->curGoldMapIndex = 0;
+    gold->goldClgMinEnemyCount = 3;
+    gold->goldEnemyInfoList[0] = {{"小野猪Lv1_5_10_0"}};
+    waves->waveCount = 1;
+    waves->GenerateEnemy();
+    const std::vector<double> at = SpawnTimes(11);
+    ASSERT_GE(at.size(), 4u);
+    EXPECT_LT(at[2], 0.1);                    // three on the next frames, below the minimum
+    EXPECT_NEAR(at[3], at[2] + 10, kFrames);  // then the spawn gap
+}
+
+}  // namespace
+}  // namespace battletest
+
+namespace battletest {
+namespace {
+
+struct WaveEnd : Waves {
+    // A cleared first wave of two, killed in the national match or the chapter.
+    void ClearFirstWave() {
+        waves->waveCount = 1;
+        waves->GenerateEnemy();
+        battle->GetFieldEnemies().at(0)->OnAttack(nullptr, "长剑", 1e6f, false, 0, false);
+    }
+};
+
+TEST_F(WaveEnd, InterestOfOneOrMoreIsPaidAtOnce) {
+    Chapter({{"小野猪Lv1_1_0_0"}, {"小野猪Lv1_1_0_0"}});
+    game::BattleEquipShop* shop = game::BattleEquipShop::Instance();
+    game::BattleExpManager::Existing()->AddCommonBuff("储蓄", 0.1f);
+    shop->goldCount = 50;
+    ClearFirstWave();
+    EXPECT_FLOAT_EQ(shop->goldCount, 55);
+    Chapter({{"小野猪Lv1_1_0_0"}, {"小野猪Lv1_1_0_0"}});
+    Seconds(3);
+    shop->goldCount = 5;  // 0.5 of interest: none
+    ClearFirstWave();
+    EXPECT_FLOAT_EQ(shop->goldCount, 5);
+}
+
+TEST_F(WaveEnd, TheGemChestDropsOnlyForAWaveThatPaysGems) {
+    game::NationMatchManager* nation = game::NationMatchManager::Instance();
+    battle->inNationBattle = true;
+    nation->curNationMapIndex = 0;
+    nation->nationEnemyInfoList[0] = {
+        {"小野猪Lv1_1_0_0"}, {"小野猪Lv1_1_0_0"}, {"小野猪Lv1_1_0_0"}};
+    nation->nationMaxWave = 0;
+    nation->waveRewardDic.clear();
+    nation->waveRewardDic.insert(1, 20);
+    ClearFirstWave();
+    Seconds(1.5);  // the death effect gone: the silver chest and the gem chest
+    EXPECT_EQ(battle->bulletParent->childCount(), 2u);
+    Seconds(1.5);
+    nation->waveRewardDic.clear();
+    ClearFirstWave();
+    Seconds(1.5);
+    EXPECT_EQ(battle->bulletParent->childCount(), 1u);
+}
+
+TEST_F(WaveEnd, TheTutorialRestHoldsTheGameAfterTheSecondWave) {
+    Chapter({{"小野猪Lv1_1_0_0"}, {"小野猪Lv1_1_0_0"}});
+    game::GuideManager* guide = game::GuideManager::Instance();
+    guide->guideStep = 2;
+    guide->smallStep = 2;
+    ClearFirstWave();
+    View()->Find("ReadyGo")->SetActive(false);  // as the go step left it
+    Seconds(2.1);
+    EXPECT_TRUE(guide->At(2, 2));
+    Seconds(0.15);
+    EXPECT_TRUE(guide->At(3, 1));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
+    Seconds(2);  // game time stands still: the preparation waits for the skip
+    EXPECT_FALSE(battle->CheckInReady());
 }
 
 }  // namespace

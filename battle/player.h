@@ -23,6 +23,7 @@ class SkeletonAnimation;
 
 namespace game {
 
+class Enemy;
 class Equip;
 
 class Player : public Singleton<Player> {
@@ -119,7 +120,7 @@ class Player : public Singleton<Player> {
     void Sp_GloveJisu();
     float Sp_GloveJisuExtraValue() const;
     float Sp_GloveJisuExtraTime() const;
-    void Sp_Guangzhidun(engine::GameObject* enemy);
+    void Sp_Guangzhidun(Enemy* enemy);
     float Sp_GuangzhidunRateAdd() const;
     float Sp_GuangzhidunAtkAdd() const;
     void Sp_GuangzhidunPs();

@@ -2,6 +2,7 @@
 #include "battle/battle_effects.h"
 #include "battle/battle_fuhuo_manager.h"
 #include "battle/battle_manager.h"
+#include "battle/enemy.h"
 #include "battle/enemy_manager.h"
 #include "battle/player.h"
 #include "engine/base/random.h"
@@ -37,7 +38,7 @@ void Player::OnAttack(engine::GameObject* from, float damage, int32_t dmgType, i
         Sp_GloveJisu();
     }
     // The light shield answers the hitting monster even when the hit killed the hero.
-    if (from) Sp_Guangzhidun(from);
+    if (Enemy* monster = from ? from->GetComponent<Enemy>() : nullptr) Sp_Guangzhidun(monster);
     UpdateHealthBar();
     ShowWhiteHit();
 }

@@ -9,6 +9,7 @@
 #include "bag/specific_manager.h"
 #include "battle/battle_effects.h"
 #include "battle/battle_manager.h"
+#include "battle/enemy.h"
 #include "battle/player.h"
 #include "core/counter.h"
 #include "engine/base/log.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr int32_t kGlove = 5, kShield = 11, kBelt = 16;
 // The shield's display name, the damage source of its reflect.
 constexpr const char* kShieldName = "圆盾";
+// The damage-number kind of a reflected hit.
+constexpr int32_t kReflectText = 1;
 
 std::vector<float> Params(const std::string& spName) {
     return SpecificManager::Instance()->GetSpecificParam(spName);
@@ -123,21 +126,19 @@ int32_t LightShieldCount(const Player& hero, const std::vector<Equip*>& pieces) 
 }
 }  // namespace
 
-void Player::Sp_Guangzhidun(engine::GameObject* enemy) {
+void Player::Sp_Guangzhidun(Enemy* enemy) {
     const int32_t n = LightShieldCount(*this, BagPieces());
     const std::vector<float> p = Params("光之盾");
-    if (n <= 0 || p.size() < 2) return;
+    if (!enemy || n <= 0 || p.size() < 2) return;
     const float hpAdd = Sp_GetHpAdd(kShield);
     const float hp = EquipManager::Instance()->GetHp(CollectionLevel(kShield), kShield, 5);
     const float rate = p[0] + Sp_GuangzhidunRateAdd();
     const float atkAdd = curShield > 0 ? Sp_GuangzhidunAtkAdd() : 0.f;
     const float damage = (1 + hpAdd) * hp * p[1] * (1 + atkAdd);
-    for (int32_t i = 0; i < n; ++i) {
-        if (!(rate > engine::Random::Logic().ValueBelowOne())) continue;
-        engine::Log::Warning("Enemy.OnAttack(" + std::string(kShieldName) + ", " +
-                             std::to_string(damage) + ") on " + (enemy ? enemy->name : "none") +
-                             ": the monster's intake is not built yet");
-    }
+    engine::Ref<Enemy> target(enemy);
+    for (int32_t i = 0; i < n && target; ++i)
+        if (rate > engine::Random::Logic().ValueBelowOne())
+            target->OnAttack(nullptr, kShieldName, damage, false, kReflectText, true);
 }
 
 float Player::Sp_GuangzhidunRateAdd() const {
@@ -157,12 +158,22 @@ void Player::Sp_Zhenjindun(int32_t equipIndex, int32_t equipLevel) {
     if (equipLevel < 5) return;
     const float v = Sp_GetSpValue(kShield, "振金盾", equipIndex);
     if (!(v > 0)) return;
+    BattleManager* battle = BattleManager::Instance();
+    Enemy* target = battle->GetTarget(equipIndex, nullptr, "最近目标");
+    if (!target) return;
+    const engine::Vec3 from = transform().position();
+    const engine::Vec3 toward = target->transform().position() - from;
+    const engine::Vec3 dir = toward.Length() <= 0.00001f ? engine::Vec3{} : toward.Normalized();
+    engine::GameObject* disc = SpawnBattlePs(23, battle->bulletParent.get(), from, -1);
+    if (disc && (dir.x != 0 || dir.y != 0))
+        disc->transform().SetEulerAngles(
+            {0, 0, std::atan2(-dir.x, dir.y) * 57.29578f});  // its up axis at the target
     const float damage = v * (1 + Sp_GetHpAdd(kShield)) *
                          EquipManager::Instance()->GetHp(CollectionLevel(kShield), kShield, 5) *
                          (1 + Sp_ZhenjindunAtkAdd());
-    engine::Log::Warning("Player.Sp_Zhenjindun(" + std::to_string(damage) + ", " +
+    engine::Log::Warning("Zhenjindun.Init(" + std::to_string(damage) + ", " +
                          std::to_string(Sp_ZhenjindunTanshe()) +
-                         "): the nearest-monster query is not built yet");
+                         "): the bouncing disc is not built yet");
 }
 
 int32_t Player::Sp_ZhenjindunTanshe() const {

@@ -4,6 +4,7 @@
 #include "bag/battle_exp_manager.h"
 #include "bag/equip.h"
 #include "bag/specific_manager.h"
+#include "battle/enemy.h"
 #include "battle/enemy_manager.h"
 #include "battle/player.h"
 #include "engine/motion/skeleton_animation.h"
@@ -270,6 +271,57 @@ TEST_F(Hero, TheBeltAndTheGloveHelpAsOftenAsAWaveAllows) {
     EXPECT_EQ(boosts, 1u);
     hero->EnterToReady();
     EXPECT_EQ(hero->jisuCount, 0);
+}
+
+TEST_F(Hero, TheLightShieldAnswersTheHitterAndTheVibraniumShieldAimsAtTheNearest) {
+    game::EnemyManager* waves = game::EnemyManager::Instance();
+    waves->totalEnemyCount = 1000;  // a kill is only a kill
+    GameObject* body = engine::Instantiate(waves->enemyArr[0].get(), battle->enemyParent.get());
+    body->SetActive(true);
+    body->transform().SetPosition(battle->playerTrans->transform().position() + Vec3{0.5f, 1, 0});
+    auto* monster = body->GetComponent<game::Enemy>();
+    game::EnemyInit init;
+    init.enemyName = waves->enemyNameList[0];
+    init.baseHealth = 1e6f;
+    init.atkSpeed = 1;
+    monster->Init(init);
+
+    // Every level-5 shield with the light shield answers once per hit (a rate of 1
+    // beats every draw), whether or not the hit went through.
+    TakeTrait("光之盾", {1, 2});
+    AddPiece(kShield, 5);
+    AddPiece(kShield, 5);
+    AddPiece(kShield, 4);
+    const float hp = game::EquipManager::Instance()->GetHp(
+        game::EquipManager::Instance()->GetEquipLevel("圆盾"), kShield, 5);
+    const float each = (1 + hero->Sp_GetHpAdd(kShield)) * hp * 2;
+    ASSERT_GT(each, 0);
+    battle->battle_dmgStateDic.Reset({});
+    SetHealth(hero->baseHealth, 100, 0);
+    hero->OnAttack(body, 1, Player::kMeleeHit, 0);
+    EXPECT_NEAR(monster->curHealth, 1e6f - 2 * each, 1);
+    EXPECT_NEAR((*battle->battle_dmgStateDic)["圆盾"], 2 * each, 1e-3f);
+    hero->OnAttack(nullptr, 1, Player::kProjectileHit, 0);  // a bullet: no one to answer
+    EXPECT_NEAR(monster->curHealth, 1e6f - 2 * each, 1);
+    // The fight's look of the light shield.
+    hero->EnterToBattle();
+    size_t looks = 0;
+    for (GameObject* effect : battle->bulletParent->children()) looks += effect->name == "22";
+    EXPECT_EQ(looks, 1u);
+
+    // The vibranium shield: a level-5 shield aims its disc at the nearest monster.
+    TakeTrait("振金盾", {0.5f});
+    hero->Sp_Zhenjindun(kShield, 4);
+    EXPECT_FALSE(Logged("Zhenjindun.Init"));
+    hero->Sp_Zhenjindun(kShield, 5);
+    GameObject* disc = nullptr;
+    for (GameObject* effect : battle->bulletParent->children())
+        if (effect->name == "23") disc = effect;
+    ASSERT_NE(disc, nullptr);
+    const Vec3 up = disc->transform().TransformDirection({0, 1, 0});
+    const Vec3 toward = (body->transform().position() - disc->transform().position()).Normalized();
+    EXPECT_NEAR((up - toward).Length(), 0, 1e-4f);
+    EXPECT_TRUE(Logged("Zhenjindun.Init"));
 }
 
 TEST_F(Hero, BurnsTickOnTheirOwnUntilHeldOutOrTheWaveEnds) {

@@ -183,7 +183,7 @@ void Equip::OnPointerDown(engine::PointerEvent& e) {
     StartRayCheckBag();
     downPos = pointer;
     dragTime = 0;
-    Player::Instance()->UpdateHealthByChangeEquip();
+    if (Player* hero = Player::Existing()) hero->UpdateHealthByChangeEquip();
     couldRandomBuff = CheckCouldRandomBuff();
     if (couldRandomBuff) UpdateRandomState();
     UpdateBagBuffState();
@@ -328,7 +328,7 @@ void Equip::MergeOntoBag(engine::Ref<Equip> target) {
                     if (cell) cell->ResetCurBagCube();
                 engine::Destroy(self->gameObject());
             }
-            Player::Instance()->UpdateHealthByChangeEquip();
+            if (Player* hero = Player::Existing()) hero->UpdateHealthByChangeEquip();
             AudioManager::Instance()->PlayAudio("合成装备", false);
         });
 }
@@ -339,7 +339,7 @@ void Equip::PutDown() {
     gameObject()->SetParent(BattleManager::Instance()->equipBag.get());
     if (BagCube* first = FirstBagCube())
         engine::Tween::Move(gameObject(), first->transform().position(), 0.2f);
-    Player::Instance()->UpdateHealthByChangeEquip();
+    if (Player* hero = Player::Existing()) hero->UpdateHealthByChangeEquip();
     GuideAfterPutDown();
     AudioManager::Instance()->PlayAudio("放置装备", false);
 }

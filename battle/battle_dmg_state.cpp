@@ -2,6 +2,7 @@
 // name, kept in the saved per-battle map.
 #include "battle/battle_manager.h"
 #include "core/counter.h"
+#include "core/number_format.h"
 #include "engine/base/log.h"
 #include "engine/scene/game_object.h"
 
@@ -17,9 +18,12 @@ void BattleManager::AddDmgState(const std::string& name, float value) {
         AddToCount(it->second, value);
 }
 
-void BattleManager::ShowDamageText(float /*damage*/, engine::GameObject* /*target*/,
-                                   bool /*isCrit*/, int32_t /*atkType*/) {
-    engine::Log::Warning("BattleManager.ShowDamageText: the damage numbers are not built yet");
+void BattleManager::ShowDamageText(float damage, engine::GameObject* target, bool isCrit,
+                                   int32_t atkType) {
+    engine::Log::Warning("BattleManager.ShowDamageText(" + numfmt::FloatText(damage) + ", " +
+                         (target ? target->name : std::string("none")) + ", " +
+                         (isCrit ? "crit" : "plain") + ", " + std::to_string(atkType) +
+                         "): the damage numbers are not built yet");
 }
 
 void BattleManager::ShowSettle(bool isWin, int32_t settleZhangjie, int32_t settleWave) {

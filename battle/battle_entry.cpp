@@ -10,6 +10,7 @@
 #include "battle/battle_nodes.h"
 #include "battle/enemy_manager.h"
 #include "battle/not_built_yet.h"
+#include "battle/player.h"
 #include "core/audio_manager.h"
 #include "core/table_access.h"
 #include "core/tool_manager.h"
@@ -159,7 +160,8 @@ void BattleManager::EnterBattle(int32_t zhangjieLevel, bool isOffline, int32_t b
     // 13 to 15: the preparation panel, the hero, the speed and the damage statistics.
     UpdateReadyGo(isOffline);
     UpdateRollBtn();
-    NotBuiltYet("Player.Init");
+    if (auto* hero = playerTrans ? playerTrans->GetComponent<Player>() : nullptr)
+        hero->Init(playerMaxHpParam, 0);
     if (GameObject* anima = Under(playerTrans, "anima")) anima->SetActive(false);
     NotBuiltYet("BattleManager.CheckDoubleSpeedIsFree");
     NotBuiltYet("BattleManager.UpdateDoubleSpeed");

@@ -10,6 +10,7 @@
 #include "battle/battle_nodes.h"
 #include "battle/enemy_manager.h"
 #include "battle/not_built_yet.h"
+#include "battle/player.h"
 #include "core/audio_manager.h"
 #include "core/tip_pop.h"
 #include "core/tool_manager.h"
@@ -87,7 +88,7 @@ void BattleManager::GoBattle() {
     engine::Time::SetTimeScale(gameNormalSpeed);
     NotBuiltYet("BattleManager.UpdateDoubleSpeed");
     // 6.
-    NotBuiltYet("Player.EnterToBattle");
+    if (Player* hero = Player::Existing()) hero->EnterToBattle();
     NotBuiltYet("BattleManager.StartDmgState");
     // 7. The gold challenge's clock.
     if (inGoldBattle) {

@@ -172,6 +172,9 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
     engine::Vec3 GetBattleBagGridPos() const;
     int32_t GetDcJifen() const;
 
+    // The fight's game speed.
+    void UpdateGameSpeed();
+
     // The numbered effect templates, found by Init (null where none is made).
     static constexpr int kBattlePsCount = 60;
     std::vector<engine::Ref<engine::GameObject>> battlePsArr;

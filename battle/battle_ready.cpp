@@ -9,6 +9,7 @@
 #include "battle/battle_nodes.h"
 #include "battle/enemy_manager.h"
 #include "battle/not_built_yet.h"
+#include "battle/player.h"
 #include "core/ad_manager.h"
 #include "core/audio_manager.h"
 #include "core/counter.h"
@@ -187,7 +188,7 @@ void BattleManager::EnterReady(bool isWin, bool tryGuide) {
     if (!view) return;
     // 1.
     ClearBattle();
-    NotBuiltYet("Player.ClearShield");
+    if (Player* hero = Player::Existing()) hero->ClearShield();
     // 2. The panel, and the view sliding back; the new phase begins when it is back.
     if (GameObject* panel = view->Find("ReadyGo")) panel->SetActive(true);
     engine::Tween::Kill(view);
@@ -210,7 +211,7 @@ void BattleManager::EnterReady(bool isWin, bool tryGuide) {
     if (bonus > 0) RoleManager::Instance()->GenerateLuckyPs(freeRollBtn2.get(), 0.5f, 1);
     UpdateRollBtn();
     // 5. The wave snapshot.
-    NotBuiltYet("Player.EnterToReady");
+    if (Player* hero = Player::Existing()) hero->EnterToReady();
     BattleExpManager* exp = BattleExpManager::Existing();
     if (exp) exp->EnterToReady();
     BattleEquipShop::Instance()->waveGoldCount = BattleEquipShop::Instance()->goldCount;

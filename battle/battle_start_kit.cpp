@@ -144,7 +144,7 @@ void BattleManager::InitBaseEquip(const std::vector<std::string>& baseData, bool
         node->transform().SetLocalEulerAngles({0, 0, 0});
         if (isLucky) RoleManager::Instance()->GenerateLuckyPs(node, 0.3f, 0.7f);
     }
-    Player::Instance()->UpdateHealthByChangeEquip();
+    if (Player* hero = Player::Existing()) hero->UpdateHealthByChangeEquip();
 }
 
 std::vector<std::string> BattleManager::GetCurAllEquipInfo() const {

@@ -4,6 +4,7 @@
 // its death with the rewards and the hand-off to the wave end. The status effects and
 // the monster traits live on the same component.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -152,11 +153,83 @@ class Enemy : public engine::Component {
     void InitHealthBar();
     void UpdateHealthBar();
 
+    // Status effects (enemy_status.cpp). Exclusive effects: a new one stops the running
+    // one of its kind without its end, keeps the look and starts its own time, a
+    // weaker value replacing a stronger. Values are factors: 1 - value, never below
+    // 0.01 where they slow a speed or a pace.
+    void AddIceDebuff(float value, float time);
+    void AddIceRoleDebuff(float value, float time);
+    void AddJianzhenDebuff(float value, float time);
+    void AddXuruoDebuff(float value, float time);
+    // The slow starts at value and fades to nothing over the time.
+    void AddMabiDebuff(float value, float time);
+    void AddZhongshangDebuff(float value, float time);
+    void AddCibaoZhongshangDebuff(float value, float time);
+    void AddZuijiuDebuff(float speedValue, float missValue, float time);
+    // Freeze and stun take hold when the chance beats a draw: the skeleton and the
+    // walk and attack routine stand still; an attack under way lands its hits.
+    void AddFreezeDebuff(float value, float time);
+    void AddDizzDebuff(float rate, float time);
+    // Stacks of damage over time, each a routine of its own; their ticks go through
+    // the intake with no attacker.
+    void AddZhongduDebuff(const std::string& fromName, float gapTime, float damage, float holdTime,
+                          bool isLiexing);
+    void AddZhuoshaoDebuff(const std::string& fromName, float gapTime, float damage,
+                           float holdTime);
+    void AddDongShangBuff(float value, float time);
+    // The fire sword's mark: the first of overlapping marks to end clears it.
+    void AddZhuoshaoDebuff_huozhijian(float holdTime);
+    // Pushed back up the field by distance world units, then a fresh walk.
+    void OnJitui(float distance);
+    // Dies at once; from is the attacking cell's object.
+    void AddMiaoSha(engine::GameObject* from);
+    // Dies 0.35 s later.
+    void OnCisha();
+    bool CheckInZhongshang_Physical() const { return zhongshangDebuff > 0; }
+    // The on-hit effects of the attacking cell's traits, in this order.
+    void IceDebuff(engine::GameObject* from);
+    void FreezzDebuff(engine::GameObject* from);
+    void LiedichuiDebuff(engine::GameObject* from);
+
     // The walk and attack routine (held in checkCorou). One restarted after a charge
     // or a knockback finds inMove set and skips the appear wait.
     engine::Routine CheckEnemy();
 
   private:
+    // Where a status look sits under "anima": the template's own place, its origin, or
+    // "barPos" lowered 0.15.
+    enum class LookAt { Template, Origin, BelowBar };
+    // A timed exclusive effect: its look, and what it sets and undoes.
+    struct TimedEffect {
+        engine::Ref<engine::GameObject> Enemy::*look = nullptr;
+        int32_t ps = -1;  // of the battle's numbered effects
+        LookAt at = LookAt::Template;
+        std::function<void(Enemy&)> apply, reset;
+    };
+    void StartExclusive(engine::RoutineHandle Enemy::*handle, TimedEffect effect, float time);
+    engine::Routine TimedEffectIE(TimedEffect effect, float time);
+    // One factor set for the time and back to neutral at the end.
+    void StartFactor(engine::RoutineHandle Enemy::*handle,
+                     engine::Ref<engine::GameObject> Enemy::*look, int32_t ps, float Enemy::*field,
+                     float during, float neutral, float time);
+    // Freeze and stun: on a draw the chance beats, flag set and the skeleton still.
+    void StartHold(engine::RoutineHandle Enemy::*handle,
+                   engine::Ref<engine::GameObject> Enemy::*look, int32_t ps, LookAt at,
+                   bool Enemy::*flag, float chance, float time);
+    engine::Routine MabiIE(float value, float time);
+    engine::Routine DotIE(std::string fromName, float gapTime, float damage, float holdTime,
+                          int32_t Enemy::*counter, engine::Ref<engine::GameObject> look);
+    engine::Routine DongShangIE(float value, float time);
+    engine::Routine HuozhijianIE(float holdTime);
+    engine::Routine JituiIE(float distance);
+    engine::Routine CishaIE();
+    // The look made under "anima" unless one is there already.
+    void EnsureLook(engine::Ref<engine::GameObject>& look, engine::GameObject* tmpl, LookAt at);
+    engine::GameObject* MakeLook(engine::GameObject* tmpl, LookAt at);
+    // The death of the instant kill and the assassination: the health left as a number
+    // of kind 3, credited to fromName, then a hit of 0.
+    void KillOutright(engine::GameObject* from, const std::string& fromName);
+
     // One frame of walking towards the hero at distance d.
     void MoveStep(engine::Vec3 hero, float d);
     // The attack pace, never 0 or less where a wait divides by it.

@@ -5,6 +5,8 @@
 // scene object carries a cell yet, so every hit finds none and every question keeps
 // its neutral answer.
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "engine/base/math.h"
 
@@ -35,6 +37,11 @@ class EnemyHitHooks {
     float Sp_DmgBuffWithDu() const { return 0; }
     float Sp_DmgBuffWithIce() const { return 0; }
     float Sp_DmgBuffWithZhuoshao() const { return 0; }
+    // On-hit status parameters of the cell's traits: ice [value, time], freeze
+    // [chance, time], hammer daze [chance, value, time]; none without the trait.
+    std::optional<std::vector<float>> Sp_GetIceDebuff() const { return std::nullopt; }
+    std::optional<std::vector<float>> Sp_GetFreezeDebuff() const { return std::nullopt; }
+    std::optional<std::vector<float>> Sp_GetLiedichuiDizzParam() const { return std::nullopt; }
     // Effects of a hit and of a kill.
     void Sp_Huozhijian(float /*damage*/, engine::Vec3 /*pos*/, Enemy* /*enemy*/) {}
     void Sp_GenerateShizinuFire(float /*damage*/, Enemy* /*enemy*/) {}

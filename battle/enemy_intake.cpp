@@ -41,7 +41,12 @@ void Enemy::OnAttack(engine::GameObject* target, const std::string& fromName, fl
     if (inDeath) return;
     EnemyHitHooks cell(target);
     const bool hasCell = cell.HasCell();
-    // 2. The attacker's on-hit status effects come with the status effects.
+    // 2. The attacker's on-hit status effects.
+    if (hasCell) {
+        IceDebuff(target);
+        FreezzDebuff(target);
+        LiedichuiDebuff(target);
+    }
 
     // 3. The damage factor.
     float m = 1;

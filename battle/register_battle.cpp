@@ -1,5 +1,6 @@
 #include "battle/register_battle.h"
 
+#include "battle/battle_fuhuo_manager.h"
 #include "battle/battle_manager.h"
 #include "battle/battle_pause_manager.h"
 #include "battle/enemy.h"
@@ -16,6 +17,7 @@ void RegisterBattle() {
     Components::Register<Enemy>();
     Components::Register<Player>();
     Components::Register<BattlePauseManager>();
+    Components::Register<BattleFuhuoManager>();
 }
 
 }  // namespace game

@@ -35,6 +35,10 @@ float RandomStream::Value() {
     return static_cast<float>(Next() >> 40) / 16777215.0f;
 }
 
+float RandomStream::ValueBelowOne() {
+    return static_cast<float>(Next() >> 40) / 16777216.0f;
+}
+
 float RandomStream::Range(float a, float b) {
     return a + (b - a) * Value();
 }

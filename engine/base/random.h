@@ -13,6 +13,8 @@ class RandomStream {
     uint64_t Next();
     // Uniform in [0, 1], both ends included.
     float Value();
+    // Uniform in [0, 1): 1 never comes out.
+    float ValueBelowOne();
     // Uniform in [a, b], both ends included.
     float Range(float a, float b);
     // Uniform in [a, b): b is excluded; gives a when b <= a.

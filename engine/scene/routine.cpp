@@ -151,13 +151,15 @@ RoutineHandle Routines::Start(Component* owner, Routine routine, std::string nam
     st->leaf = h;
     h.promise().state = st.get();
     RoutineState* raw = st.get();
-    s.byId[raw->id] = raw;
+    const uint64_t id = raw->id;
+    s.byId[id] = raw;
     if (owner) owner->routines().push_back(raw);
     s.list.push_back(std::move(st));
     Resume(raw);
     if (raw->stopped) Retire(raw);
+    // A routine that ended at once is freed here: only its id is kept.
     if (!s.stepping) Compact();
-    return RoutineHandle{raw->id};
+    return RoutineHandle{id};
 }
 
 void Routines::Stop(RoutineHandle handle) {

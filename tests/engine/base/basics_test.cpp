@@ -30,6 +30,9 @@ TEST(RandomTest, RangesAndDeterminism) {
         float u = s.Value();
         ASSERT_GE(u, 0.f);
         ASSERT_LE(u, 1.f);
+        float h = s.ValueBelowOne();
+        ASSERT_GE(h, 0.f);
+        ASSERT_LT(h, 1.f);
     }
     EXPECT_EQ(seen.size(), 4u);
     EXPECT_EQ(s.Range(5, 5), 5);

@@ -179,3 +179,16 @@ TEST_F(RoutineTest, StartedDuringStepWaitsForNextFrame) {
     Frame();
     EXPECT_EQ(log.back(), "childend");
 }
+
+TEST_F(RoutineTest, ARoutineThatEndsAtOnceGivesAHandleThatIsNotRunning) {
+    auto done = [](std::vector<std::string>& log) -> Routine {
+        log.push_back("done");
+        co_return;
+    };
+    RoutineHandle h = host->StartRoutine(done(log));
+    EXPECT_EQ(log, (std::vector<std::string>{"done"}));
+    EXPECT_TRUE(h);
+    EXPECT_FALSE(host->IsRunning(h));
+    host->StopRoutine(h);
+    EXPECT_EQ(Routines::Count(), 0u);
+}

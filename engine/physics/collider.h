@@ -50,7 +50,8 @@ class Collider : public Component {
     // Changes each time the collider goes live, so that a contact broken by disabling
     // or deactivation is new when it comes back.
     uint64_t liveId() const { return liveId_; }
-    // The shape around `centre` (world), turned and scaled like the object.
+    // The shape around `centre` (world), turned and scaled like the object; `centre`
+    // only places it (the cache moves a shape by its centre alone).
     virtual detail::WorldShape ShapeAt(Vec3 centre, Quat rotation, Vec3 scale) const = 0;
 
   protected:

@@ -21,7 +21,7 @@ bool Usable(const GameObject* o, int mask) {
 }
 
 bool Finite(Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    return std::isfinite(v.x) & std::isfinite(v.y) & std::isfinite(v.z);
 }
 
 // A usable ray: a finite origin, a direction that can be made unit, a length >= 0.

@@ -66,6 +66,8 @@ void UniformGrid::Build(const std::vector<Aabb>& boxes, bool refit) {
     y0_ = all.min.y - pad;
     nx_ = std::clamp(static_cast<int>(std::ceil((w + 2 * pad) / cell_)), 1, kMaxCellsPerAxis);
     ny_ = std::clamp(static_cast<int>(std::ceil((h + 2 * pad) / cell_)), 1, kMaxCellsPerAxis);
+    x1_ = x0_ + cell_ * nx_;
+    y1_ = y0_ + cell_ * ny_;
 
     // Counting sort of the entries into the cells, in index order.
     const size_t cells = static_cast<size_t>(nx_) * ny_;

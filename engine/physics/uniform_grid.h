@@ -42,8 +42,7 @@ class UniformGrid {
     // entry repeats.
     std::span<const GridItem> wide() const { return wide_; }
     std::span<const GridItem> ColumnAt(float x, float y) const {
-        if (nx_ == 0 || !(x >= x0_ && x <= x0_ + cell_ * nx_ && y >= y0_ && y <= y0_ + cell_ * ny_))
-            return {};
+        if ((nx_ == 0) | !((x >= x0_) & (x <= x1_) & (y >= y0_) & (y <= y1_))) return {};
         return Cell(CellX(x), CellY(y));
     }
 
@@ -75,6 +74,7 @@ class UniformGrid {
     }
 
     float x0_ = 0, y0_ = 0, cell_ = 1, inv_ = 1;
+    float x1_ = 0, y1_ = 0;   // the far edges: x0_ + cell_ * nx_, y0_ + cell_ * ny_
     float typicalWidth_ = 0;  // the entries' median width at the last refit
     int nx_ = 0, ny_ = 0;
     std::vector<uint32_t> start_;  // per cell, into items_; one more than cells
@@ -96,7 +96,7 @@ void UniformGrid::VisitRay(Vec3 origin, Vec3 dir, Vec3 inv, float maxDistance,
     if (!wide_.empty() && !visit(std::span<const GridItem>(wide_), 0.f)) return;
     if (nx_ == 0) return;
     // Clip the ray to the grid's rectangle.
-    const float x1 = x0_ + cell_ * nx_, y1 = y0_ + cell_ * ny_;
+    const float x1 = x1_, y1 = y1_;
     float t0 = 0, t1 = maxDistance;
     auto clip = [&](float o, float d, float id, float lo, float hi) {
         if (d == 0) return o >= lo && o <= hi;
@@ -145,8 +145,7 @@ void UniformGrid::VisitRay(Vec3 origin, Vec3 dir, Vec3 inv, float maxDistance,
 template <class Visit>
 void UniformGrid::VisitBox(const Aabb& box, Visit&& visit) const {
     for (const GridItem& item : wide_) visit(item);
-    if (nx_ == 0 || box.max.x < x0_ || box.max.y < y0_ || box.min.x > x0_ + cell_ * nx_ ||
-        box.min.y > y0_ + cell_ * ny_)
+    if (nx_ == 0 || box.max.x < x0_ || box.max.y < y0_ || box.min.x > x1_ || box.min.y > y1_)
         return;
     const int ix0 = CellX(box.min.x), ix1 = CellX(box.max.x);
     const int iy0 = CellY(box.min.y), iy1 = CellY(box.max.y);

@@ -94,13 +94,17 @@ PhysicsWorld::Placement PhysicsWorld::PlacementOf(size_t i) {
             t.localPosition(), t.localRotation(), t.localScale()};
 }
 
-void PhysicsWorld::Place(size_t i, const Placement& p) {
+void PhysicsWorld::Place(size_t i, const Placement& p, bool turned) {
     // The collider's own object needs no matrix: only its centre, turn and scale.
     const Collider* c = live_[i];
     Vec3 local = p.localPosition;
     if (!(c->center() == Vec3{})) local += p.localRotation * (p.localScale * c->center());
-    shapes_[i] = c->ShapeAt(p.parent.MultiplyPoint(local), p.parentRotation * p.localRotation,
-                            p.parentScale * p.localScale);
+    const Vec3 centre = p.parent.MultiplyPoint(local);
+    if (turned)
+        shapes_[i] =
+            c->ShapeAt(centre, p.parentRotation * p.localRotation, p.parentScale * p.localScale);
+    else
+        shapes_[i].centre = centre;  // the same turn and scale make the same shape elsewhere
     boxes_[i] = Loosened(shapes_[i].Bounds());
     placements_[i] = p;
 }
@@ -117,7 +121,7 @@ void PhysicsWorld::Rebuild() {
     shapes_.resize(live_.size());
     boxes_.resize(live_.size());
     placements_.resize(live_.size());
-    for (size_t i = 0; i < live_.size(); ++i) Place(i, PlacementOf(i));
+    for (size_t i = 0; i < live_.size(); ++i) Place(i, PlacementOf(i), true);
     grid_.Build(boxes_);
     marks_.assign(live_.size(), query_);
 }
@@ -128,8 +132,12 @@ bool PhysicsWorld::Refresh() {
     bool any = false;
     for (size_t i = 0; i < objects_.size(); ++i) {
         Placement p = PlacementOf(i);
-        if (p == placements_[i]) continue;
-        Place(i, p);
+        const Placement& was = placements_[i];
+        if (p == was) continue;
+        // Projectiles and monsters only move: their shapes keep their axes and sizes.
+        Place(i, p,
+              !(p.parentRotation == was.parentRotation && p.parentScale == was.parentScale &&
+                p.localRotation == was.localRotation && p.localScale == was.localScale));
         any = true;
     }
     return any;

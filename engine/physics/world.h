@@ -79,7 +79,9 @@ class PhysicsWorld {
         bool operator==(const Placement& o) const;
     };
     Placement PlacementOf(size_t entry);
-    void Place(size_t entry, const Placement& p);
+    // A shape made anew, or (not `turned`: the same rotations and scales as when it
+    // was last placed) only moved.
+    void Place(size_t entry, const Placement& p, bool turned);
     void Update(bool force);
 
     std::vector<Collider*> all_;  // creation order; null where destroyed

@@ -198,6 +198,15 @@ TEST_F(PhysicsTest, CollidersFollowTheirObjects) {
     EXPECT_EQ(HitName({-20, -5, 0}, {0, 1, 0}), "other");
     other->transform().SetLocalPosition({-10, 0, 0});
     EXPECT_EQ(HitName({-10, -5, 0}, {0, 1, 0}), "other");
+    // Stretched, then turned, between queries: the shape is made anew, not only moved.
+    other->transform().SetLocalScale({3, 1, 1});
+    EXPECT_EQ(HitName({-11.2f, -5, 0}, {0, 1, 0}), "other");
+    other->transform().SetLocalEulerAngles({0, 0, 90});
+    EXPECT_EQ(HitName({-11.2f, -5, 0}, {0, 1, 0}), "");
+    ASSERT_TRUE(Physics::Raycast({-10, -5, 0}, {0, 1, 0}, hit));
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-4f);
+    other->transform().SetLocalEulerAngles({});
+    other->transform().SetLocalScale({1, 1, 1});
     EXPECT_EQ(HitName({10, -5, 0}, {0, 1, 0}), "box");
     box->SetSize({1, 3, 1});  // now 1.5 wide in world x
     EXPECT_EQ(HitName({10.7f, -5, 0}, {0, 1, 0}), "box");

@@ -329,6 +329,12 @@ TEST_F(Hero, BurnsTickOnTheirOwnUntilHeldOutOrTheWaveEnds) {
     SetHealth(100, 100, 0);
     hero->AddZhuoshaoDebuff(1, 0.5f, 3);
     hero->AddZhuoshaoDebuff(0.5f, 0.5f, 1);
+    auto looks = [this] {
+        size_t n = 0;
+        for (GameObject* effect : battle->bulletParent->children()) n += effect->name == "ps5";
+        return n;
+    };
+    EXPECT_EQ(looks(), 2u);  // one per burn, around "buffPos"
     struct Tick {
         double at;
         float health;
@@ -340,9 +346,7 @@ TEST_F(Hero, BurnsTickOnTheirOwnUntilHeldOutOrTheWaveEnds) {
         EXPECT_FLOAT_EQ(hero->curHealth, t.health) << t.at;
     }
     Frames(1);
-    size_t looks = 0;
-    for (GameObject* effect : battle->bulletParent->children()) looks += effect->name == "5";
-    EXPECT_EQ(looks, 0u);
+    EXPECT_EQ(looks(), 0u);
 
     // Once the wave end has run, the next tick ends the burn unharmed; so does the
     // preparation.

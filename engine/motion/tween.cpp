@@ -116,11 +116,18 @@ void ApplyAt(TweenState& t, double pos) {
         if (t.loops >= 0 && pos >= static_cast<double>(d) * loops) {
             loop = loops - 1;
         } else {
-            // Truncation is the floor from 0 on, and much cheaper.
             const double whole = pos / d;
-            loop = whole >= 0 && whole < 2147483648.0 ? static_cast<int>(whole)
-                                                      : static_cast<int>(std::floor(whole));
-            norm = static_cast<float>((pos - static_cast<double>(loop) * d) / d);
+            if (whole >= 0 && whole < 2147483648.0) {
+                // Truncation is the floor from 0 on, and much cheaper.
+                loop = static_cast<int>(whole);
+                norm = static_cast<float>((pos - static_cast<double>(loop) * d) / d);
+            } else {
+                // An endless tween past the int range of loops (days of play on a short
+                // one): only the loop's parity and the fraction are used below.
+                const double below = std::floor(whole);
+                loop = std::fmod(below, 2.0) != 0 ? 1 : 0;
+                norm = static_cast<float>(whole - below);
+            }
         }
     } else {
         loop = t.loops >= 0 ? loops - 1 : 0;

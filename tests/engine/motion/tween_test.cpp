@@ -74,6 +74,14 @@ TEST_F(TweenTest, YoyoLoopsComeBackAndEndlessLoopsKeepGoing) {
     EXPECT_EQ(done, 1);
 }
 
+TEST_F(TweenTest, AnEndlessTweenPastTheIntRangeOfLoopsStaysOnItsPath) {
+    // 2.5e9 loops of a millisecond: more loops than an int holds.
+    Tween::LocalMoveX(obj, 10, 0.001f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+    Frame(2.5e6);
+    EXPECT_GE(Pos().x, 0);
+    EXPECT_LE(Pos().x, 10);
+}
+
 TEST_F(TweenTest, RealTimeTweenRunsAtTimeScaleZeroWhileAGameTimeOneStands) {
     auto game = GameObject::Create("game");
     Tween::LocalMoveX(obj, 10, 1).SetEase(Ease::Linear).SetUpdate(true);

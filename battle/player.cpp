@@ -53,6 +53,28 @@ void Player::OnAttack(engine::GameObject* /*from*/, float /*damage*/, int32_t /*
     engine::Log::Warning("Player.OnAttack: not built yet");
 }
 
+float Player::GetMaxShield() const {
+    engine::Log::Warning("Player.GetMaxShield: not built yet");
+    return 0.f;
+}
+
+void Player::ReviveShield(float /*damage*/) {
+    engine::Log::Warning("Player.ReviveShield: not built yet");
+}
+
+bool Player::CheckIsFullHp() const {
+    engine::Log::Warning("Player.CheckIsFullHp: not built yet");
+    return false;
+}
+
+void Player::Sp_Zhenjindun(int32_t /*equipIndex*/, int32_t /*equipLevel*/) {
+    engine::Log::Warning("Player.Sp_Zhenjindun: not built yet");
+}
+
+void Player::AttackAnima() {
+    engine::Log::Warning("Player.AttackAnima: not built yet");
+}
+
 bool Player::CheckHasShield() const {
     engine::Log::Warning("Player.CheckHasShield: not built yet");
     return false;

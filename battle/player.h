@@ -24,6 +24,14 @@ class Player : public Singleton<Player> {
     // Refits the health to the pieces in the bag.
     void UpdateHealthByChangeEquip();
     void ReviveHp(float damage);
+    // Stand-ins until the hero's shield and looks exist.
+    float GetMaxShield() const;
+    void ReviveShield(float damage);
+    bool CheckIsFullHp() const;
+    // The shield's battle cell refilled the shield.
+    void Sp_Zhenjindun(int32_t equipIndex, int32_t equipLevel);
+    // A battle cell fired.
+    void AttackAnima();
     // Stand-ins until the hero's health, shield and skill exist: a monster's hit (from
     // its object or none; dmgType 0 melee, 1 bullet; atkType the damage number's kind),
     // whether the hero has shield points, and skill energy for a kill.

@@ -3,10 +3,12 @@
 #include "bag/bag_cube.h"
 #include "bag/bag_cube_kong.h"
 #include "bag/bag_move.h"
+#include "bag/battle_equip_cell.h"
 #include "bag/battle_equip_shop.h"
 #include "bag/battle_exp_manager.h"
 #include "bag/equip.h"
 #include "bag/equip_cube.h"
+#include "bag/fly_equip.h"
 #include "bag/nation_buff.h"
 #include "bag/specific_manager.h"
 #include "bag/temp_bag.h"
@@ -26,6 +28,8 @@ void RegisterBag() {
     Components::Register<Equip>();
     Components::Register<EquipCube>();
     Components::Register<NationBuff>();
+    Components::Register<BattleEquipCell>();
+    Components::Register<FlyEquip>();
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // Leaving a battle: the flags drop, the battle view goes behind a black fade and the
 // main menu's music returns. Nothing is granted or saved here.
+#include "bag/fly_equip.h"
 #include "battle/battle_manager.h"
 #include "battle/enemy_manager.h"
 #include "core/audio_manager.h"
@@ -12,7 +13,12 @@ namespace game {
 
 void BattleManager::ClearBattle() {
     if (enemyParent) ToolManager::ClearChild(enemyParent.get());
-    if (bulletParent) ToolManager::ClearChild(bulletParent.get());
+    // Projectiles and pooled effects go back to their pools; the rest is destroyed.
+    if (engine::GameObject* parent = bulletParent.get()) {
+        FlyEquip::ReturnAll(parent);
+        for (engine::GameObject* child : parent->children())
+            if (!child->GetComponent<FlyEquip>()) engine::Destroy(child);
+    }
 }
 
 void BattleManager::ExitBattle(std::function<void()> endAction) {

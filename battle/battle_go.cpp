@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "bag/battle_equip_cell.h"
 #include "bag/battle_equip_shop.h"
 #include "bag/battle_exp_manager.h"
 #include "bag/equip.h"
@@ -165,8 +166,8 @@ void BattleManager::SetBattleEquip() {
             if (rate >= 1 && static_cast<size_t>(rate) <= money->rewardBgSpriteArr.size())
                 bg->sprite = money->rewardBgSpriteArr[static_cast<size_t>(rate - 1)];
         // 3.
-        NotBuiltYet("BattleEquipCell.Init(" + std::to_string(piece->equipIndex) + ", " +
-                    std::to_string(piece->equipLevel) + ")");
+        if (auto* fight = cell->GetComponent<BattleEquipCell>())
+            fight->Init(piece->equipIndex, piece->equipLevel, piece);
         piece->battleCell = cell;
         // 4. The piece's picture flies into its cell, which then shows its own.
         GameObject* image = piece->gameObject()->Find("image");
@@ -189,13 +190,22 @@ void BattleManager::SetBattleEquip() {
             }
         });
     }
-    if (!pieces.empty()) NotBuiltYet("BattleEquipCell.InitNearEquip");
+    // Cast while the bag still shows.
+    for (Equip* piece : pieces)
+        if (GameObject* cell = piece->battleCell.get())
+            if (auto* fight = cell->GetComponent<BattleEquipCell>()) fight->InitNearEquip();
+    if (!pieces.empty())
+        NotBuiltYet(
+            "BattleEquipCell: the equipment traits in battle (neighbour bonuses, enchantments, "
+            "charges, storms, the hit effects)");
     if (equipBag)
         if (GameObject* bag = equipBag->parent()) bag->SetActive(false);
 }
 
 void BattleManager::StopEquip() {
-    if (battleEquipGrid && battleEquipGrid->childCount() > 0) NotBuiltYet("BattleEquipCell.Stop");
+    if (GameObject* grid = battleEquipGrid.get())
+        for (GameObject* child : grid->children())
+            if (auto* cell = child->GetComponent<BattleEquipCell>()) cell->Stop();
 }
 
 }  // namespace game

@@ -1,8 +1,8 @@
 // A monster's landed attack on the hero: the miss draw, the shield breaker and the
 // rage, then a bullet, the snowman's three punches or one blow.
 #include <cmath>
-#include <numbers>
 
+#include "bag/fly_equip.h"
 #include "battle/battle_manager.h"
 #include "battle/enemy.h"
 #include "battle/enemy_manager.h"
@@ -58,12 +58,6 @@ std::optional<BulletKind> BulletOf(int32_t index) {
 Player* Hero() {
     engine::GameObject* hero = BattleManager::Instance()->playerTrans.get();
     return hero ? hero->GetComponent<Player>() : nullptr;
-}
-
-// The rotation about z that turns the up axis along dir (in the field's plane).
-engine::Quat UpAlong(engine::Vec3 dir) {
-    const float deg = std::atan2(-dir.x, dir.y) * 180.f / std::numbers::pi_v<float>;
-    return engine::Quat::Euler({0, 0, deg});
 }
 
 }  // namespace
@@ -132,7 +126,8 @@ void Enemy::ShootBullet(float attack, int32_t textType) {
     const engine::Vec3 target = heroObject->transform().position();
     const engine::Vec3 toward = target - bt.position();
     const float distance = toward.Length();
-    bt.SetRotation(UpAlong(distance > 0.00001f ? toward * (1 / distance) : engine::Vec3{0, 1, 0}));
+    bt.SetRotation(
+        FlyEquip::UpAlong(distance > 0.00001f ? toward * (1 / distance) : engine::Vec3{0, 1, 0}));
     if (kind->spins)
         engine::Tween::LocalRotate(bullet, {0, 0, -360}, kSpinSeconds,
                                    engine::RotateMode::FastBeyond360)

@@ -1,9 +1,9 @@
 #pragma once
 // What a monster's damage intake asks of the battle equipment cell that dealt the
 // hit: its weapon kind, its damage factors and its on-hit and on-kill effects. The
-// intake asks only through this, so the cells and their traits plug in here. No
-// scene object carries a cell yet, so every hit finds none and every question keeps
-// its neutral answer.
+// intake asks only through this, so the cells and their traits plug in here. The
+// weapon kind is the cell's; the trait answers stay neutral until the traits in
+// battle come.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -16,17 +16,18 @@ class GameObject;
 
 namespace game {
 
+class BattleEquipCell;
 class Enemy;
 
 class EnemyHitHooks {
   public:
     // The cell on the attacker; none for no attacker.
     explicit EnemyHitHooks(engine::GameObject* target);
-    bool HasCell() const { return hasCell_; }
+    bool HasCell() const { return cell_ != nullptr; }
 
     // Weapon kinds.
-    bool CheckIsPhysicalWeapon() const { return false; }
-    bool CheckIsMagicWeapon() const { return false; }
+    bool CheckIsPhysicalWeapon() const;
+    bool CheckIsMagicWeapon() const;
     // Same-target streak.
     bool IsLastAttackTarget(const Enemy* /*enemy*/) const { return false; }
     void SetLastAttackTarget(Enemy* /*enemy*/) {}
@@ -52,7 +53,7 @@ class EnemyHitHooks {
     void Sp_ReduceEnemyAtk(Enemy* /*enemy*/) {}
 
   private:
-    bool hasCell_ = false;
+    const BattleEquipCell* cell_ = nullptr;
 };
 
 }  // namespace game

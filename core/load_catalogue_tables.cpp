@@ -4,6 +4,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "bag/battle_equip_shop.h"
 #include "bag/specific_manager.h"
 #include "core/game_data_manager.h"
 #include "core/sheet_reader.h"
@@ -71,6 +72,17 @@ size_t RequirePieceShapes(SheetReader& s, const EquipTable& pieces) {
             s.RequireLength((pieces.*list)[p], levels, row, column, "collection level");
         for (const auto& [row, list] : perStage)
             s.RequireLength((pieces.*list)[p], kMergeStages, row, column, "merge stage");
+        // A fight cell waits its cooldown between attacks and its ring divides by it: every
+        // piece that can become one (all but the money bag) needs one above 0 at every stage.
+        if (s.ok() && static_cast<int32_t>(p) != BattleEquipShop::kMoneyBagIndex) {
+            const float base = pieces.baseCdList[p];
+            if (!(base > 0)) s.Fail(8, column, "gives a cooldown that is not above 0");
+            for (size_t stage = 0; stage < kMergeStages && s.ok(); ++stage)
+                if (!(base * pieces.mergeCdList[p][stage] > 0))
+                    s.Fail(23, column,
+                           "gives merge stage " + std::to_string(stage + 1) +
+                               " a cooldown that is not above 0");
+        }
         const size_t baseTraits = pieces.baseSpecificList[p].size();
         s.RequireLength(pieces.baseSpecificParamList[p], baseTraits, 32, column, "base trait");
         const size_t slots = pieces.specificList[p].size();

@@ -11,6 +11,10 @@
 #include "engine/scene/component.h"
 
 namespace engine {
+
+// A wait of seconds given as a float ends in the frame its decimal value names: 0.1f
+// lies a little above 0.1, and six frames of 1/60 s must still be enough for it.
+constexpr double kWaitSlack = 1e-6;
 namespace {
 
 struct Scheduler {
@@ -200,10 +204,10 @@ void Routines::Step() {
                 ready = true;
                 break;
             case WaitKind::GameSeconds:
-                ready = now >= st->until;
+                ready = now >= st->until - kWaitSlack;
                 break;
             case WaitKind::RealSeconds:
-                ready = realNow >= st->until;
+                ready = realNow >= st->until - kWaitSlack;
                 break;
             case WaitKind::Until:
                 ready = !st->predicate || st->predicate();

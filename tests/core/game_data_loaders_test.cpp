@@ -90,7 +90,8 @@ TEST_F(GameDataLoaders, RecordIOfTheEquipmentSheetLandsAtIndexIOfEveryList) {
         for (size_t row : ints) book.Set("装备", row, c, std::to_string(row * 100 + i));
         for (size_t row : floats) book.Set("装备", row, c, std::to_string(row * 100 + i) + ".5");
         for (size_t row : floatLists) book.Set("装备", row, c, r(row) + "_" + n);
-        for (size_t row : stageLists) book.Set("装备", row, c, r(row) + "_" + n + "_0_0_0");
+        // Above 0 at every stage: a fight cell's cooldown must be.
+        for (size_t row : stageLists) book.Set("装备", row, c, r(row) + "_" + n + ".25_1_1_1");
         book.Set("装备", 45, c, "45_" + n + "_0_0");
         for (size_t row : names) book.Set("装备", row, c, "a" + r(row) + "c" + n + "+b" + n);
         book.Set("装备", 33, c, "a33c" + n + "+b" + n + "+无+无+无");
@@ -159,7 +160,7 @@ TEST_F(GameDataLoaders, RecordIOfTheEquipmentSheetLandsAtIndexIOfEveryList) {
         for (auto [row, f] : floatListFields)
             EXPECT_EQ((e.*f).at(i), (std::vector<float>{float(row), fi})) << row;
         for (auto [row, f] : stageListFields)
-            EXPECT_EQ((e.*f).at(i), (std::vector<float>{float(row), fi, 0, 0, 0})) << row;
+            EXPECT_EQ((e.*f).at(i), (std::vector<float>{float(row), fi + 0.25f, 1, 1, 1})) << row;
         EXPECT_EQ(e.doubleSelectImageParamList.at(i), (std::vector<float>{45, fi, 0, 0}));
         EXPECT_EQ(e.rateList.at(i), int32_t(i + 1));
         EXPECT_EQ(e.specificList.at(i),
@@ -312,6 +313,24 @@ TEST_F(GameDataLoaders, AListOfTheWrongShapeOrATopLevelOutOfRangeStopsTheStartUp
         ExpectLoadFailsAt(shipped, c);
         EXPECT_EQ(ErrorLines(), 1) << c.sheet;
     }
+}
+
+// A fight cell waits its cooldown between attacks and its ring divides by it: a
+// cooldown of 0 or less at any merge stage stops the start-up, except for the money
+// bag (column 7), which never fights.
+TEST_F(GameDataLoaders, APieceThatCanFightWithoutACooldownStopsTheStartUpAtItsCell) {
+    const BadCell cases[] = {
+        {"装备", 8, 1, "0", "gives a cooldown that is not above 0"},
+        {"装备", 8, 3, "-1", "gives a cooldown that is not above 0"},
+        {"装备", 23, 2, "1_1_0_1_1", "gives merge stage 3 a cooldown that is not above 0"},
+        {"装备", 23, 21, "1_1_1_1_-0.5", "gives merge stage 5 a cooldown that is not above 0"},
+    };
+    const Book shipped = Book::Shipped("GameData_fuli");
+    for (const BadCell& c : cases) {
+        ExpectLoadFailsAt(shipped, c);
+        EXPECT_EQ(ErrorLines(), 1) << c.sheet;
+    }
+    EXPECT_TRUE(LoadWithCell(shipped, "装备", 23, 7, "0_0_0_0_0")) << LoadErrorLine();
 }
 
 // The battle shop's goods-type weights are three numbers; a merge level's weights are

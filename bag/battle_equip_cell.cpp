@@ -1,0 +1,439 @@
+// The fight cell's set-up, its neighbours, its attack loop, its sums and its
+// regeneration ticks (the attack itself is in battle_equip_cell_attack.cpp).
+#include "bag/battle_equip_cell.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "bag/bag_cube.h"
+#include "bag/bag_rays.h"
+#include "bag/battle_exp_manager.h"
+#include "bag/equip.h"
+#include "bag/equip_cube.h"
+#include "bag/nation_buff.h"
+#include "bag/specific_manager.h"
+#include "battle/battle_manager.h"
+#include "battle/player.h"
+#include "core/audio_manager.h"
+#include "economy/dungeon_manager.h"
+#include "engine/base/random.h"
+#include "engine/scene/fields.h"
+#include "engine/ui/image.h"
+#include "progression/equip_manager.h"
+#include "progression/role_manager.h"
+
+namespace game {
+
+namespace {
+
+using engine::Vec3;
+
+engine::Image* ImageAt(engine::GameObject* root, const char* path) {
+    engine::GameObject* node = root ? root->Find(path) : nullptr;
+    return node ? node->GetComponent<engine::Image>() : nullptr;
+}
+
+Player* Hero() {
+    engine::GameObject* hero = BattleManager::Instance()->playerTrans.get();
+    return hero ? hero->GetComponent<Player>() : nullptr;
+}
+
+// Element 2 of a role trait's list, 0 without the list.
+float Third(const std::optional<RoleManager::Params>& p) {
+    return p && p->size() > 2 ? (*p)[2] : 0.f;
+}
+
+constexpr float kPitch = bagrays::kPitch;
+
+// The ray offsets of neighbour states 0 to 3, in the order they are cast.
+std::vector<Vec3> NeighbourOffsets(int32_t stateType) {
+    std::vector<Vec3> out;
+    switch (stateType) {
+        case 0:
+            return {{kPitch, 0, 0}, {-kPitch, 0, 0}, {0, kPitch, 0}, {0, -kPitch, 0}};
+        case 1:
+            return {{kPitch, 0, 0}, {-kPitch, 0, 0}};
+        case 2:
+            for (float sign : {1.f, -1.f})
+                for (int k = 1; k <= 4; ++k) out.push_back({sign * kPitch * k, 0, 0});
+            return out;
+        case 3:
+            for (float sign : {1.f, -1.f})
+                for (int k = 1; k <= 6; ++k) out.push_back({0, sign * kPitch * k, 0});
+            return out;
+        default:
+            return out;
+    }
+}
+
+}  // namespace
+
+void BattleEquipCell::Describe(engine::TypeBuilder<BattleEquipCell>& b) {
+    b.Field("equipIndex", &BattleEquipCell::equipIndex)
+        .Field("equipLevel", &BattleEquipCell::equipLevel);
+}
+
+void BattleEquipCell::Init(int32_t index, int32_t level, Equip* from) {
+    EquipManager* equips = EquipManager::Instance();
+    // 1.
+    equipIndex = index;
+    equipLevel = level;
+    fromEquip = from;
+    equipDrawLevel = equips->GetEquipLevel(equips->GetEquipName(equipIndex));
+    maxMergeLevel = equips->GetMaxMergeLevel(equipIndex);
+    // 2. Started by name, so that Stop ends it by name.
+    stoppedForWave_ = false;
+    pausedByStorm_ = false;
+    loop_ = StartRoutine(EnterCd(), kLoopName);
+    // 3.
+    equipType = equips->GetEquipType(equipIndex);
+    // 4. The fire-glove and water-belt enchantments come with the traits in battle.
+    // 5.
+    ReadTurnBuffs();
+}
+
+void BattleEquipCell::ReadTurnBuffs() {
+    Equip* piece = fromEquip.get();
+    if (!piece) return;
+    // A later cell of the piece overwrites an earlier one: the values are not summed.
+    for (const auto& cube : piece->childCubeArr) {
+        BagCube* bagCell = cube ? cube->curBagCube.get() : nullptr;
+        const NationBuff* tag =
+            bagCell ? bagCell->gameObject()->GetComponentInChildren<NationBuff>() : nullptr;
+        if (!tag || tag->buffValue.empty()) continue;
+        const float v = tag->buffValue[0];
+        if (tag->buffName == "攻击格子")
+            turnBuff_atk = v;
+        else if (tag->buffName == "速度格子")
+            turnBuff_speed = v;
+        else if (tag->buffName == "血量格子")
+            turnBuff_hp = v;
+        else if (tag->buffName == "回血叠盾格子")
+            turnBuff_revive = v;
+        else if (tag->buffName == "暴击格子")
+            turnBuff_crit = v;
+    }
+}
+
+void BattleEquipCell::InitNearEquip() {
+    nearEquipList = GetNearEquip(0);
+    nearEquipList_LeftRight = GetNearEquip(1);
+    nearEquipList_Hor = GetNearEquip(2);
+    nearEquipList_Ver = GetNearEquip(3);
+    nearEquipList_All = GetNearEquip(4);
+}
+
+std::vector<engine::Ref<BattleEquipCell>> BattleEquipCell::GetNearEquip(int32_t stateType) const {
+    std::vector<engine::Ref<BattleEquipCell>> out;
+    auto add = [&](Equip* piece) {
+        engine::GameObject* cellObject = piece ? piece->battleCell.get() : nullptr;
+        auto* cell = cellObject ? cellObject->GetComponent<BattleEquipCell>() : nullptr;
+        if (!cell || cell == this) return;
+        for (const auto& known : out)
+            if (known.get() == cell) return;
+        out.emplace_back(cell);
+    };
+    if (stateType == 4) {
+        if (engine::GameObject* bag = BattleManager::Instance()->equipBag.get())
+            for (engine::GameObject* child : bag->children()) add(child->GetComponent<Equip>());
+        return out;
+    }
+    Equip* piece = fromEquip.get();
+    if (!piece) return out;
+    const std::vector<Vec3> offsets = NeighbourOffsets(stateType);
+    for (const auto& cube : piece->childCubeArr) {
+        if (!cube) continue;
+        const Vec3 at = cube->transform().position();
+        for (const Vec3& offset : offsets)
+            if (auto* hit = bagrays::Under<EquipCube>(at + offset, bagrays::kEquipCellMask))
+                add(hit->equip.get());
+    }
+    return out;
+}
+
+void BattleEquipCell::Stop() {
+    stoppedForWave_ = true;
+    StopRoutine(kLoopName);
+}
+
+void BattleEquipCell::PauseForStorm() {
+    if (!IsCycling()) return;
+    pausedByStorm_ = true;
+    StopRoutine(kLoopName);
+}
+
+void BattleEquipCell::ResumeAfterStorm() {
+    // A stop of the settlement or of a monster's seal during the storm holds for the wave.
+    if (!pausedByStorm_ || stoppedForWave_) return;
+    pausedByStorm_ = false;
+    loop_ = StartRoutine(EnterCd(), kLoopName);
+}
+
+void BattleEquipCell::FillTo(float duration) {
+    engine::Image* ring = ImageAt(gameObject(), "fillRotate");
+    if (!ring) return;
+    fillTween_ = engine::Tween::Fill(ring, 0, duration).SetEase(engine::Ease::Linear);
+}
+
+engine::Routine BattleEquipCell::EnterCd() {
+    // 1.
+    co_await engine::WaitSeconds{kFirstWait};
+    // 2. A random phase, so that cells of equal cooldown do not fire together.
+    float cd = GetCd();
+    const float phase = engine::Random::Range(0.f, 0.95f * cd);
+    if (engine::Image* ring = ImageAt(gameObject(), "fillRotate")) {
+        ring->gameObject()->SetActive(true);
+        ring->fillAmount = cd > 0 ? (cd - phase) / cd : 0.f;
+    }
+    FillTo(cd - phase);
+    co_await engine::WaitSeconds{cd - phase};
+    // 3.
+    for (;;) {
+        fillTween_.Kill();
+        if (engine::Image* ring = ImageAt(gameObject(), "fillRotate")) ring->fillAmount = 1;
+        AttackTarget();
+        ReviveHp();
+        ReviveShield();
+        cd = GetCd();  // read anew: gains of this cycle apply from the next
+        FillTo(cd);
+        co_await engine::WaitSeconds{cd};
+    }
+}
+
+float BattleEquipCell::GetCd() const {
+    const float common =
+        BattleExpManager::Existing() ? BattleExpManager::Existing()->GetCommonBuff("加速") : 0.f;
+    return EquipManager::Instance()->GetCd(equipIndex, equipLevel) / (1 + common + Sp_GetCdBuff());
+}
+
+// Regeneration.
+
+void BattleEquipCell::ReviveHp() {
+    Player* hero = Hero();
+    if (!hero) return;
+    // 1. The dark magic hat's drain comes with the traits in battle; it answers 0 here.
+    // 2. The percent part asks for the maximum health only where it counts.
+    EquipManager* equips = EquipManager::Instance();
+    const float constant = equips->GetHpReviveConst(equipDrawLevel, equipIndex, equipLevel);
+    const float percent = equips->GetHpRevivePercent(equipDrawLevel, equipIndex, equipLevel);
+    const float base = constant + (percent != 0 ? percent * hero->GetMaxHealth() : 0.f);
+    if (base == 0) return;
+    const float amount = base * (1 + Sp_GetSpValue(kMagicHat, "魔法帽回血") +
+                                 Sp_GetSpValue(kBelt, "腰带回复") + turnBuff_revive);
+    // 3.
+    if (amount > 0) {
+        hero->ReviveHp(amount);
+        if (!hero->CheckIsFullHp()) AudioManager::Instance()->PlayAudio("加血", false);
+    }
+}
+
+void BattleEquipCell::ReviveShield() {
+    Player* hero = Hero();
+    if (!hero) return;
+    EquipManager* equips = EquipManager::Instance();
+    const float constant = equips->GetShieldReviveConst(equipDrawLevel, equipIndex, equipLevel);
+    const float percent = equips->GetShieldRevivePercent(equipDrawLevel, equipIndex, equipLevel);
+    const float base = constant + (percent != 0 ? percent * hero->GetMaxShield() : 0.f);
+    if (base == 0) return;
+    // The national bonus comes after the daily factor here, unlike the healing tick.
+    const float amount =
+        base *
+        ((1 + Sp_GetShieldAdd()) * DungeonManager::Instance()->GetShieldBuff() + turnBuff_revive);
+    if (amount > 0) {
+        hero->ReviveShield(amount);
+        AudioManager::Instance()->PlayAudio("加盾", false);
+        hero->Sp_Zhenjindun(equipIndex, equipLevel);
+    }
+}
+
+void BattleEquipCell::UpgradeLevel() {
+    equipLevel = std::min(maxMergeLevel, equipLevel + 1);
+    EquipManager* equips = EquipManager::Instance();
+    const std::string sprite =
+        equips->GetEquipUISprite(equips->GetEquipName(equipIndex), equipLevel, 0);
+    for (const char* path : {"equip", "fill"})
+        if (engine::Image* image = ImageAt(gameObject(), path)) image->sprite = sprite;
+    if (Equip* piece = fromEquip.get()) piece->UpgradeEquip();
+    if (engine::GameObject* ps = BattleManager::Instance()->BattlePs(kUpgradePs)) {
+        engine::GameObject* effect = engine::Instantiate(ps, gameObject());
+        effect->transform().SetLocalPosition({0, 0, 0});
+        effect->SetActive(true);
+        engine::Destroy(effect, kUpgradePsSeconds);
+    }
+}
+
+// The trait gate and classification.
+
+bool BattleEquipCell::Sp_CheckEnable(int32_t targetIndex, const std::string& spName) const {
+    Player* hero = Hero();
+    return hero && hero->Sp_CheckEnable(targetIndex, spName, equipIndex);
+}
+
+float BattleEquipCell::Sp_GetSpValue(int32_t targetIndex, const std::string& spName) const {
+    // Only the owning piece asks the gate: the others would get 0 from it anyway.
+    if (targetIndex != equipIndex) return 0.f;
+    Player* hero = Hero();
+    return hero ? hero->Sp_GetSpValue(targetIndex, spName, equipIndex) : 0.f;
+}
+
+bool BattleEquipCell::CheckIsPhysicalWeapon() const {
+    return equipType == "物理近战武器" || equipType == "物理远程武器";
+}
+bool BattleEquipCell::CheckIsMagicWeapon() const {
+    return equipType == "魔法武器";
+}
+bool BattleEquipCell::CheckIsFangju() const {
+    return equipType == "防具";
+}
+size_t BattleEquipCell::CellCount() const {
+    return fromEquip ? fromEquip->childCubeArr.size() : 0;
+}
+bool BattleEquipCell::CheckIsOneWeapon() const {
+    const size_t n = CellCount();
+    return n == 1 || n == 2;
+}
+bool BattleEquipCell::CheckIsThreeWeapon() const {
+    const size_t n = CellCount();
+    return n == 3 || n == 4;
+}
+int32_t BattleEquipCell::GetElement() const {
+    return EquipManager::Instance()->GetEquipElement(equipIndex, equipLevel);
+}
+bool BattleEquipCell::CheckBulletIsRotate() const {
+    return equipIndex == kNinjaStar || equipIndex == kThrowingAxe || equipIndex == kPoisonBottle ||
+           equipIndex == kBoomerang || equipIndex == kGourd;
+}
+bool BattleEquipCell::CheckHasChuantouPower() const {
+    return Sp_CheckEnable(kThrowingAxe, "投掷斧穿透") || Sp_CheckEnable(kBoomerang, "回旋镖穿透");
+}
+
+// Sums. The neighbour bonuses, the enchantments' own terms and the other effects of
+// the traits in battle answer 0 until those come.
+
+float BattleEquipCell::Sp_GetCdBuff() const {
+    RoleManager* roles = RoleManager::Instance();
+    float sum = Sp_GetSpValue(kDagger, "匕首攻速") + Sp_GetSpValue(kShortBow, "短弓攻速") +
+                Sp_GetSpValue(kMagicHat, "魔法帽冷却") + Sp_GetSpValue(kGlove, "手套冷却") +
+                Sp_GetSpValue(kPoisonBottle, "毒药瓶攻速") +
+                Sp_GetSpValue(kEarthHammer, "裂地锤攻速");
+    if (equipIndex == kThrowingAxe && equipLevel == 5) {
+        Player* hero = Hero();
+        if (hero && hero->CheckIsFullHp()) sum += Sp_GetSpValue(kThrowingAxe, "地之斧满血攻速强化");
+    }
+    sum += gloveJisuValue;
+    if (equipIndex == kSword) sum += Third(roles->Sp_Changjian());
+    sum += DcCitiao_GetSpeedBuff() + waterYaodaiAtkSpeed;
+    if (equipIndex == kGourd) sum += Third(roles->Sp_Hulu());
+    return sum + turnBuff_speed;
+}
+
+float BattleEquipCell::Sp_GetAtkBuff() const {
+    RoleManager* roles = RoleManager::Instance();
+    float sum = Sp_GetSpValue(kSword, "宝剑攻击") + Sp_GetSpValue(kNinjaStar, "忍者镖攻击") +
+                Sp_GetSpValue(kIceStaff, "冰杖攻击") + fireGloveAtk +
+                roles->Sp_ShuiAtkAdd(GetElement());
+    if (equipIndex == kDagger) sum += Third(roles->Sp_Bishou());
+    return sum + Sp_GetSpValue(kFootball, "足球攻击") + turnBuff_atk;
+}
+
+float BattleEquipCell::Sp_GetCritBuff() const {
+    RoleManager* roles = RoleManager::Instance();
+    float sum = Sp_GetSpValue(kDagger, "匕首暴击") + Sp_GetSpValue(kNinjaStar, "忍者镖暴击") +
+                Sp_GetSpValue(kCrossbow, "十字弩暴击") + Sp_GetSpValue(kFireBook, "火书暴击") +
+                roles->Sp_FengCritAdd(GetElement());
+    if (CheckIsPhysicalWeapon()) sum += roles->Sp_PhysicsCritAdd();
+    return sum + turnBuff_crit;
+}
+
+float BattleEquipCell::Sp_GetCritDmgBuff() const {
+    float sum = Sp_GetSpValue(kDagger, "匕首暴伤") + Sp_GetSpValue(kSword, "宝剑暴伤");
+    if (equipLevel == 5) sum += Sp_GetSpValue(kThrowingAxe, "暗之斧暴伤强化");
+    return sum;
+}
+
+float BattleEquipCell::Sp_GetShieldAdd() const {
+    return Sp_GetSpValue(kGlove, "手套叠甲") + Sp_GetSpValue(kShield, "盾牌叠甲");
+}
+
+float BattleEquipCell::DcCitiao_GetAtkBuff() const {
+    DungeonManager* dc = DungeonManager::Instance();
+    return (CheckIsPhysicalWeapon() ? dc->GetWuliAtkBuff() : 1.f) *
+           (CheckIsMagicWeapon() ? dc->GetMofaAtkBuff() : 1.f) *
+           (CheckIsThreeWeapon() ? dc->GetThreeAtkBuff() : 1.f) * dc->GetAllAtkBuff();
+}
+
+float BattleEquipCell::DcCitiao_GetSpeedBuff() const {
+    return CheckIsOneWeapon() ? DungeonManager::Instance()->GetOneSpeedBuff() : 0.f;
+}
+
+int32_t BattleEquipCell::Sp_GetDuochongCount() const {
+    int32_t scatter = 0;
+    if (equipIndex == kBrick && Sp_CheckEnable(kBrick, "板砖散射")) {
+        // Both ends of the brick's scatter can be drawn.
+        const std::vector<float> p = SpParams("板砖散射");
+        if (p.size() > 1)
+            scatter = engine::Random::Range(static_cast<int>(p[0]), static_cast<int>(p[1]) + 1);
+    }
+    return scatter + static_cast<int32_t>(Sp_GetSpValue(kShortBow, "短弓散射")) +
+           static_cast<int32_t>(Sp_GetSpValue(kShortBow, "短弓强化散射"));
+}
+
+int32_t BattleEquipCell::Sp_GetChuantouCount() const {
+    int32_t n = static_cast<int32_t>(Sp_GetSpValue(kShortBow, "短弓穿透"));
+    if (equipLevel == 5)
+        n += static_cast<int32_t>(Sp_GetSpValue(kShortBow, "风之刃")) +
+             static_cast<int32_t>(Sp_GetSpValue(kShortBow, "风之刃穿透强化"));
+    return n;
+}
+
+int32_t BattleEquipCell::Sp_GetTansheCount() const {
+    int32_t n = static_cast<int32_t>(Sp_GetSpValue(kNinjaStar, "忍者镖弹射"));
+    if (equipLevel == 5) n += static_cast<int32_t>(Sp_GetSpValue(kNinjaStar, "风之忍者镖弹射次数"));
+    return n;
+}
+
+int32_t BattleEquipCell::Sp_GetLianfaCount() const {
+    return static_cast<int32_t>(Sp_GetSpValue(kBoomerang, "回旋镖多重")) +
+           static_cast<int32_t>(Sp_GetSpValue(kNinjaStar, "忍者镖多重")) +
+           static_cast<int32_t>(Sp_GetSpValue(kThunderStaff, "雷杖多重")) +
+           static_cast<int32_t>(Sp_GetSpValue(kThunderStaff, "雷杖强化多重"));
+}
+
+int32_t BattleEquipCell::Sp_GetLineLianfaCount() const {
+    return static_cast<int32_t>(Sp_GetSpValue(kCrossbow, "十字弩连发")) +
+           static_cast<int32_t>(Sp_GetSpValue(kCrossbow, "十字弩强化连发"));
+}
+
+int32_t BattleEquipCell::Sp_BoundBounce() const {
+    return equipLevel == 5 ? static_cast<int32_t>(Sp_GetSpValue(kShortBow, "风之刃边界反弹")) : 0;
+}
+
+std::vector<float> BattleEquipCell::SpParams(const std::string& spName) const {
+    const int32_t index = SpecificManager::Instance()->GetSpecificIndex(spName);
+    const auto& params = SpecificManager::Instance()->equipSpParamArr;
+    return index >= 0 && static_cast<size_t>(index) < params.size()
+               ? params[static_cast<size_t>(index)]
+               : std::vector<float>{};
+}
+
+// Hooks of the traits in battle, neutral here.
+
+float BattleEquipCell::Sp_GetZhongshangCritAdd() const {
+    return 0;
+}
+float BattleEquipCell::Sp_GetZhongshangAtkAdd() const {
+    return 0;
+}
+float BattleEquipCell::Sp_GetZhongduRandom() const {
+    return 0;
+}
+std::vector<float> BattleEquipCell::Sp_FengBiaoFenlie() const {
+    return windStarSplit;
+}
+void BattleEquipCell::GenerateFenlie(float, float, float, engine::Vec3, engine::Vec3, Enemy*) {}
+void BattleEquipCell::OnHit(Enemy* enemy, float damage) {
+    if (hitListener) hitListener(enemy, damage);
+}
+
+}  // namespace game

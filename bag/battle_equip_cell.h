@@ -1,0 +1,177 @@
+#pragma once
+// A placed piece in a fight: the tile in the battle grid that runs the piece's attack
+// loop. Every cycle of its cooldown it attacks a monster (projectiles leave from the
+// hero; the thunder staff strikes at the target), heals the hero and adds to the
+// hero's shield by the piece's regeneration values. It sums the piece's trait values
+// into its attack, crit, cooldown and shot counts and knows its neighbours in the bag.
+// What a piece does is data: an attack above 0 shoots, regeneration values heal.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/math.h"
+#include "engine/motion/tween.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/type_info.h"
+
+namespace game {
+
+class Enemy;
+class Equip;
+
+// The values of one attack, taken when it starts and read by its salvos, its
+// projectiles and its hit callback.
+struct AttackSnapshot {
+    engine::Ref<Enemy> target;
+    float damage = 0;  // before crit
+    float crit = 0;
+    float critDmg = 0;
+    int32_t duochongCount = 1;    // projectiles per shot, in a fan
+    int32_t lineLianfaCount = 1;  // shots per salvo, 0.1 s apart
+    int32_t lianfaCount = 1;      // salvos per attack
+    int32_t chuantouCount = 1;    // pierce budget
+    int32_t tansheCount = 1;      // ricochet budget
+    int32_t bounceCount = 0;      // wall bounces
+    int32_t bounceAllCount = 0;   // free bounces off anything
+    float moveTime = 5;           // flight-time limit, seconds
+    float flySpeedAdd = 1;
+    float flyDistance = 0;  // world units
+    float atkRandom = 0;    // splash radius (table units)
+    bool couldHuixuan = false;
+    float sizeSpAdd = 1;
+};
+
+class BattleEquipCell : public engine::Component {
+  public:
+    // Piece indices the cell's own code tells apart.
+    static constexpr int32_t kDagger = 0, kSword = 1, kShortBow = 2, kNinjaStar = 3, kMagicHat = 4,
+                             kGlove = 5, kIceStaff = 7, kThrowingAxe = 8, kPoisonBottle = 9,
+                             kBoomerang = 10, kShield = 11, kCrossbow = 12, kFireBook = 13,
+                             kEarthHammer = 14, kThunderStaff = 15, kBelt = 16, kFootball = 17,
+                             kRing = 18, kGourd = 19, kBrick = 20;
+    static constexpr const char* kLoopName = "EnterCd";
+    static constexpr float kFirstWait = 0.5f;
+    static constexpr float kSalvoWait = 0.4f;
+    static constexpr float kShotGap = 0.1f;
+    static constexpr float kThunderLife = 1.3f;
+    static constexpr float kUpgradePsSeconds = 3;
+    static constexpr int kUpgradePs = 8;
+
+    int32_t equipIndex = 0;
+    int32_t equipLevel = 0;
+    int32_t equipDrawLevel = 0;
+    engine::Ref<Equip> fromEquip;
+    int32_t maxMergeLevel = 4;
+    std::string equipType;
+    float ydytCount = 0;
+    int32_t huixuanXuliCount = 0;
+    engine::Ref<engine::GameObject> xuliPs;
+    float fireGloveAtk = 0;
+    engine::RoutineHandle gloveJisuCorou;
+    float gloveJisuValue = 0;
+    int32_t liannuXuliCount = 0;
+    engine::Ref<engine::GameObject> liannuXuliGo;
+    float waterYaodaiAtkSpeed = 0;
+    float turnBuff_atk = 0, turnBuff_speed = 0, turnBuff_hp = 0, turnBuff_revive = 0,
+          turnBuff_crit = 0;
+    engine::Ref<engine::GameObject> lastAttackTarget;
+    int32_t attackCount = 0;
+    std::vector<engine::Ref<BattleEquipCell>> nearEquipList, nearEquipList_LeftRight,
+        nearEquipList_Hor, nearEquipList_Ver, nearEquipList_All;
+
+    static void Describe(engine::TypeBuilder<BattleEquipCell>& b);
+
+    // Sets the cell up from its piece and starts the attack loop.
+    void Init(int32_t equipIndex, int32_t equipLevel, Equip* from);
+    // The five neighbour lists, cast while the bag still shows.
+    void InitNearEquip();
+    // 0 the 4-neighbours, 1 left and right, 2 the row, 3 the column, 4 every other cell.
+    std::vector<engine::Ref<BattleEquipCell>> GetNearEquip(int32_t stateType) const;
+    // Ends the attack loop for the wave: the cell neither attacks nor regenerates.
+    void Stop();
+    // Whether the attack loop runs (a stopped cell's does not).
+    bool IsCycling() const { return IsRunning(loop_); }
+    // The crossbow storm pauses the loop while it fires and restarts it after; a
+    // cell stopped meanwhile stays stopped.
+    void PauseForStorm();
+    void ResumeAfterStorm();
+
+    float GetCd() const;
+    void AttackTarget();
+    void ReviveHp();
+    void ReviveShield();
+    void UpgradeLevel();
+
+    int32_t GetLevel() const { return equipLevel; }
+    void SetLastAttackTarget(engine::GameObject* target) { lastAttackTarget = target; }
+    engine::GameObject* GetLastAttackTarget() const { return lastAttackTarget.get(); }
+    void AddAttackCount() { ++attackCount; }
+    void ClearAttackCount() { attackCount = 0; }
+
+    // The trait gate for this piece.
+    bool Sp_CheckEnable(int32_t targetIndex, const std::string& spName) const;
+    float Sp_GetSpValue(int32_t targetIndex, const std::string& spName) const;
+
+    // Classification.
+    bool CheckIsPhysicalWeapon() const;
+    bool CheckIsMagicWeapon() const;
+    bool CheckIsFangju() const;
+    bool CheckIsOneWeapon() const;    // covers 1 or 2 bag cells
+    bool CheckIsThreeWeapon() const;  // covers 3 or 4 bag cells
+    int32_t GetElement() const;
+    bool CheckBulletIsRotate() const;
+    bool CheckHasChuantouPower() const;
+
+    // Stat sums, read anew on every cycle.
+    float Sp_GetCdBuff() const;
+    float Sp_GetAtkBuff() const;
+    float Sp_GetCritBuff() const;
+    float Sp_GetCritDmgBuff() const;
+    float Sp_GetShieldAdd() const;
+    float DcCitiao_GetAtkBuff() const;
+    float DcCitiao_GetSpeedBuff() const;
+    int32_t Sp_GetDuochongCount() const;
+    int32_t Sp_GetChuantouCount() const;
+    int32_t Sp_GetTansheCount() const;
+    int32_t Sp_GetLianfaCount() const;
+    int32_t Sp_GetLineLianfaCount() const;
+    int32_t Sp_BoundBounce() const;
+
+    // What the traits in battle will hang on a hit; neutral until they come.
+    float Sp_GetZhongshangCritAdd() const;
+    float Sp_GetZhongshangAtkAdd() const;
+    float Sp_GetZhongduRandom() const;
+    // The wind star's split: [copies, damage cut], or empty.
+    std::vector<float> Sp_FengBiaoFenlie() const;
+    void GenerateFenlie(float damage, float crit, float critMul, engine::Vec3 dir, engine::Vec3 pos,
+                        Enemy* enemy);
+    void OnHit(Enemy* enemy, float damage);
+    // Until the traits in battle fill them: what the wind star's split answers, and
+    // who hears the hit callback (both empty in a game).
+    std::vector<float> windStarSplit;
+    std::function<void(Enemy*, float)> hitListener;
+
+    // The fan of n directions around d: d, then alternately 1/6 steps to either side.
+    static std::vector<engine::Vec3> FanDirections(engine::Vec3 d, int32_t n);
+
+    // The salvos of one attack, started by AttackTarget.
+    engine::Routine ShootIe(AttackSnapshot shot);
+
+  private:
+    engine::Routine EnterCd();
+    void ReadTurnBuffs();
+    void CreateBullet(const AttackSnapshot& shot, engine::Vec3 dir);
+    void Strike(const AttackSnapshot& shot, Enemy* target, engine::Vec3 at);
+    void FillTo(float duration);
+    size_t CellCount() const;
+    std::vector<float> SpParams(const std::string& spName) const;
+
+    engine::RoutineHandle loop_;
+    engine::TweenHandle fillTween_;
+    bool stoppedForWave_ = false;
+    bool pausedByStorm_ = false;
+};
+
+}  // namespace game

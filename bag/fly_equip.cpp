@@ -250,7 +250,7 @@ void FlyEquip::OnTriggerEnter(engine::Collider& other) {
     BattleEquipCell* source = Source();
     float c = crit;
     float d = damage;
-    if (source && enemy->zhongshangDebuff > 0) {
+    if (source && enemy->CheckInZhongshang_Physical()) {
         c += source->Sp_GetZhongshangCritAdd();
         d *= 1 + source->Sp_GetZhongshangAtkAdd();
     }

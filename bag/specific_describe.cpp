@@ -21,26 +21,34 @@ size_t PlaceholderAt(std::string_view describe, size_t at, size_t& length) {
 
 }  // namespace
 
-std::string FillSpecificDescribe(std::string_view describe, const std::vector<int32_t>& paramTypes,
-                                 const std::vector<float>& params, std::string_view color) {
+std::string FillDescribeValues(std::string_view describe, const std::vector<std::string>& shown) {
     // One pass, so a written value or colour is never taken for a placeholder.
     std::string out;
-    out.reserve(describe.size() + params.size() * 24);
+    out.reserve(describe.size() + shown.size() * 24);
     for (size_t at = 0; at < describe.size();) {
         size_t length = 0;
         const size_t n = PlaceholderAt(describe, at, length);
-        if (n == 0 || n > params.size()) {
+        if (n == 0 || n > shown.size()) {
             out += describe[at++];
             continue;
         }
-        float value = params[n - 1];
-        if (n <= paramTypes.size() && paramTypes[n - 1] == kPercentDisplay) value *= 100;
-        out.append("<color=").append(color).append(">");
-        out += numfmt::FloatText(value);
-        out += "</color>";
+        out += shown[n - 1];
         at += length;
     }
     return out;
+}
+
+std::string FillSpecificDescribe(std::string_view describe, const std::vector<int32_t>& paramTypes,
+                                 const std::vector<float>& params, std::string_view color) {
+    std::vector<std::string> shown;
+    shown.reserve(params.size());
+    for (size_t k = 0; k < params.size(); ++k) {
+        float value = params[k];
+        if (k < paramTypes.size() && paramTypes[k] == kPercentDisplay) value *= 100;
+        shown.push_back("<color=" + std::string(color) + ">" + numfmt::FloatText(value) +
+                        "</color>");
+    }
+    return FillDescribeValues(describe, shown);
 }
 
 }  // namespace game

@@ -16,6 +16,10 @@ inline constexpr std::string_view kSpValueColor = "#3CFF00";
 // + "</color>", the value in the game's default number text (at most 7 significant
 // digits, so 0.15 at type 2 reads 15). A parameter without a display type shows as it
 // is; placeholders beyond the parameters stay as written.
+// Every "[i]" for i = 1 to the count of shown becomes shown[i - 1] as it stands;
+// placeholders beyond it stay as written.
+std::string FillDescribeValues(std::string_view describe, const std::vector<std::string>& shown);
+
 std::string FillSpecificDescribe(std::string_view describe, const std::vector<int32_t>& paramTypes,
                                  const std::vector<float>& params, std::string_view color);
 

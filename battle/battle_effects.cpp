@@ -20,6 +20,16 @@ engine::GameObject* SpawnEffect(engine::GameObject* tmpl, engine::GameObject* pa
     return effect;
 }
 
+engine::GameObject* SpawnChildEffect(engine::GameObject* tmpl, engine::GameObject* parent,
+                                     float life) {
+    if (!tmpl || !parent) return nullptr;
+    engine::GameObject* effect = engine::Instantiate(tmpl, parent);
+    effect->SetActive(true);
+    effect->transform().SetLocalPosition({0, 0, 0});
+    if (life >= 0) engine::Destroy(effect, life);
+    return effect;
+}
+
 engine::GameObject* SpawnBattlePs(int32_t index, engine::GameObject* parent, engine::Vec3 worldPos,
                                   float life) {
     return SpawnEffect(BattleManager::Instance()->BattlePs(index), parent, worldPos, life);

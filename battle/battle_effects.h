@@ -17,6 +17,10 @@ engine::GameObject* EffectTemplate(const std::vector<engine::Ref<engine::GameObj
 // a parent.
 engine::GameObject* SpawnEffect(engine::GameObject* tmpl, engine::GameObject* parent,
                                 engine::Vec3 worldPos, float life);
+// A shown copy of the template as a child of parent at its origin, with the same
+// lifetime rule.
+engine::GameObject* SpawnChildEffect(engine::GameObject* tmpl, engine::GameObject* parent,
+                                     float life);
 // The same from BattleManager.battlePsArr.
 engine::GameObject* SpawnBattlePs(int32_t index, engine::GameObject* parent, engine::Vec3 worldPos,
                                   float life);

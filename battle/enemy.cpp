@@ -20,11 +20,6 @@ namespace {
 
 constexpr int kBossWarning = 35;  // of the battle's numbered effects
 
-// Traits whose effects are not in the battle yet; the shield breaker is.
-bool TraitBuilt(const std::string& name) {
-    return name == "破盾" || name == "无" || name.empty();
-}
-
 }  // namespace
 
 void Enemy::Init(const EnemyInit& init) {
@@ -58,12 +53,23 @@ void Enemy::Init(const EnemyInit& init) {
     animation = gameObject()->GetComponentInChildren<engine::SkeletonAnimation>(true);
     Play(chuxianAnima, false);
 
-    // 4, 5. The charge and the traits that act from birth come with the monster traits;
-    // until then a charger walks like any other monster.
-    for (const std::string& sp : spList)
-        if (!TraitBuilt(sp))
-            engine::Log::Warning("Enemy trait " + sp + " of " + enemyName + ": not built yet");
-    checkCorou = StartRoutine(CheckEnemy(), "check");
+    // 4. A charger charges first and walks after.
+    if (std::optional<std::vector<float>> p = GetSpParam("冲锋"))
+        Sp_Chongfeng(SpParamAt(*p, 0), SpParamAt(*p, 1));
+    else
+        checkCorou = StartRoutine(CheckEnemy(), "check");
+
+    // 5. The traits that act from birth. The healing has no other start: its guard
+    // makes a second call harmless.
+    if (std::optional<std::vector<float>> p = GetSpParam("岩盾")) Sp_Shield(SpParamAt(*p, 0));
+    if (std::optional<std::vector<float>> p = GetSpParam("愤怒光环"))
+        Sp_AngerHalo(SpParamAt(*p, 0), SpParamAt(*p, 1));
+    if (std::optional<std::vector<float>> p = GetSpParam("减伤光环"))
+        Sp_ShieldHalo(SpParamAt(*p, 0), SpParamAt(*p, 1));
+    Sp_FlyZ();
+    Sp_Baozao();
+    XuerenSkillAttack();
+    Sp_Zhiyu();
 
     // 6.
     boundLeft = BattleManager::Instance()->AreaBoundX("left");
@@ -187,26 +193,6 @@ float Enemy::GetAttackDistance() const {
 
 float Enemy::GetAttack() const {
     return baseAttack * haloAtkBuff * DungeonManager::Instance()->GetEnemyAtkBuff();
-}
-
-std::optional<std::vector<float>> Enemy::GetSpParam(const std::string& spName) const {
-    for (size_t i = 0; i < spList.size(); ++i)
-        if (spList[i] == spName)
-            return i < spParamList.size() ? spParamList[i] : std::vector<float>{};
-    return std::nullopt;
-}
-
-float Enemy::Sp_GetPodunAdd() const {
-    std::optional<std::vector<float>> p = GetSpParam("破盾");
-    return p && !p->empty() ? (*p)[0] : 0.f;
-}
-
-int32_t Enemy::Sp_GetLianjiCount() const {
-    return 0;  // the combo comes with the monster traits
-}
-
-void Enemy::Sp_AddZhuoshaoDebuff(const std::optional<std::vector<float>>& /*burn*/, float /*dmg*/) {
-    // The burn on the hero comes with the monster traits.
 }
 
 }  // namespace game

@@ -140,14 +140,41 @@ class Enemy : public engine::Component {
     static bool CheckIsPhysicalAttack(engine::GameObject* from);
     static bool CheckIsMagicAttack(engine::GameObject* from);
 
-    // Traits: the parameters of the first trait of that name, or none.
+    // Traits (enemy_traits.cpp): the parameters of the first trait of that name, or
+    // none. A trait listed twice acts once, with its first list.
     std::optional<std::vector<float>> GetSpParam(const std::string& spName) const;
-    // The shield breaker's bonus on a shielded hero, 0 without the trait.
-    float Sp_GetPodunAdd() const;
+    // Number i of a trait's group; one the group lacks reads 0 (the workbook's loader
+    // refuses short groups, so only monsters made by hand meet it).
+    static float SpParamAt(const std::vector<float>& p, size_t i) {
+        return i < p.size() ? p[i] : 0.f;
+    }
+    // At birth. The charge runs in place of the walk and attack routine and starts a
+    // fresh one when it ends.
+    void Sp_Chongfeng(float speedAdd, float moveTime);
+    void Sp_Shield(float percent);
+    // Halos buff every monster within random / 2 world units, their own included, at
+    // once and every second; the last buff applied wins.
+    void Sp_AngerHalo(float random, float buffValue);
+    void Sp_ShieldHalo(float random, float buffValue);
+    void Sp_AddHaloAtkBuff(float time, float value);
+    void Sp_AddHaloShieldBuff(float time, float value);
+    void Sp_FlyZ();
+    void Sp_Baozao();
+    // Heals the most wounded monsters every gap; started at birth, once.
+    void Sp_Zhiyu();
+    // The snowman's seal of the player's pieces of one size (enemy_seal.cpp).
+    void XuerenSkillAttack();
+    // On each attack: the combo's extra hits, the shield breaker's bonus on a shielded
+    // hero (0 without the trait).
     int32_t Sp_GetLianjiCount() const;
+    float Sp_GetPodunAdd() const;
     // The burn a landed hit of attack dmg puts on the hero; burn is the trait's
     // parameters as the hit was made (a bullet keeps them after its monster died).
     static void Sp_AddZhuoshaoDebuff(const std::optional<std::vector<float>>& burn, float dmg);
+    // At death, before the kill counts: count monsters of table row index (from 1)
+    // where it died, then the lava pool.
+    void Sp_Fenlie(int32_t count, int32_t index);
+    void Sp_GenerateYanjiang();
 
     void ShowWhiteHit();
     void InitHealthBar();
@@ -238,6 +265,22 @@ class Enemy : public engine::Component {
     void ShootBullet(float attack, int32_t textType);
     engine::Routine XuerenPunches(float punch, int32_t textType);
     engine::Routine HideHealthBar();
+
+    // Traits.
+    engine::Routine ChongfengIE(float speedAdd, float moveTime);
+    // A halo of the monsters' effect template, its query and the buff it gives.
+    void StartHalo(int32_t ps, float random, std::function<void(Enemy&)> buff);
+    engine::Routine HaloIE(engine::Ref<engine::GameObject> halo, float radius,
+                           std::function<void(Enemy&)> buff);
+    // A halo buff's look and its timer: the value back to 1 and the look gone at its end.
+    void StartHaloBuff(engine::RoutineHandle Enemy::*handle,
+                       engine::Ref<engine::GameObject> Enemy::*look, int32_t ps,
+                       float Enemy::*field, float value, float time);
+    engine::Routine HaloBuffIE(engine::Ref<engine::GameObject> Enemy::*look, float Enemy::*field,
+                               float time);
+    engine::Routine BaozaoIE(float wait, float gap, float step);
+    engine::Routine Sp_ZhiyuIE(float gapTime, int32_t count, float value);
+    engine::Routine XuerenSkillIE(int32_t size, float chance);
 };
 
 }  // namespace game

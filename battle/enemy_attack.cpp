@@ -1,5 +1,6 @@
 // A monster's landed attack on the hero: the miss draw, the shield breaker and the
-// rage, then a bullet, the snowman's three punches or one blow.
+// rage, then a bullet, the snowman's three punches or one blow; and the attack traits:
+// the combo, the shield breaker and the burn on the hero.
 #include <cmath>
 
 #include "bag/fly_equip.h"
@@ -8,6 +9,7 @@
 #include "battle/enemy_manager.h"
 #include "battle/player.h"
 #include "core/audio_manager.h"
+#include "core/counter.h"
 #include "core/table_access.h"
 #include "engine/base/random.h"
 #include "engine/motion/tween.h"
@@ -103,6 +105,25 @@ void Enemy::AttackTarget() {
         Sp_AddZhuoshaoDebuff(GetSpParam("灼伤"), a);
         AudioManager::Instance()->PlayAudio("小怪近战普攻", false);
     }
+}
+
+int32_t Enemy::Sp_GetLianjiCount() const {
+    std::optional<std::vector<float>> p = GetSpParam("连击");
+    if (!p) return 0;
+    if (!(engine::Random::Value() < SpParamAt(*p, 0))) return 0;
+    return std::max(ClampedCount<int32_t>(SpParamAt(*p, 1)), 0);
+}
+
+float Enemy::Sp_GetPodunAdd() const {
+    std::optional<std::vector<float>> p = GetSpParam("破盾");
+    return p ? SpParamAt(*p, 0) : 0.f;
+}
+
+void Enemy::Sp_AddZhuoshaoDebuff(const std::optional<std::vector<float>>& burn, float dmg) {
+    if (!burn) return;
+    if (Player* hero = Hero())
+        hero->AddZhuoshaoDebuff(SpParamAt(*burn, 0), SpParamAt(*burn, 1),
+                                SpParamAt(*burn, 2) * dmg);
 }
 
 void Enemy::ShootBullet(float attack, int32_t textType) {

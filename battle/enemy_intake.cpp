@@ -1,6 +1,7 @@
 // A monster's one damage intake, its death, its first aid in the daily challenge and
 // its looks on a hit: the boss health bar and the white flash.
 #include "bag/battle_exp_manager.h"
+#include "battle/battle_effects.h"
 #include "battle/battle_manager.h"
 #include "battle/enemy.h"
 #include "battle/enemy_hit_hooks.h"
@@ -143,12 +144,7 @@ void Enemy::DcJijiu() {
 
 void Enemy::ReviveHp(float amount) {
     curHealth = std::min(curHealth + amount, baseHealth);
-    if (engine::GameObject* tmpl = BattleManager::Instance()->BattlePs(kHealEffect)) {
-        engine::GameObject* heal = engine::Instantiate(tmpl, gameObject());
-        heal->transform().SetLocalPosition({0, 0, 0});
-        heal->SetActive(true);
-        engine::Destroy(heal, 2);
-    }
+    SpawnChildEffect(BattleManager::Instance()->BattlePs(kHealEffect), gameObject(), 2);
 }
 
 void Enemy::OnDeath() {
@@ -156,7 +152,10 @@ void Enemy::OnDeath() {
     if (inDeath) return;
     EnemyManager* manager = EnemyManager::Instance();
     BattleManager* battle = BattleManager::Instance();
-    // 2. The split and the lava pool come with the monster traits.
+    // 2. The children join the wave's total before this kill counts.
+    if (std::optional<std::vector<float>> p = GetSpParam("死亡分裂"))
+        Sp_Fenlie(ClampedCount<int32_t>(SpParamAt(*p, 0)), ClampedCount<int32_t>(SpParamAt(*p, 1)));
+    Sp_GenerateYanjiang();
 
     // 3. What the rest needs is taken first: outside a frame the object goes at once,
     // and within one the wave end below may clear the field.

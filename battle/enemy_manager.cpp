@@ -39,7 +39,8 @@ void EnemyManager::Describe(engine::TypeBuilder<EnemyManager>& b) {
     b.Field("enemyArr", &EnemyManager::enemyArr)
         .Field("bulletArr", &EnemyManager::bulletArr)
         .Field("psArr", &EnemyManager::psArr)
-        .Field("healthBar", &EnemyManager::healthBar);
+        .Field("healthBar", &EnemyManager::healthBar)
+        .Field("xuerenSkillIcon", &EnemyManager::xuerenSkillIcon);
 }
 
 bool EnemyManager::InitData(EnemyTable table) {
@@ -198,12 +199,17 @@ void EnemyManager::SpawnMonster(const std::string& name, float level, engine::Ve
         engine::Log::Error("怪物表中没有怪物: " + name);
         return;
     }
+    SpawnEnemy(i, level, at, false);
+}
+
+Enemy* EnemyManager::SpawnEnemy(int32_t i, float level, engine::Vec3 at, bool isFenlie) {
+    const std::string name = GetEnemyName(i + 1);
     engine::GameObject* tmpl =
         InTable(enemyArr.size(), i) ? enemyArr[static_cast<size_t>(i)].get() : nullptr;
     engine::GameObject* parent = BattleManager::Instance()->enemyParent.get();
     if (!tmpl || !parent) {
         engine::Log::Error("场景缺少怪物模板或怪物层: " + name);
-        return;
+        return nullptr;
     }
     engine::GameObject* monster = engine::Instantiate(tmpl, parent);
     monster->transform().SetPosition(at);
@@ -211,11 +217,12 @@ void EnemyManager::SpawnMonster(const std::string& name, float level, engine::Ve
     Enemy* enemy = monster->GetComponent<Enemy>();
     if (!enemy) {
         engine::Log::Error("怪物模板缺少 Enemy: " + name);
-        return;
+        return nullptr;
     }
     enemy->Init({name, level, GetEnemyHealth(i, level), GetEnemyAttack(i, level),
                  GetEnemyAtkDistance(i), GetEnemyMoveSpeed(i), GetEnemyAtkSpeed(i), GetEnemyType(i),
-                 GetEnemyAtkType(i), GetEnemyExp(i), GetEnemySp(i), GetEnemySpParam(i), false});
+                 GetEnemyAtkType(i), GetEnemyExp(i), GetEnemySp(i), GetEnemySpParam(i), isFenlie});
+    return enemy;
 }
 
 int32_t EnemyManager::GetFieldEnemyCount() const {

@@ -40,9 +40,11 @@ class EnemyManager : public Singleton<EnemyManager>, public EnemyTable {
     std::vector<float> attackTime, attackTimeDelay;
 
     // Scene data: monster templates by index, bullets, effects (0 death, 5 the burn on
-    // the hero) and the bosses' health bar.
+    // the hero, the traits' looks and objects) and the bosses' health bar.
     std::vector<engine::Ref<engine::GameObject>> enemyArr, bulletArr, psArr;
     engine::Ref<engine::GameObject> healthBar;
+    // The snowman's seal: the picture of each piece size it may aim at, 1 to 4.
+    std::vector<std::string> xuerenSkillIcon;
 
     engine::OrderedMap<std::string, int32_t> enemyNameDic;  // name to kind
     // The chapters' wave lists, taken from the chapter tables.
@@ -87,6 +89,9 @@ class EnemyManager : public Singleton<EnemyManager>, public EnemyTable {
     int32_t GetMaxWave() const { return totalWaveCount; }
     // The settlement: the spawner and every monster's walk stop.
     void StopAllEnemy();
+    // A monster of kind index (from 0) at the level, made under the monster layer at
+    // a world point and set up from the table; none (logged) without its template.
+    Enemy* SpawnEnemy(int32_t index, float level, engine::Vec3 at, bool isFenlie);
     // Up to count monsters of the field, lowest health fraction first.
     std::vector<Enemy*> GetMinHpEnemy(int32_t count) const;
     void UpdateEnemyCountText() {}

@@ -6,6 +6,7 @@
 #include "battle/enemy.h"
 #include "battle/enemy_manager.h"
 #include "battle/player.h"
+#include "battle/yanjiang.h"
 #include "engine/scene/fields.h"
 
 namespace game {
@@ -18,6 +19,7 @@ void RegisterBattle() {
     Components::Register<Player>();
     Components::Register<BattlePauseManager>();
     Components::Register<BattleFuhuoManager>();
+    Components::Register<Yanjiang>();
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 #include "battle/battle_manager.h"
 #include "battle/enemy_manager.h"
 #include "core/game_data_manager.h"
+#include "core/monster_trait_checks.h"
 #include "core/sheet_reader.h"
 #include "core/shop_weight_checks.h"
 #include "core/wave_group_checks.h"
@@ -66,6 +67,7 @@ bool GameDataManager::InitEnemyData() {
         if (!(table.enemyHealthList[i] > 0)) s.Fail(3, i + 1, "health must be above 0");
     for (size_t i = 0; i < table.enemyAtkSpeedList.size() && s.ok(); ++i)
         if (!(table.enemyAtkSpeedList[i] > 0)) s.Fail(7, i + 1, "attack speed must be above 0");
+    RequireMonsterTraits(s, table);
     if (!s.ok()) return false;
     if (!Kept(EnemyManager::Instance()->InitData(std::move(table)),
               "the monster table refused sheet \"怪物\""))

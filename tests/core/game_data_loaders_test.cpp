@@ -409,6 +409,68 @@ TEST_F(GameDataLoaders, AMonsterWithoutHealthOrPaceOrABadWaveGroupStopsTheStartU
         << LoadErrorLine();
 }
 
+// A monster's trait names (row 10) and number groups (row 11) rewritten together:
+// an unknown name, a group short of what its trait reads, lists of two lengths, a
+// split to a row the sheet lacks or one that comes back round stop the start-up at
+// the monster's cell.
+TEST_F(GameDataLoaders, ABadMonsterTraitStopsTheStartUpAtItsCell) {
+    struct Traits {
+        size_t column;
+        const char *names, *params;
+    };
+    struct Case {
+        std::vector<Traits> monsters;
+        size_t row, column;  // of the error; 0 when the load goes through
+        const char* why;
+    };
+    const Case cases[] = {
+        {{{2, "无+飞行", "0+0"}},
+         10,
+         2,
+         "trait \"飞行\" is neither \"无\" nor a trait of sheet \"怪物特性\""},
+        {{{4, "冲锋", "1.5"}}, 11, 4, "trait \"冲锋\" reads 2 numbers, its group holds 1"},
+        {{{2, "岩盾+暴躁", "0.3+5_3"}}, 11, 2, "trait \"暴躁\" reads 3 numbers, its group holds 2"},
+        {{{2, "装备随机封禁", "1_4"}}, 11, 2, "trait \"装备随机封禁\" reads 3"},
+        {{{2, "治愈+灼伤", "3_2_0.1+3_1"}}, 11, 2, "trait \"灼伤\" reads 3"},
+        {{{9, "冲锋+岩盾", "1_2"}}, 11, 9, "holds 1 number groups for the 2 names of row 10"},
+        {{{7, "死亡分裂", "2_40"}},
+         11,
+         7,
+         "\"死亡分裂\" names row 40, outside 1 to the 39 monsters"},
+        {{{7, "死亡分裂", "2_0"}}, 11, 7, "names row 0, outside"},
+        {{{7, "死亡分裂", "1_7"}}, 11, 7, "leads back to this monster"},
+        {{{7, "死亡分裂", "2_17"}, {17, "死亡分裂", "1_7"}}, 11, 7, "leads back to this monster"},
+        // A split that makes no child never comes back; Z字飞行 reads no number.
+        {{{7, "死亡分裂", "0_7"}}, 0, 0, ""},
+        {{{7, "死亡分裂", "-2_7"}}, 0, 0, ""},
+        {{{1, "岩盾+Z字飞行", "0.25+0"}}, 0, 0, ""},
+    };
+    const Book shipped = Book::Shipped("GameData_fuli");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.monsters[0].names) + " " + c.monsters[0].params);
+        Clean();
+        engine::SceneManager::CreateScene("MainScene");
+        Book book = shipped;
+        for (const Traits& m : c.monsters) {
+            book.Set("怪物", 10, m.column, m.names);
+            book.Set("怪物", 11, m.column, m.params);
+        }
+        UseGameWorkbook(book);
+        const bool loaded = Loader()->Init();
+        const std::string line = LoadErrorLine();
+        if (c.row == 0) {
+            EXPECT_TRUE(loaded) << line;
+            continue;
+        }
+        EXPECT_FALSE(loaded);
+        const std::string where = "sheet \"怪物\" row " + std::to_string(c.row) + " column " +
+                                  std::to_string(c.column) + " (" +
+                                  engine::CellReference(c.row, c.column) + ")";
+        EXPECT_NE(line.find(where), std::string::npos) << line;
+        EXPECT_NE(line.find(c.why), std::string::npos) << line;
+    }
+}
+
 TEST_F(GameDataLoaders, AStaminaPeriodOfZeroOrLessStopsTheStartUp) {
     const Book shipped = Book::Shipped("GameData_fuli");
     for (const char* seconds : {"0", "-300"}) {

@@ -11,6 +11,7 @@
 #include "battle/battle_manager.h"
 #include "battle/enemy.h"
 #include "battle/player.h"
+#include "battle/zhenjindun.h"
 #include "core/counter.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
@@ -171,9 +172,8 @@ void Player::Sp_Zhenjindun(int32_t equipIndex, int32_t equipLevel) {
     const float damage = v * (1 + Sp_GetHpAdd(kShield)) *
                          EquipManager::Instance()->GetHp(CollectionLevel(kShield), kShield, 5) *
                          (1 + Sp_ZhenjindunAtkAdd());
-    engine::Log::Warning("Zhenjindun.Init(" + std::to_string(damage) + ", " +
-                         std::to_string(Sp_ZhenjindunTanshe()) +
-                         "): the bouncing disc is not built yet");
+    if (auto* shield = disc ? disc->GetComponent<Zhenjindun>() : nullptr)
+        shield->Init(dir, damage, Sp_ZhenjindunTanshe());
 }
 
 int32_t Player::Sp_ZhenjindunTanshe() const {

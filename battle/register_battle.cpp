@@ -3,10 +3,15 @@
 #include "battle/battle_fuhuo_manager.h"
 #include "battle/battle_manager.h"
 #include "battle/battle_pause_manager.h"
+#include "battle/bing_shuang_guang_huan.h"
 #include "battle/enemy.h"
 #include "battle/enemy_manager.h"
+#include "battle/jianzhen.h"
 #include "battle/player.h"
+#include "battle/tick_areas.h"
 #include "battle/yanjiang.h"
+#include "battle/zhenjindun.h"
+#include "battle/zhuoshao_ball.h"
 #include "engine/scene/fields.h"
 
 namespace game {
@@ -20,6 +25,12 @@ void RegisterBattle() {
     Components::Register<BattlePauseManager>();
     Components::Register<BattleFuhuoManager>();
     Components::Register<Yanjiang>();
+    Components::Register<Baofengxue>();
+    Components::Register<ShizinuFire>();
+    Components::Register<ZhuoshaoBall>();
+    Components::Register<Zhenjindun>();
+    Components::Register<BingShuangGuangHuan>();
+    Components::Register<Jianzhen>();
 }
 
 }  // namespace game

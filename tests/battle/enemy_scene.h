@@ -58,6 +58,14 @@ struct EnemySceneTest : BattleSceneTest {
         return after;
     }
 
+    // The table distance (a reach, a radius) whose world distance is exactly d.
+    static float TableDistanceOf(float d) {
+        float a = d * game::BattleManager::distanceWorldRate;
+        while (a / game::BattleManager::distanceWorldRate < d) a = std::nextafter(a, 1e9f);
+        while (a / game::BattleManager::distanceWorldRate > d) a = std::nextafter(a, 0.f);
+        return a;
+    }
+
     // Sounds of that key played since the start of the test.
     static int Plays(const std::string& key) {
         int n = 0;

@@ -128,19 +128,12 @@ struct EnemyCycle : EnemySceneTest {
         seenBlows = Blows();
         return frame / 60.0;
     }
-    // The reach in table units whose world reach is exactly d.
-    static float ReachOf(float d) {
-        float a = d * game::BattleManager::distanceWorldRate;
-        while (a / game::BattleManager::distanceWorldRate < d) a = std::nextafter(a, 1e9f);
-        while (a / game::BattleManager::distanceWorldRate > d) a = std::nextafter(a, 0.f);
-        return a;
-    }
 };
 
 TEST_F(EnemyCycle, AttacksOnlyWhenItsReachIsStrictlyGreaterThanTheDistance) {
     Enemy* atReach = Standing(0, {0, 2, 0}, 0);
     const float d = Vec3::Distance(Hero(), atReach->transform().position());
-    atReach->atkDistance = ReachOf(d);
+    atReach->atkDistance = TableDistanceOf(d);
     ASSERT_EQ(atReach->GetAttackDistance(), d);
     Seconds(2);
     EXPECT_EQ(Blows(), 0);

@@ -7,6 +7,7 @@
 #include "battle/enemy.h"
 #include "battle/enemy_manager.h"
 #include "battle/player.h"
+#include "battle/zhenjindun.h"
 #include "engine/motion/skeleton_animation.h"
 #include "menu/guide_manager.h"
 #include "online/nation_match_manager.h"
@@ -309,19 +310,27 @@ TEST_F(Hero, TheLightShieldAnswersTheHitterAndTheVibraniumShieldAimsAtTheNearest
     for (GameObject* effect : battle->bulletParent->children()) looks += effect->name == "22";
     EXPECT_EQ(looks, 1u);
 
-    // The vibranium shield: a level-5 shield aims its disc at the nearest monster.
+    // The vibranium shield: a level-5 shield launches its disc at the nearest monster.
+    auto discs = [&] {
+        std::vector<GameObject*> out;
+        for (GameObject* effect : battle->bulletParent->children())
+            if (effect->name == "23") out.push_back(effect);
+        return out;
+    };
     TakeTrait("振金盾", {0.5f});
     hero->Sp_Zhenjindun(kShield, 4);
-    EXPECT_FALSE(Logged("Zhenjindun.Init"));
+    EXPECT_TRUE(discs().empty());
     hero->Sp_Zhenjindun(kShield, 5);
-    GameObject* disc = nullptr;
-    for (GameObject* effect : battle->bulletParent->children())
-        if (effect->name == "23") disc = effect;
-    ASSERT_NE(disc, nullptr);
-    const Vec3 up = disc->transform().TransformDirection({0, 1, 0});
-    const Vec3 toward = (body->transform().position() - disc->transform().position()).Normalized();
-    EXPECT_NEAR((up - toward).Length(), 0, 1e-4f);
-    EXPECT_TRUE(Logged("Zhenjindun.Init"));
+    ASSERT_EQ(discs().size(), 1u);
+    GameObject* disc = discs()[0];
+    auto* shield = disc->GetComponent<game::Zhenjindun>();
+    ASSERT_NE(shield, nullptr);
+    EXPECT_NEAR(shield->damage, 0.5f * (1 + hero->Sp_GetHpAdd(kShield)) * hp, 1e-3f);
+    EXPECT_EQ(shield->tansheCount, 1);
+    const Vec3 start = disc->transform().position();
+    const Vec3 toward = (body->transform().position() - start).Normalized();
+    Frames(1);
+    EXPECT_NEAR(((disc->transform().position() - start).Normalized() - toward).Length(), 0, 1e-4f);
 }
 
 TEST_F(Hero, BurnsTickOnTheirOwnUntilHeldOutOrTheWaveEnds) {

@@ -4,13 +4,13 @@
 // piece of that size; each snowball seals its cell with the trait's chance.
 #include "battle/enemy_seal.h"
 
+#include "bag/battle_equip_cell.h"
 #include "bag/equip.h"
 #include "bag/specific_describe.h"
 #include "battle/battle_effects.h"
 #include "battle/battle_manager.h"
 #include "battle/enemy.h"
 #include "battle/enemy_manager.h"
-#include "battle/not_built_yet.h"
 #include "core/audio_manager.h"
 #include "core/counter.h"
 #include "core/number_format.h"
@@ -108,7 +108,8 @@ void Land(engine::GameObject* snowball, const engine::Ref<engine::GameObject>& c
     SpawnEffect(EffectTemplate(effects, kSplashPs), battle->battleUI.get(),
                 snowball->transform().position(), 2);
     if (engine::GameObject* target = cell.get(); target && engine::Random::Value() < chance) {
-        NotBuiltYet("BattleEquipCell.Stop (the seal of a fight cell)");
+        // Stopped for the rest of the wave.
+        if (auto* fight = target->GetComponent<BattleEquipCell>()) fight->Stop();
         SpawnChildEffect(EffectTemplate(effects, kSealPs), target, -1);
     }
     engine::Destroy(snowball);

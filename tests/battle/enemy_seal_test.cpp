@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
+#include "tests/bag/fight_scene.h"
 
 namespace battletest {
 namespace {
@@ -138,6 +139,44 @@ TEST_F(EnemySeal, WithoutPiecesTheSealAimsAtSizeOneAndThrowsNothing) {
     EXPECT_EQ(Widget()->Find("target")->GetComponent<engine::Image>()->sprite, "xueren_skill_1");
     Seconds(4.7);
     EXPECT_EQ(Snowballs(), 0u);
+}
+
+}  // namespace
+}  // namespace battletest
+
+namespace battletest {
+namespace {
+
+struct EnemySealInFight : FightSceneTest {};
+
+TEST_F(EnemySealInFight, ASealedCellStaysStoppedForTheWaveAndTheOthersFightOn) {
+    std::vector<game::BattleEquipCell*> cells = Fight({"0_1_11-12", "4_1_13"});
+    ASSERT_EQ(cells.size(), 2u);
+    game::BattleEquipCell* dagger = cells[0];
+    game::BattleEquipCell* hat = cells[1];
+    ASSERT_EQ(dagger->equipIndex, kDagger);
+    // The dagger covers two cells, the hat one: draw until the seal aims at size 2.
+    game::EnemyInit init;
+    init.enemyName = "拳击雪人";
+    init.spList = {"装备随机封禁"};
+    init.spParamList = {{1, 4, 1}};
+    Enemy* snowman = nullptr;
+    for (int tries = 0; tries < 40; ++tries) {
+        snowman = Spawn(kSnowman, Hero() + Vec3{0, 5, 0}, init);
+        GameObject* widget = battle->bulletParent->Find("ps14");
+        if (widget->Find("target")->GetComponent<engine::Image>()->sprite == "xueren_skill_2")
+            break;
+        engine::DestroyImmediate(widget);
+        engine::DestroyImmediate(snowman->gameObject());
+        snowman = nullptr;
+    }
+    ASSERT_NE(snowman, nullptr);
+    Seconds(6.5);
+    EXPECT_NE(dagger->gameObject()->Find("ps11"), nullptr);
+    EXPECT_FALSE(dagger->IsCycling());
+    EXPECT_TRUE(hat->IsCycling());
+    Seconds(10);
+    EXPECT_FALSE(dagger->IsCycling());
 }
 
 }  // namespace

@@ -189,6 +189,8 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
     // Fights. The monsters on the field, in their order under the monster layer (one
     // killed earlier in the frame included: the intake ignores the dead).
     std::vector<Enemy*> GetFieldEnemies() const;
+    // The same list, kept between the monsters' changes; valid until the next one.
+    const std::vector<Enemy*>& FieldEnemies() const;
     // Target queries. Distances are world distances from the hero (or the point).
     // The weapon's target within its range by aim ("" the weapon's own aim type):
     // "最近目标" the nearest (the earliest of equals), "随机目标" any, else the first.
@@ -247,6 +249,14 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
     void ReadyFollowUp(bool isWin, bool tryGuide);
 
     int32_t editColumns_ = 5, editRows_ = 7;
+
+    // The field's monsters as last walked, and what they were walked under.
+    mutable std::vector<Enemy*> fieldEnemies_;
+    mutable const engine::GameObject* fieldEnemiesParent_ = nullptr;
+    mutable uint64_t fieldEnemiesAt_ = 0;
+    mutable bool fieldEnemiesWalked_ = false;
+    // The candidates of one query, reused from call to call.
+    std::vector<Enemy*> targetPool_;
 
     // Set from the record at start-up; EnterBattle clears it.
     bool holdsSavedBattle_ = false;

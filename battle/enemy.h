@@ -137,6 +137,12 @@ class Enemy : public engine::Component {
     int32_t GetEnemyType() const { return type; }
     float GetCurHealth() const { return curHealth; }
     float GetMaxHealth() const { return baseHealth; }
+    // Counts every monster's enabling and disabling (its object's or its own), the
+    // changes that alone can alter the field's list of monsters.
+    static uint64_t FieldChanges() { return fieldChanges_; }
+    void OnEnable() override { ++fieldChanges_; }
+    void OnDisable() override { ++fieldChanges_; }
+
     static bool CheckIsPhysicalAttack(engine::GameObject* from);
     static bool CheckIsMagicAttack(engine::GameObject* from);
 
@@ -223,6 +229,8 @@ class Enemy : public engine::Component {
     engine::Routine CheckEnemy();
 
   private:
+    static inline uint64_t fieldChanges_ = 0;
+
     // Where a status look sits under "anima": the template's own place, its origin, or
     // "barPos" lowered 0.15.
     enum class LookAt { Template, Origin, BelowBar };

@@ -149,7 +149,7 @@ std::string EquipManager::GetEquipType(int32_t equipIndex) const {
     return TableAt(typeList, equipIndex, "typeList");
 }
 
-std::string EquipManager::GetAimType(int32_t equipIndex) const {
+const std::string& EquipManager::GetAimType(int32_t equipIndex) const {
     return TableAt(targetList, equipIndex, "targetList");
 }
 

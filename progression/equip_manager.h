@@ -72,7 +72,7 @@ class EquipManager : public Singleton<EquipManager>, public EquipTable, public E
     int32_t GetEquipRate(const std::string& equipName) const;
     std::string GetEquipDescribe(const std::string& equipName) const;
     std::string GetEquipType(int32_t equipIndex) const;
-    std::string GetAimType(int32_t equipIndex) const;
+    const std::string& GetAimType(int32_t equipIndex) const;
     int32_t GetEquipElement(int32_t equipIndex, int32_t equipLevel) const;
     bool CheckHasDoubleEquip(int32_t equipIndex) const;
     std::string GetDoubleSpName(int32_t equipIndex, int32_t doubleIndex) const;

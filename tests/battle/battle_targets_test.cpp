@@ -86,6 +86,29 @@ TEST_F(Targets, AMonsterKilledEarlierInTheFrameIsStillACandidate) {
     EXPECT_EQ(battle->GetTarget(0, nullptr, "最近目标"), nullptr);
 }
 
+// The field's list is kept between queries: each change of the field shows at the
+// next query, a monster back from inactive in its own place under the monster layer.
+TEST_F(Targets, TheKeptFieldListFollowsSpawnsHidingAndTheLayer) {
+    Enemy* a = At({0, 2, 0});
+    Enemy* b = At({0, 3, 0});
+    auto first = [&] { return battle->GetTarget(0, nullptr, "其他"); };
+    ASSERT_EQ(first(), a);
+    a->gameObject()->SetActive(false);
+    EXPECT_EQ(first(), b);
+    EXPECT_EQ(battle->GetFieldEnemies(), (std::vector<Enemy*>{b}));
+    Enemy* c = At({0, 1, 0});
+    EXPECT_EQ(battle->GetFieldEnemies(), (std::vector<Enemy*>{b, c}));
+    a->gameObject()->SetActive(true);
+    EXPECT_EQ(first(), a);
+    EXPECT_EQ(battle->GetFieldEnemies(), (std::vector<Enemy*>{a, b, c}));
+    battle->enemyParent->SetActive(false);
+    EXPECT_EQ(first(), nullptr);
+    battle->enemyParent->SetActive(true);
+    EXPECT_EQ(battle->GetTarget(0, nullptr, "最近目标"), c);
+    engine::DestroyImmediate(c->gameObject());
+    EXPECT_EQ(battle->GetFieldEnemies(), (std::vector<Enemy*>{a, b}));
+}
+
 TEST_F(Targets, TheLowestHealthQueryTakesTheLaterOfEqualsAndAtMostTheField) {
     Enemy* a = At({0, 2, 0});
     Enemy* b = At({0, 3, 0});

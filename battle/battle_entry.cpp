@@ -290,20 +290,8 @@ void BattleManager::InitBaseBag(GameObject* trans, const std::vector<int32_t>& b
 }
 
 int32_t BattleManager::BattleWaveTotal() const {
-    if (inDcBattle) {
-        DungeonManager* dungeon = DungeonManager::Instance();
-        return static_cast<int32_t>(
-            TableAt(dungeon->dcEnemyInfoList, dungeon->curDcMapIndex, "dcEnemyInfoList").size());
-    }
-    if (inNationBattle) {
-        NationMatchManager* nation = NationMatchManager::Instance();
-        return static_cast<int32_t>(
-            TableAt(nation->nationEnemyInfoList, nation->curNationMapIndex, "nationEnemyInfoList")
-                .size());
-    }
-    return static_cast<int32_t>(TableAt(ZhangjieManager::Instance()->zhangjieEnemyInfoList,
-                                        battleZhangjieLevel - 1, "zhangjieEnemyInfoList")
-                                    .size());
+    const EnemyManager::WaveList* list = EnemyManager::Instance()->BattleWaveList();
+    return list ? static_cast<int32_t>(list->size()) : 0;
 }
 
 void BattleManager::UpdateWaveUi() {

@@ -98,9 +98,10 @@ class EnemyManager : public Singleton<EnemyManager>, public EnemyTable {
     // Monsters on the battle field (the children of the monster layer).
     int32_t GetFieldEnemyCount() const;
 
-  private:
     // The battle's wave list by mode; none when its map or chapter is not in the tables.
     const WaveList* BattleWaveList() const;
+
+  private:
     engine::Routine GenerateEnemyIE(std::vector<std::string> groups, int32_t startWave,
                                     float countParam, float countParam2);
     // One monster of a group entry at x on the spawn line.

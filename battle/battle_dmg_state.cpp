@@ -26,10 +26,4 @@ void BattleManager::ShowDamageText(float damage, engine::GameObject* target, boo
                          "): the damage numbers are not built yet");
 }
 
-void BattleManager::ShowSettle(bool isWin, int32_t settleZhangjie, int32_t settleWave) {
-    engine::Log::Warning("BattleManager.ShowSettle(" + std::string(isWin ? "true" : "false") +
-                         ", " + std::to_string(settleZhangjie) + ", " + std::to_string(settleWave) +
-                         "): the settlement is not built yet");
-}
-
 }  // namespace game

@@ -6,7 +6,10 @@
 #include "bag/specific_manager.h"
 #include "battle/battle_manager.h"
 #include "battle/player.h"
+#include "core/counter.h"
 #include "core/table_access.h"
+#include "economy/dungeon_manager.h"
+#include "engine/motion/tween.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/image.h"
@@ -78,8 +81,39 @@ void BattleExpManager::Start() {
         for (const std::string& spName : goldBattleAllBaseSpList) GetEquipSpByName(spName);
 }
 
-void BattleExpManager::GetExp(float /*exp*/) {
-    engine::Log::Warning("BattleExpManager.GetExp: not built yet");
+void BattleExpManager::GetExp(float exp) {
+    if (BattleManager::Instance()->inGoldBattle) return;
+    const float rate = 1 + GetCommonBuff("聪慧") + DungeonManager::Instance()->GetExpAddBuff();
+    curExp += exp * rate;
+    const float threshold = CurThreshold();
+    if (curExp >= threshold) {
+        curExp -= threshold;
+        AddToCount(curLevel, 1);
+        OpenTianfuPop();
+    }
+    UpdateExpUi();
+}
+
+float BattleExpManager::CurThreshold() const {
+    if (expList.empty()) return 0;
+    const size_t k = std::min(expList.size(), static_cast<size_t>(std::max(curLevel, 1)));
+    return expList[k - 1];
+}
+
+void BattleExpManager::LevelUp() {
+    AddToCount(curLevel, 1);
+    OpenTianfuPop();
+    UpdateExpUi();
+}
+
+void BattleExpManager::UpdateExpUi() {
+    if (engine::Image* fill = fillImage.get()) {
+        const float threshold = CurThreshold();
+        const float share = threshold > 0 ? std::clamp(curExp / threshold, 0.f, 1.f) : 1.f;
+        engine::Tween::Kill(fill);
+        engine::Tween::Fill(fill, share, 0.2f);
+    }
+    if (engine::Text* label = levelText.get()) label->SetText(std::to_string(curLevel));
 }
 
 float BattleExpManager::GetCommonBuff(const std::string& spName) const {

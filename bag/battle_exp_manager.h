@@ -3,7 +3,10 @@
 // offers draw from, every trait taken or granted, the running sums of the common
 // traits, and the copy of all this taken at the start of each preparation phase (what
 // a saved battle holds). One per battle, on the battle view's experience bar, so it is
-// read through Existing() wherever no battle may be running.
+// read through Existing() wherever no battle may be running. The level-up offers
+// (the pop-up, the draw, taking, reroll and take-all) live in battle_exp_offer.cpp,
+// the saved first offer in battle_exp_bless.cpp, the random piece upgrades in
+// battle_exp_upgrade.cpp.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +21,19 @@ class Text;
 }  // namespace engine
 
 namespace game {
+
+class Equip;
+
+// One card of an offer: an equipment trait (type 0) or a common trait (type 1) at a
+// rate, with its raw description and what fills its placeholders.
+struct TianfuEntry {
+    int32_t type = 0;
+    std::string name;
+    int32_t rate = 1;
+    std::string describe;
+    std::vector<int32_t> paramTypes;
+    std::vector<float> params;
+};
 
 class BattleExpManager : public Singleton<BattleExpManager> {
   public:
@@ -63,8 +79,28 @@ class BattleExpManager : public Singleton<BattleExpManager> {
     // The start of a battle, on the battle view's first frame.
     void Start() override;
 
-    // Battle experience for a kill; the level-ups and offers are not built yet.
+    // Battle experience for a kill: at most one level a call, each level an offer.
     void GetExp(float exp);
+    // One more level and its offer (the developer panel).
+    void LevelUp();
+    // The bar: the fill tweens to the share of this level's step, the label the level.
+    void UpdateExpUi();
+    // The experience that leaves the current level.
+    float CurThreshold() const;
+
+    // The level-up offer: stops the battle and shows up to three cards. Only while a
+    // battle runs; an offer with no card to draw does not open.
+    void OpenTianfuPop();
+    // A new draw of three entries (a card with nothing to draw is left out), given the
+    // kinds of the pieces in the bag.
+    std::vector<TianfuEntry> DrawOffer(const NameList& equipInUse) const;
+    // The entries shown on the open pop-up.
+    std::vector<TianfuEntry> curOffer;
+    // The card's button: takes entry i of the open offer.
+    void TakeEntry(size_t i);
+    // The ads' rewards: a new draw on the open pop-up, and every shown card taken.
+    void RefreshOffer();
+    void GetAllOffer();
     // The running sum of a common trait; 0 for one never taken.
     float GetCommonBuff(const std::string& spName) const;
     // Adds to the running sum; only stacking type 2 is clamped, to its cap.
@@ -86,6 +122,25 @@ class BattleExpManager : public Singleton<BattleExpManager> {
     void EnterToReady();
     void SetWaveData();
     void SetRefreshMaxCount(int32_t count) { refreshMaxCount = count; }
+    // The fight's first offer, kept for a resume: one string per entry, six fields
+    // joined by "__" (type, name, rate, raw description, display types joined by "+",
+    // parameters joined by "+").
+    void SetBlessResult(const std::vector<int32_t>& tianfuTypeList, const NameList& tianfuNameList,
+                        const std::vector<int32_t>& tianfuRateList,
+                        const NameList& tianfuDescribeList,
+                        const std::vector<std::vector<int32_t>>& tianfuParamTypeList,
+                        const std::vector<std::vector<float>>& tianfuParamList);
+    // Reads a saved offer back; none, with a warning, when a string is not six fields,
+    // names no trait of its type, has a rate outside 1 to 3 or a number that does not
+    // parse, or when fewer than three strings are kept.
+    static std::optional<std::vector<TianfuEntry>> ParseBlessResult(const NameList& saved);
+
+    // Random pieces one level up (fighting cells at level 3 or less), and in
+    // preparation the bag's pieces up (level 3 or less) or down (level 2 or more); each
+    // picks up to count distinct pieces.
+    void UpgradeRandomEquip(int32_t count);
+    std::vector<Equip*> UpgradeRandomEquipInReady(int32_t count);
+    std::vector<Equip*> DowngradeRandomEquipInReady(int32_t count);
     int32_t GetWaveLevel() const { return waveLevel; }
     float GetWaveExp() const { return waveExp; }
     int32_t GetCurRefreshCount() const { return waveRefreshCount; }
@@ -94,6 +149,13 @@ class BattleExpManager : public Singleton<BattleExpManager> {
     static void Describe(engine::TypeBuilder<BattleExpManager>& b);
 
   private:
+    // The cards of the open offer, the remain labels and the two ad buttons.
+    void ShowOfferCards();
+    void ShowTutorialHint();
+    // The kinds of the pieces in the bag.
+    NameList EquipInUse() const;
+    // Entry i of the open offer taken: its effect now, the pop-up's close later.
+    void TakeEntryEffect(size_t i);
     void AddSelect(const std::string& name, std::string describe, int32_t rate, int32_t type);
     // Gives a trait its catalogue weight in the pool when this battle can give it.
     void OpenInPool(const std::string& spName);

@@ -368,53 +368,40 @@ float BattleEquipCell::DcCitiao_GetSpeedBuff() const {
 }
 
 int32_t BattleEquipCell::Sp_GetDuochongCount() const {
+    using namespace trait;
     int32_t scatter = 0;
-    if (equipIndex == kBrick && Sp_CheckEnable(kBrick, "板砖散射")) {
+    if (const auto p = SpParams(kBrickScatter)) {
         // Both ends of the brick's scatter can be drawn.
-        const std::vector<float> p = SpParams("板砖散射");
-        if (p.size() > 1)
-            scatter = engine::Random::Range(static_cast<int>(p[0]), static_cast<int>(p[1]) + 1);
+        const int32_t low = TraitCount((*p)[0]);
+        const int32_t high = std::max(low, TraitCount((*p)[1]));
+        scatter = engine::Random::Range(low, high + 1);
     }
-    return scatter + static_cast<int32_t>(Sp_GetSpValue(kShortBow, "短弓散射")) +
-           static_cast<int32_t>(Sp_GetSpValue(kShortBow, "短弓强化散射"));
+    return scatter + SpCount(kBowScatter) + SpCount(kBowScatterMore);
 }
 
 int32_t BattleEquipCell::Sp_GetChuantouCount() const {
-    int32_t n = static_cast<int32_t>(Sp_GetSpValue(kShortBow, "短弓穿透"));
-    if (equipLevel == 5)
-        n += static_cast<int32_t>(Sp_GetSpValue(kShortBow, "风之刃")) +
-             static_cast<int32_t>(Sp_GetSpValue(kShortBow, "风之刃穿透强化"));
-    return n;
+    using namespace trait;
+    return SpCount(kBowPierce) + SpCount(kWindBlade) + SpCount(kWindBladePierce);
 }
 
 int32_t BattleEquipCell::Sp_GetTansheCount() const {
-    int32_t n = static_cast<int32_t>(Sp_GetSpValue(kNinjaStar, "忍者镖弹射"));
-    if (equipLevel == 5) n += static_cast<int32_t>(Sp_GetSpValue(kNinjaStar, "风之忍者镖弹射次数"));
-    return n;
+    using namespace trait;
+    return SpCount(kStarRicochet) + SpCount(kWindStarRicochet);
 }
 
 int32_t BattleEquipCell::Sp_GetLianfaCount() const {
-    return static_cast<int32_t>(Sp_GetSpValue(kBoomerang, "回旋镖多重")) +
-           static_cast<int32_t>(Sp_GetSpValue(kNinjaStar, "忍者镖多重")) +
-           static_cast<int32_t>(Sp_GetSpValue(kThunderStaff, "雷杖多重")) +
-           static_cast<int32_t>(Sp_GetSpValue(kThunderStaff, "雷杖强化多重"));
+    using namespace trait;
+    return SpCount(kBoomerangSalvos) + SpCount(kStarSalvos) + SpCount(kThunderSalvos) +
+           SpCount(kThunderSalvosMore);
 }
 
 int32_t BattleEquipCell::Sp_GetLineLianfaCount() const {
-    return static_cast<int32_t>(Sp_GetSpValue(kCrossbow, "十字弩连发")) +
-           static_cast<int32_t>(Sp_GetSpValue(kCrossbow, "十字弩强化连发"));
+    using namespace trait;
+    return SpCount(kCrossbowShots) + SpCount(kCrossbowShotsMore);
 }
 
 int32_t BattleEquipCell::Sp_BoundBounce() const {
-    return equipLevel == 5 ? static_cast<int32_t>(Sp_GetSpValue(kShortBow, "风之刃边界反弹")) : 0;
-}
-
-std::vector<float> BattleEquipCell::SpParams(const std::string& spName) const {
-    const int32_t index = SpecificManager::Instance()->GetSpecificIndex(spName);
-    const auto& params = SpecificManager::Instance()->equipSpParamArr;
-    return index >= 0 && static_cast<size_t>(index) < params.size()
-               ? params[static_cast<size_t>(index)]
-               : std::vector<float>{};
+    return SpCount(trait::kWindBladeBounce);
 }
 
 // Hooks of the traits in battle, neutral here.

@@ -7,9 +7,11 @@
 // What a piece does is data: an attack above 0 shoots, regeneration values heal.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bag/equip_trait_table.h"
 #include "engine/base/math.h"
 #include "engine/motion/tween.h"
 #include "engine/scene/component.h"
@@ -114,6 +116,27 @@ class BattleEquipCell : public engine::Component {
     bool Sp_CheckEnable(int32_t targetIndex, const std::string& spName) const;
     float Sp_GetSpValue(int32_t targetIndex, const std::string& spName) const;
 
+    // --- Traits in battle: the gate through the trait table (battle_equip_cell_traits.cpp).
+    // On for this cell when the trait belongs to its piece index, is active (a base
+    // trait or one taken in this battle) and, for a second-form trait, the cell is at
+    // merge level 5.
+    bool SpOn(const EquipTraitRule& t) const;
+    // v: the trait's first number while on, else 0.
+    float SpValue(const EquipTraitRule& t) const;
+    // (int)v, a value below 0 counting as 0.
+    int32_t SpCount(const EquipTraitRule& t) const;
+    // A copy of the trait's numbers while on, holding at least the numbers its effect
+    // reads (the start-up refuses shorter groups); none while off. The copy is the
+    // caller's to change.
+    std::optional<std::vector<float>> SpParams(const EquipTraitRule& t) const;
+    // The same without the merge-level rule, for the rows that set their own (the
+    // dagger's poison on hit, the blast burn next to a level-5 fire book).
+    std::optional<std::vector<float>> SpParamsAnyLevel(const EquipTraitRule& t) const;
+    // A count taken from a trait number: cast to a whole number, below 0 as 0.
+    static int32_t TraitCount(float value);
+    static constexpr int32_t kMaxTraitCount = 1 << 20;
+    // --- end of the trait gate.
+
     // Classification.
     bool CheckIsPhysicalWeapon() const;
     bool CheckIsMagicWeapon() const;
@@ -166,7 +189,7 @@ class BattleEquipCell : public engine::Component {
     void Strike(const AttackSnapshot& shot, Enemy* target, engine::Vec3 at);
     void FillTo(float duration);
     size_t CellCount() const;
-    std::vector<float> SpParams(const std::string& spName) const;
+    bool SpActive(const EquipTraitRule& t) const;
 
     engine::RoutineHandle loop_;
     engine::TweenHandle fillTween_;

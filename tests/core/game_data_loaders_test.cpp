@@ -384,6 +384,22 @@ TEST_F(GameDataLoaders, ABoardSlotListOffTheBoardStopsTheStartUp) {
     EXPECT_TRUE(LoadWithCell(shipped, "每日挑战", 44, 2, "1_1_2")) << LoadErrorLine();
 }
 
+// An equipment trait's group in sheet "装备" holds at least the numbers its effect
+// reads, in the base traits, the trait slots and the second forms alike.
+TEST_F(GameDataLoaders, ATraitGroupShorterThanItsEffectStopsTheStartUp) {
+    const BadCell cases[] = {
+        {"装备", 36, 1, "0.15+0.1+0.3+0.1+0+1_0.2_3+1+0.3+2",
+         "trait \"匕首越打越疼\" reads 2 numbers, its group holds 1"},
+        {"装备", 44, 8, "0.15_3_1_0.3+2_0.5",
+         "trait \"暴风雪法杖\" reads 5 numbers, its group holds 4"},
+        {"装备", 32, 10, "1_0.3", "trait \"毒药瓶中毒\" reads 3 numbers, its group holds 2"},
+    };
+    const Book shipped = Book::Shipped("GameData_fuli");
+    for (const BadCell& c : cases) ExpectLoadFailsAt(shipped, c);
+    // More numbers than the effect reads do no harm.
+    EXPECT_TRUE(LoadWithCell(shipped, "装备", 32, 10, "1_0.3_3_9")) << LoadErrorLine();
+}
+
 // A monster's health and attack pace scale and divide; a wave group must parse and
 // name monsters of the table, in every mode's wave lists.
 TEST_F(GameDataLoaders, AMonsterWithoutHealthOrPaceOrABadWaveGroupStopsTheStartUp) {

@@ -162,18 +162,54 @@ class BattleEquipCell : public engine::Component {
     int32_t Sp_GetLineLianfaCount() const;
     int32_t Sp_BoundBounce() const;
 
-    // What the traits in battle will hang on a hit; neutral until they come.
+    // --- Traits in battle: neighbour bonuses and hooks (battle_equip_cell_traits.cpp).
+    static constexpr int32_t kWaterElement = 2, kFireElement = 3, kLightElement = 5,
+                             kDarkElement = 6;
+    // Whether the trait is active for its own piece index, whatever the asking cell
+    // (the ring's reach and stacking belong to the ring piece).
+    static bool PieceHas(const EquipTraitRule& t);
+    // Neighbour bonuses, read anew on every use. "First" is the first neighbour in
+    // list order whose value is above 0.
+    float Sp_GetGloveSpeedAdd() const;        // physical weapons: the first glove's
+    float Sp_GetMagicHatAtkAdd() const;       // magic weapons: the first magic hat's
+    float Sp_GetDarkHatAtkAdd() const;        // every dark hat around
+    float Sp_GetRingCritAdd() const;          // weapons: the rings in reach
+    float Sp_GetLightBeltCritAdd() const;     // weapons: the first light belt's
+    float Sp_GetLightBeltCritDmgAdd() const;  // weapons: the first light belt's
+    float Sp_GetEarthHatShieldAdd() const;    // armour: hats left and right, and the row's
+    // The heal factor's trait terms, and the dark hat's drain of the hero's health.
+    float Sp_GetHpReviveAdd() const;
+    float Sp_GetAnMagicHatHpDebuff() const;
+    // A monster's damage intake: on-hit statuses ("冰杖冰冻" [value, seconds], "冰杖冻结"
+    // [chance, seconds], "裂地锤眩晕" [chance, value, seconds]; none while off), the
+    // dagger's stacks and the factors against poisoned, iced and burning monsters.
+    std::optional<std::vector<float>> Sp_GetIceDebuff() const;
+    std::optional<std::vector<float>> Sp_GetFreezeDebuff() const;
+    std::optional<std::vector<float>> Sp_GetLiedichuiDizzParam() const;
+    void Sp_AddYdytCount() { ydytCount += 1; }
+    void Sp_ClearYdytCount() { ydytCount = 0; }
+    float Sp_GetYdytDmgAdd();  // caps the stacks at the trait's (int)p1
+    float Sp_DmgBuffWithDu() const;
+    float Sp_DmgBuffWithIce() const;
+    float Sp_DmgBuffWithZhuoshao() const;
+    // The cell's projectiles: the wounded-monster bonuses, the poison ring and the
+    // wind star's split [copies, damage cut] (empty while off).
     float Sp_GetZhongshangCritAdd() const;
     float Sp_GetZhongshangAtkAdd() const;
     float Sp_GetZhongduRandom() const;
-    // The wind star's split: [copies, damage cut], or empty.
     std::vector<float> Sp_FengBiaoFenlie() const;
+    // The sword's sure crit, asked by every attack that found a target.
+    bool Sp_GetSwordIsCrit();
+    // The hero's wind-glove haste: value for time seconds of game time, then 0; a new
+    // call replaces the one under way.
+    void Sp_AddJisuBuff(float value, float time);
+    // --- end of the traits in battle.
+
     void GenerateFenlie(float damage, float crit, float critMul, engine::Vec3 dir, engine::Vec3 pos,
                         Enemy* enemy);
     void OnHit(Enemy* enemy, float damage);
-    // Until the traits in battle fill them: what the wind star's split answers, and
-    // who hears the hit callback (both empty in a game).
-    std::vector<float> windStarSplit;
+    // Until the active trait effects fill it: who hears the hit callback (empty in a
+    // game).
     std::function<void(Enemy*, float)> hitListener;
 
     // The fan of n directions around d: d, then alternately 1/6 steps to either side.
@@ -190,6 +226,7 @@ class BattleEquipCell : public engine::Component {
     void FillTo(float duration);
     size_t CellCount() const;
     bool SpActive(const EquipTraitRule& t) const;
+    engine::Routine GloveJisuIe(float time);
 
     engine::RoutineHandle loop_;
     engine::TweenHandle fillTween_;

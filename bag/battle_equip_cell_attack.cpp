@@ -80,8 +80,9 @@ void BattleEquipCell::AttackTarget() {
     shot.crit = Sp_GetCritBuff() + equips->GetCrit(equipIndex);
     shot.critDmg = Sp_GetCritDmgBuff() + equips->GetCritDmg(equipIndex);
     shot.atkRandom = Sp_GetSpValue(kPoisonBottle, "毒药瓶毒爆") + equips->GetRandom(equipIndex);
-    // The boomerang's charge and the sword's fixed crit come with the traits in battle.
+    // The boomerang's charge comes with the active trait effects.
     shot.couldHuixuan = false;
+    if (Sp_GetSwordIsCrit()) shot.crit = 1;
     shot.damage = (1 + Sp_GetAtkBuff()) * DcCitiao_GetAtkBuff() * base;
     // 7. The blizzard, the arrow rain and the meteor come with the traits in battle.
     // 8.

@@ -275,8 +275,7 @@ void FlyEquip::OnTriggerEnter(engine::Collider& other) {
             victim->OnAttack(attacker, fromName, hitDamage, isCrit, 0, true);
             if (atkAction) atkAction(victim, hitDamage);
         }
-        if (source && source->Sp_GetSpValue(BattleEquipCell::kPoisonBottle, "毒药瓶毒爆") > 0)
-            PoisonRing(at, atkRandom);
+        if (source && source->Sp_GetZhongduRandom() > 0) PoisonRing(at, atkRandom);
     }
     // 9.
     if ((source = Source())) source->GenerateFenlie(d, c, m, initDir, at, enemy);
@@ -299,7 +298,7 @@ void FlyEquip::WindStarSplit(Enemy* enemy, float critMul) {
     const std::vector<float> split = source ? source->Sp_FengBiaoFenlie() : std::vector<float>{};
     if (split.size() < 2) return;
     damage *= 1 - split[1];
-    const int32_t copies = static_cast<int32_t>(split[0]);
+    const int32_t copies = BattleEquipCell::TraitCount(split[0]);
     GameObject* self = gameObject();
     GameObject* image = self->Find("image");
     auto* picture = image ? image->GetComponent<engine::Image>() : nullptr;

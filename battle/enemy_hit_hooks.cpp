@@ -1,6 +1,7 @@
 #include "battle/enemy_hit_hooks.h"
 
 #include "bag/battle_equip_cell.h"
+#include "battle/enemy.h"
 #include "engine/scene/game_object.h"
 
 namespace game {
@@ -14,6 +15,50 @@ bool EnemyHitHooks::CheckIsPhysicalWeapon() const {
 
 bool EnemyHitHooks::CheckIsMagicWeapon() const {
     return cell_ && cell_->CheckIsMagicWeapon();
+}
+
+bool EnemyHitHooks::IsLastAttackTarget(const Enemy* enemy) const {
+    return cell_ && enemy && cell_->GetLastAttackTarget() == enemy->gameObject();
+}
+
+void EnemyHitHooks::SetLastAttackTarget(Enemy* enemy) {
+    if (cell_) cell_->SetLastAttackTarget(enemy ? enemy->gameObject() : nullptr);
+}
+
+void EnemyHitHooks::Sp_AddYdytCount() {
+    if (cell_) cell_->Sp_AddYdytCount();
+}
+
+void EnemyHitHooks::Sp_ClearYdytCount() {
+    if (cell_) cell_->Sp_ClearYdytCount();
+}
+
+float EnemyHitHooks::Sp_GetYdytDmgAdd() {
+    return cell_ ? cell_->Sp_GetYdytDmgAdd() : 0.f;
+}
+
+float EnemyHitHooks::Sp_DmgBuffWithDu() const {
+    return cell_ ? cell_->Sp_DmgBuffWithDu() : 0.f;
+}
+
+float EnemyHitHooks::Sp_DmgBuffWithIce() const {
+    return cell_ ? cell_->Sp_DmgBuffWithIce() : 0.f;
+}
+
+float EnemyHitHooks::Sp_DmgBuffWithZhuoshao() const {
+    return cell_ ? cell_->Sp_DmgBuffWithZhuoshao() : 0.f;
+}
+
+std::optional<std::vector<float>> EnemyHitHooks::Sp_GetIceDebuff() const {
+    return cell_ ? cell_->Sp_GetIceDebuff() : std::nullopt;
+}
+
+std::optional<std::vector<float>> EnemyHitHooks::Sp_GetFreezeDebuff() const {
+    return cell_ ? cell_->Sp_GetFreezeDebuff() : std::nullopt;
+}
+
+std::optional<std::vector<float>> EnemyHitHooks::Sp_GetLiedichuiDizzParam() const {
+    return cell_ ? cell_->Sp_GetLiedichuiDizzParam() : std::nullopt;
 }
 
 }  // namespace game

@@ -1,9 +1,8 @@
 #pragma once
 // What a monster's damage intake asks of the battle equipment cell that dealt the
 // hit: its weapon kind, its damage factors and its on-hit and on-kill effects. The
-// intake asks only through this, so the cells and their traits plug in here. The
-// weapon kind is the cell's; the trait answers stay neutral until the traits in
-// battle come.
+// intake asks only through this, so the cells and their traits plug in here. Without
+// a cell every answer is neutral.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -28,21 +27,21 @@ class EnemyHitHooks {
     // Weapon kinds.
     bool CheckIsPhysicalWeapon() const;
     bool CheckIsMagicWeapon() const;
-    // Same-target streak.
-    bool IsLastAttackTarget(const Enemy* /*enemy*/) const { return false; }
-    void SetLastAttackTarget(Enemy* /*enemy*/) {}
-    void Sp_AddYdytCount() {}
-    void Sp_ClearYdytCount() {}
-    float Sp_GetYdytDmgAdd() const { return 0; }
+    // Same-target streak: the dagger's stacks.
+    bool IsLastAttackTarget(const Enemy* enemy) const;
+    void SetLastAttackTarget(Enemy* enemy);
+    void Sp_AddYdytCount();
+    void Sp_ClearYdytCount();
+    float Sp_GetYdytDmgAdd();
     // Factors against poisoned, iced and burning monsters.
-    float Sp_DmgBuffWithDu() const { return 0; }
-    float Sp_DmgBuffWithIce() const { return 0; }
-    float Sp_DmgBuffWithZhuoshao() const { return 0; }
+    float Sp_DmgBuffWithDu() const;
+    float Sp_DmgBuffWithIce() const;
+    float Sp_DmgBuffWithZhuoshao() const;
     // On-hit status parameters of the cell's traits: ice [value, time], freeze
     // [chance, time], hammer daze [chance, value, time]; none without the trait.
-    std::optional<std::vector<float>> Sp_GetIceDebuff() const { return std::nullopt; }
-    std::optional<std::vector<float>> Sp_GetFreezeDebuff() const { return std::nullopt; }
-    std::optional<std::vector<float>> Sp_GetLiedichuiDizzParam() const { return std::nullopt; }
+    std::optional<std::vector<float>> Sp_GetIceDebuff() const;
+    std::optional<std::vector<float>> Sp_GetFreezeDebuff() const;
+    std::optional<std::vector<float>> Sp_GetLiedichuiDizzParam() const;
     // Effects of a hit and of a kill.
     void Sp_Huozhijian(float /*damage*/, engine::Vec3 /*pos*/, Enemy* /*enemy*/) {}
     void Sp_GenerateShizinuFire(float /*damage*/, Enemy* /*enemy*/) {}
@@ -53,7 +52,7 @@ class EnemyHitHooks {
     void Sp_ReduceEnemyAtk(Enemy* /*enemy*/) {}
 
   private:
-    const BattleEquipCell* cell_ = nullptr;
+    BattleEquipCell* cell_ = nullptr;
 };
 
 }  // namespace game

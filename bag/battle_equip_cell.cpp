@@ -92,7 +92,8 @@ void BattleEquipCell::Init(int32_t index, int32_t level, Equip* from) {
     loop_ = StartRoutine(EnterCd(), kLoopName);
     // 3.
     equipType = equips->GetEquipType(equipIndex);
-    // 4. The fire-glove and water-belt enchantments come with the traits in battle.
+    // 4. The enchantments, once every cell of the fight exists.
+    StartRoutine(EnchantIe(), "EnchantIe");
     // 5.
     ReadTurnBuffs();
 }
@@ -421,13 +422,6 @@ int32_t BattleEquipCell::Sp_GetLineLianfaCount() const {
 
 int32_t BattleEquipCell::Sp_BoundBounce() const {
     return SpCount(trait::kWindBladeBounce);
-}
-
-// The active trait effects, neutral here.
-
-void BattleEquipCell::GenerateFenlie(float, float, float, engine::Vec3, engine::Vec3, Enemy*) {}
-void BattleEquipCell::OnHit(Enemy* enemy, float damage) {
-    if (hitListener) hitListener(enemy, damage);
 }
 
 }  // namespace game

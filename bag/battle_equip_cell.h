@@ -205,12 +205,65 @@ class BattleEquipCell : public engine::Component {
     void Sp_AddJisuBuff(float value, float time);
     // --- end of the traits in battle.
 
+    // ---- Active trait effects (battle_equip_cell_active*.cpp) ----
+    static constexpr float kAreaPsSeconds = 3;
+    static constexpr float kEnchantDelay = 0.5f;  // after go: every cell exists by then
+    static constexpr float kEnchantFlight = 1;
+    static constexpr float kOrbJumpHeight = 3.5f;
+    static constexpr float kOrbFlight = 1;
+    static constexpr float kArrowRainDelay = 0.35f;
+    static constexpr float kMeteorDelay = 1.4f;
+    static constexpr float kSplitStep = 0.2f;   // the split bullets start past the hit
+    static constexpr float kSplitDistance = 3;  // world units
+    static constexpr const char* kStormName = "LiannuIe";
+
+    // Every monster within random of pos (copied first) takes dmg from this cell as
+    // fromName ("寒冰杖" passes no attacker, so its victims run no cell hooks); action,
+    // when given, runs after each victim. Then the looks of the cell's active area
+    // traits at pos, scaled by random.
+    void ExtraRamdonAttack(const std::string& fromName, float random, engine::Vec3 pos, float dmg,
+                           const std::function<void(Enemy*)>& action);
+    // Orbs that jump from pos to the hero and heal or shield him by value on landing;
+    // none at a value of 0 or less.
+    void Sp_GenerateHpReviveBall(float value, engine::Vec3 pos);
+    void Sp_GenerateShieldReviveBall(float value, engine::Vec3 pos);
+    // The gourd's heal at the start of an attack.
+    void Sp_huluHuixue();
+    // Up to count battle cells of the bag's weapons of the element, drawn at random;
+    // a piece without a battle cell is left out.
+    std::vector<BattleEquipCell*> GetFireWeaponList(int32_t count, int32_t element) const;
+    // Enchantments set the target's bonus (a second one overwrites) and fly a look to it.
+    void Sp_AddFireGloveBuff(float value, BattleEquipCell* from);
+    void Sp_AddWaterYaodaiBuff(float value, BattleEquipCell* from);
+    void Sp_FireGlove();
+    void Sp_WaterYodai();
+    // Charge counters over attacks that found a target.
+    bool Sp_CheckHasHuixuanPower();
+    // True when the crossbow storm replaces this attack (it has started).
+    bool Sp_CheckHasLiannuPower();
+    void Sp_GenerateLiannu();
+    // The chance effects that hang on an attack of damage dmg.
+    void Sp_GenerateBaofengxue(float dmg);
+    void Sp_GenerateJianyu(float dmg);
+    void Sp_GenerateYunshi(float dmg);
+    // The hit callback of the cell's projectiles: the monster, the hit's damage after
+    // crit and the attack's damage before it.
+    void OnHit(Enemy* enemy, float hitDamage, float base);
+    // The thunder staff's magnetic storm around a struck monster.
+    void Sp_Cibao(engine::Vec3 at, float strikeDamage);
+    // The ice split after a projectile's hit: bullets with no source cell, so they
+    // never split again.
     void GenerateFenlie(float damage, float crit, float critMul, engine::Vec3 dir, engine::Vec3 pos,
                         Enemy* enemy);
-    void OnHit(Enemy* enemy, float damage);
-    // Until the active trait effects fill it: who hears the hit callback (empty in a
-    // game).
-    std::function<void(Enemy*, float)> hitListener;
+    // What a monster's damage intake sets off in this cell.
+    void Sp_Huozhijian(float dmg, engine::Vec3 pos, Enemy* onCritEnemy);
+    void Sp_GenerateShizinuFire(float dmg, Enemy* from);
+    void Sp_Duzhiren(engine::Vec3 pos, float dmg);
+    void Sp_Shuizhijian(float dmg, engine::Vec3 pos);
+    void Sp_ShuizhijianBuff(float dmg, engine::Vec3 pos);
+    void Sp_Miaosha(Enemy* enemy, int32_t enemyType);
+    void Sp_ReduceEnemyAtk(Enemy* enemy);
+    // ---- end of the active trait effects ----
 
     // The fan of n directions around d: d, then alternately 1/6 steps to either side.
     static std::vector<engine::Vec3> FanDirections(engine::Vec3 d, int32_t n);
@@ -227,6 +280,17 @@ class BattleEquipCell : public engine::Component {
     size_t CellCount() const;
     bool SpActive(const EquipTraitRule& t) const;
     engine::Routine GloveJisuIe(float time);
+
+    // ---- Active trait effects: their private part ----
+    engine::Routine EnchantIe();
+    engine::Routine LiannuIe(engine::GameObject* storm, float gap, float duration,
+                             AttackSnapshot bolt);
+    engine::Routine JianyuIe(engine::Vec3 at, float radius, float damage, std::vector<float> stun);
+    engine::Routine YunshiIe(float radius, float damage, float secondDamage, bool second);
+    void FlyOrb(int32_t slot, float value, engine::Vec3 pos, bool shield);
+    void FlyEnchantment(int32_t flyingSlot, int32_t landedSlot, BattleEquipCell* target);
+    void BlastBurn(Enemy* enemy, float hitDamage);
+    // ---- end of their private part ----
 
     engine::RoutineHandle loop_;
     engine::TweenHandle fillTween_;

@@ -7,7 +7,12 @@
 namespace game {
 
 EnemyHitHooks::EnemyHitHooks(engine::GameObject* target)
-    : cell_(target ? target->GetComponent<BattleEquipCell>() : nullptr) {}
+    : cell_(target ? target->GetComponent<BattleEquipCell>() : nullptr), target_(target) {}
+
+BattleEquipCell* EnemyHitHooks::Cell() const {
+    engine::GameObject* target = target_.get();
+    return target ? target->GetComponent<BattleEquipCell>() : nullptr;
+}
 
 bool EnemyHitHooks::CheckIsPhysicalWeapon() const {
     return cell_ && cell_->CheckIsPhysicalWeapon();
@@ -59,6 +64,31 @@ std::optional<std::vector<float>> EnemyHitHooks::Sp_GetFreezeDebuff() const {
 
 std::optional<std::vector<float>> EnemyHitHooks::Sp_GetLiedichuiDizzParam() const {
     return cell_ ? cell_->Sp_GetLiedichuiDizzParam() : std::nullopt;
+}
+
+// The cell may be gone once the hit has killed (a kill outside a frame destroys at
+// once, and an effect may end the wave); each hook asks again.
+
+void EnemyHitHooks::Sp_Huozhijian(float damage, engine::Vec3 pos, Enemy* enemy) {
+    if (BattleEquipCell* c = Cell()) c->Sp_Huozhijian(damage, pos, enemy);
+}
+void EnemyHitHooks::Sp_GenerateShizinuFire(float damage, Enemy* enemy) {
+    if (BattleEquipCell* c = Cell()) c->Sp_GenerateShizinuFire(damage, enemy);
+}
+void EnemyHitHooks::Sp_Duzhiren(engine::Vec3 pos, float damage) {
+    if (BattleEquipCell* c = Cell()) c->Sp_Duzhiren(pos, damage);
+}
+void EnemyHitHooks::Sp_Shuizhijian(float damage, engine::Vec3 pos) {
+    if (BattleEquipCell* c = Cell()) c->Sp_Shuizhijian(damage, pos);
+}
+void EnemyHitHooks::Sp_ShuizhijianBuff(float damage, engine::Vec3 pos) {
+    if (BattleEquipCell* c = Cell()) c->Sp_ShuizhijianBuff(damage, pos);
+}
+void EnemyHitHooks::Sp_Miaosha(Enemy* enemy, int32_t maxType) {
+    if (BattleEquipCell* c = Cell()) c->Sp_Miaosha(enemy, maxType);
+}
+void EnemyHitHooks::Sp_ReduceEnemyAtk(Enemy* enemy) {
+    if (BattleEquipCell* c = Cell()) c->Sp_ReduceEnemyAtk(enemy);
 }
 
 }  // namespace game

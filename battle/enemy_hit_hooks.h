@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/math.h"
+#include "engine/scene/object.h"
 
 namespace engine {
 class GameObject;
@@ -42,17 +43,21 @@ class EnemyHitHooks {
     std::optional<std::vector<float>> Sp_GetIceDebuff() const;
     std::optional<std::vector<float>> Sp_GetFreezeDebuff() const;
     std::optional<std::vector<float>> Sp_GetLiedichuiDizzParam() const;
-    // Effects of a hit and of a kill.
-    void Sp_Huozhijian(float /*damage*/, engine::Vec3 /*pos*/, Enemy* /*enemy*/) {}
-    void Sp_GenerateShizinuFire(float /*damage*/, Enemy* /*enemy*/) {}
-    void Sp_Duzhiren(engine::Vec3 /*pos*/, float /*damage*/) {}
-    void Sp_Shuizhijian(float /*damage*/, engine::Vec3 /*pos*/) {}
-    void Sp_ShuizhijianBuff(float /*damage*/, engine::Vec3 /*pos*/) {}
-    void Sp_Miaosha(Enemy* /*enemy*/, int32_t /*maxType*/) {}
-    void Sp_ReduceEnemyAtk(Enemy* /*enemy*/) {}
+    // Effects of a hit and of a kill, set off in the cell.
+    void Sp_Huozhijian(float damage, engine::Vec3 pos, Enemy* enemy);
+    void Sp_GenerateShizinuFire(float damage, Enemy* enemy);
+    void Sp_Duzhiren(engine::Vec3 pos, float damage);
+    void Sp_Shuizhijian(float damage, engine::Vec3 pos);
+    void Sp_ShuizhijianBuff(float damage, engine::Vec3 pos);
+    void Sp_Miaosha(Enemy* enemy, int32_t maxType);
+    void Sp_ReduceEnemyAtk(Enemy* enemy);
 
   private:
+    // The cell as it is now: none once its object is gone.
+    BattleEquipCell* Cell() const;
+
     BattleEquipCell* cell_ = nullptr;
+    engine::Ref<engine::GameObject> target_;
 };
 
 }  // namespace game

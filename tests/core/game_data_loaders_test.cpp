@@ -456,6 +456,14 @@ TEST_F(GameDataLoaders, ABadMonsterTraitStopsTheStartUpAtItsCell) {
         {{{7, "死亡分裂", "2_0"}}, 11, 7, "names row 0, outside"},
         {{{7, "死亡分裂", "1_7"}}, 11, 7, "leads back to this monster"},
         {{{7, "死亡分裂", "2_17"}, {17, "死亡分裂", "1_7"}}, 11, 7, "leads back to this monster"},
+        // Counts the fight would act on one by one are bounded.
+        {{{7, "死亡分裂", "1000000000_17"}},
+         11,
+         7,
+         "trait \"死亡分裂\" counts 1000000000, more than 100"},
+        {{{6, "连击", "0.3_1e10"}}, 11, 6, "trait \"连击\" counts 2147483647, more than 100"},
+        {{{7, "死亡分裂", "100_17"}}, 0, 0, ""},
+        {{{6, "连击", "0.3_100"}}, 0, 0, ""},
         // A split that makes no child never comes back; Z字飞行 reads no number.
         {{{7, "死亡分裂", "0_7"}}, 0, 0, ""},
         {{{7, "死亡分裂", "-2_7"}}, 0, 0, ""},

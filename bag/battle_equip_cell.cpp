@@ -16,6 +16,7 @@
 #include "battle/battle_manager.h"
 #include "battle/player.h"
 #include "core/audio_manager.h"
+#include "core/counter.h"
 #include "economy/dungeon_manager.h"
 #include "engine/base/random.h"
 #include "engine/scene/fields.h"
@@ -45,6 +46,9 @@ float Third(const std::optional<RoleManager::Params>& p) {
 }
 
 constexpr float kPitch = bagrays::kPitch;
+
+// The damage and attack type of the dark hat's drain in the hero's intake.
+constexpr int32_t kDrainType = 4;
 
 // The ray offsets of neighbour states 0 to 3, in the order they are cast.
 std::vector<Vec3> NeighbourOffsets(int32_t stateType) {
@@ -88,7 +92,8 @@ void BattleEquipCell::Init(int32_t index, int32_t level, Equip* from) {
     loop_ = StartRoutine(EnterCd(), kLoopName);
     // 3.
     equipType = equips->GetEquipType(equipIndex);
-    // 4. The fire-glove and water-belt enchantments come with the traits in battle.
+    // 4. The enchantments, once every cell of the fight exists.
+    StartRoutine(EnchantIe(), "EnchantIe");
     // 5.
     ReadTurnBuffs();
 }
@@ -212,15 +217,19 @@ float BattleEquipCell::GetCd() const {
 void BattleEquipCell::ReviveHp() {
     Player* hero = Hero();
     if (!hero) return;
-    // 1. The dark magic hat's drain comes with the traits in battle; it answers 0 here.
+    // 1. The dark magic hat drains a share of the hero's health instead of healing.
+    if (const float drain = Sp_GetAnMagicHatHpDebuff(); drain > 0) {
+        const int64_t loss = ClampedCount<int64_t>(std::floor(drain * hero->curHealth));
+        hero->OnAttack(nullptr, static_cast<float>(loss), kDrainType, kDrainType);
+        return;
+    }
     // 2. The percent part asks for the maximum health only where it counts.
     EquipManager* equips = EquipManager::Instance();
     const float constant = equips->GetHpReviveConst(equipDrawLevel, equipIndex, equipLevel);
     const float percent = equips->GetHpRevivePercent(equipDrawLevel, equipIndex, equipLevel);
     const float base = constant + (percent != 0 ? percent * hero->GetMaxHealth() : 0.f);
     if (base == 0) return;
-    const float amount = base * (1 + Sp_GetSpValue(kMagicHat, "魔法帽回血") +
-                                 Sp_GetSpValue(kBelt, "腰带回复") + turnBuff_revive);
+    const float amount = base * (1 + Sp_GetHpReviveAdd() + turnBuff_revive);
     // 3.
     if (amount > 0) {
         hero->ReviveHp(amount);
@@ -305,22 +314,20 @@ bool BattleEquipCell::CheckBulletIsRotate() const {
            equipIndex == kBoomerang || equipIndex == kGourd;
 }
 bool BattleEquipCell::CheckHasChuantouPower() const {
-    return Sp_CheckEnable(kThrowingAxe, "投掷斧穿透") || Sp_CheckEnable(kBoomerang, "回旋镖穿透");
+    return SpOn(trait::kAxePierce) || SpOn(trait::kBoomerangPierce);
 }
 
-// Sums. The neighbour bonuses, the enchantments' own terms and the other effects of
-// the traits in battle answer 0 until those come.
+// The stat sums: every trait term stands in them once.
 
 float BattleEquipCell::Sp_GetCdBuff() const {
+    using namespace trait;
     RoleManager* roles = RoleManager::Instance();
-    float sum = Sp_GetSpValue(kDagger, "匕首攻速") + Sp_GetSpValue(kShortBow, "短弓攻速") +
-                Sp_GetSpValue(kMagicHat, "魔法帽冷却") + Sp_GetSpValue(kGlove, "手套冷却") +
-                Sp_GetSpValue(kPoisonBottle, "毒药瓶攻速") +
-                Sp_GetSpValue(kEarthHammer, "裂地锤攻速");
-    if (equipIndex == kThrowingAxe && equipLevel == 5) {
-        Player* hero = Hero();
-        if (hero && hero->CheckIsFullHp()) sum += Sp_GetSpValue(kThrowingAxe, "地之斧满血攻速强化");
-    }
+    float sum = SpValue(kDaggerSpeed) + SpValue(kBowSpeed) + SpValue(kHatCd) +
+                Sp_GetGloveSpeedAdd() + SpValue(kGloveCd) + SpValue(kBottleSpeed) +
+                SpValue(kHammerSpeed);
+    if (equipIndex == kThrowingAxe && equipLevel == 5)
+        if (Player* hero = Hero(); hero && hero->CheckIsFullHp())
+            sum += SpValue(kEarthAxeFullHpSpeed);
     sum += gloveJisuValue;
     if (equipIndex == kSword) sum += Third(roles->Sp_Changjian());
     sum += DcCitiao_GetSpeedBuff() + waterYaodaiAtkSpeed;
@@ -329,31 +336,44 @@ float BattleEquipCell::Sp_GetCdBuff() const {
 }
 
 float BattleEquipCell::Sp_GetAtkBuff() const {
+    using namespace trait;
     RoleManager* roles = RoleManager::Instance();
-    float sum = Sp_GetSpValue(kSword, "宝剑攻击") + Sp_GetSpValue(kNinjaStar, "忍者镖攻击") +
-                Sp_GetSpValue(kIceStaff, "冰杖攻击") + fireGloveAtk +
-                roles->Sp_ShuiAtkAdd(GetElement());
+    float sum = SpValue(kSwordAtk) + SpValue(kStarAtk) + SpValue(kIceAtk) + Sp_GetMagicHatAtkAdd() +
+                Sp_GetDarkHatAtkAdd() + fireGloveAtk + roles->Sp_ShuiAtkAdd(GetElement());
     if (equipIndex == kDagger) sum += Third(roles->Sp_Bishou());
-    return sum + Sp_GetSpValue(kFootball, "足球攻击") + turnBuff_atk;
+    return sum + SpValue(kFootballAtk) + turnBuff_atk;
 }
 
 float BattleEquipCell::Sp_GetCritBuff() const {
+    using namespace trait;
     RoleManager* roles = RoleManager::Instance();
-    float sum = Sp_GetSpValue(kDagger, "匕首暴击") + Sp_GetSpValue(kNinjaStar, "忍者镖暴击") +
-                Sp_GetSpValue(kCrossbow, "十字弩暴击") + Sp_GetSpValue(kFireBook, "火书暴击") +
-                roles->Sp_FengCritAdd(GetElement());
+    float sum = SpValue(kDaggerCrit) + SpValue(kStarCrit) + SpValue(kCrossbowCrit) +
+                SpValue(kBookCrit) + roles->Sp_FengCritAdd(GetElement()) + Sp_GetRingCritAdd() +
+                Sp_GetLightBeltCritAdd();
     if (CheckIsPhysicalWeapon()) sum += roles->Sp_PhysicsCritAdd();
     return sum + turnBuff_crit;
 }
 
 float BattleEquipCell::Sp_GetCritDmgBuff() const {
-    float sum = Sp_GetSpValue(kDagger, "匕首暴伤") + Sp_GetSpValue(kSword, "宝剑暴伤");
-    if (equipLevel == 5) sum += Sp_GetSpValue(kThrowingAxe, "暗之斧暴伤强化");
-    return sum;
+    using namespace trait;
+    return SpValue(kDaggerCritDmg) + SpValue(kSwordCritDmg) + SpValue(kDarkAxeCritDmg) +
+           Sp_GetLightBeltCritDmgAdd();
 }
 
 float BattleEquipCell::Sp_GetShieldAdd() const {
-    return Sp_GetSpValue(kGlove, "手套叠甲") + Sp_GetSpValue(kShield, "盾牌叠甲");
+    using namespace trait;
+    return SpValue(kGloveShield) + SpValue(kShieldShield) + Sp_GetEarthHatShieldAdd();
+}
+
+float BattleEquipCell::Sp_GetHpReviveAdd() const {
+    using namespace trait;
+    return SpValue(kHatHeal) + SpValue(kBeltHeal);
+}
+
+float BattleEquipCell::Sp_GetAnMagicHatHpDebuff() const {
+    using namespace trait;
+    const auto p = SpParams(kDarkHat);
+    return p ? (*p)[0] - SpValue(kDarkHatDrainCut) : 0.f;
 }
 
 float BattleEquipCell::DcCitiao_GetAtkBuff() const {
@@ -368,72 +388,40 @@ float BattleEquipCell::DcCitiao_GetSpeedBuff() const {
 }
 
 int32_t BattleEquipCell::Sp_GetDuochongCount() const {
+    using namespace trait;
     int32_t scatter = 0;
-    if (equipIndex == kBrick && Sp_CheckEnable(kBrick, "板砖散射")) {
+    if (const auto p = SpParams(kBrickScatter)) {
         // Both ends of the brick's scatter can be drawn.
-        const std::vector<float> p = SpParams("板砖散射");
-        if (p.size() > 1)
-            scatter = engine::Random::Range(static_cast<int>(p[0]), static_cast<int>(p[1]) + 1);
+        const int32_t low = TraitCount((*p)[0]);
+        const int32_t high = std::max(low, TraitCount((*p)[1]));
+        scatter = engine::Random::Range(low, high + 1);
     }
-    return scatter + static_cast<int32_t>(Sp_GetSpValue(kShortBow, "短弓散射")) +
-           static_cast<int32_t>(Sp_GetSpValue(kShortBow, "短弓强化散射"));
+    return scatter + SpCount(kBowScatter) + SpCount(kBowScatterMore);
 }
 
 int32_t BattleEquipCell::Sp_GetChuantouCount() const {
-    int32_t n = static_cast<int32_t>(Sp_GetSpValue(kShortBow, "短弓穿透"));
-    if (equipLevel == 5)
-        n += static_cast<int32_t>(Sp_GetSpValue(kShortBow, "风之刃")) +
-             static_cast<int32_t>(Sp_GetSpValue(kShortBow, "风之刃穿透强化"));
-    return n;
+    using namespace trait;
+    return SpCount(kBowPierce) + SpCount(kWindBlade) + SpCount(kWindBladePierce);
 }
 
 int32_t BattleEquipCell::Sp_GetTansheCount() const {
-    int32_t n = static_cast<int32_t>(Sp_GetSpValue(kNinjaStar, "忍者镖弹射"));
-    if (equipLevel == 5) n += static_cast<int32_t>(Sp_GetSpValue(kNinjaStar, "风之忍者镖弹射次数"));
-    return n;
+    using namespace trait;
+    return SpCount(kStarRicochet) + SpCount(kWindStarRicochet);
 }
 
 int32_t BattleEquipCell::Sp_GetLianfaCount() const {
-    return static_cast<int32_t>(Sp_GetSpValue(kBoomerang, "回旋镖多重")) +
-           static_cast<int32_t>(Sp_GetSpValue(kNinjaStar, "忍者镖多重")) +
-           static_cast<int32_t>(Sp_GetSpValue(kThunderStaff, "雷杖多重")) +
-           static_cast<int32_t>(Sp_GetSpValue(kThunderStaff, "雷杖强化多重"));
+    using namespace trait;
+    return SpCount(kBoomerangSalvos) + SpCount(kStarSalvos) + SpCount(kThunderSalvos) +
+           SpCount(kThunderSalvosMore);
 }
 
 int32_t BattleEquipCell::Sp_GetLineLianfaCount() const {
-    return static_cast<int32_t>(Sp_GetSpValue(kCrossbow, "十字弩连发")) +
-           static_cast<int32_t>(Sp_GetSpValue(kCrossbow, "十字弩强化连发"));
+    using namespace trait;
+    return SpCount(kCrossbowShots) + SpCount(kCrossbowShotsMore);
 }
 
 int32_t BattleEquipCell::Sp_BoundBounce() const {
-    return equipLevel == 5 ? static_cast<int32_t>(Sp_GetSpValue(kShortBow, "风之刃边界反弹")) : 0;
-}
-
-std::vector<float> BattleEquipCell::SpParams(const std::string& spName) const {
-    const int32_t index = SpecificManager::Instance()->GetSpecificIndex(spName);
-    const auto& params = SpecificManager::Instance()->equipSpParamArr;
-    return index >= 0 && static_cast<size_t>(index) < params.size()
-               ? params[static_cast<size_t>(index)]
-               : std::vector<float>{};
-}
-
-// Hooks of the traits in battle, neutral here.
-
-float BattleEquipCell::Sp_GetZhongshangCritAdd() const {
-    return 0;
-}
-float BattleEquipCell::Sp_GetZhongshangAtkAdd() const {
-    return 0;
-}
-float BattleEquipCell::Sp_GetZhongduRandom() const {
-    return 0;
-}
-std::vector<float> BattleEquipCell::Sp_FengBiaoFenlie() const {
-    return windStarSplit;
-}
-void BattleEquipCell::GenerateFenlie(float, float, float, engine::Vec3, engine::Vec3, Enemy*) {}
-void BattleEquipCell::OnHit(Enemy* enemy, float damage) {
-    if (hitListener) hitListener(enemy, damage);
+    return SpCount(trait::kWindBladeBounce);
 }
 
 }  // namespace game

@@ -7,9 +7,11 @@
 // What a piece does is data: an attack above 0 shoots, regeneration values heal.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bag/equip_trait_table.h"
 #include "engine/base/math.h"
 #include "engine/motion/tween.h"
 #include "engine/scene/component.h"
@@ -114,6 +116,27 @@ class BattleEquipCell : public engine::Component {
     bool Sp_CheckEnable(int32_t targetIndex, const std::string& spName) const;
     float Sp_GetSpValue(int32_t targetIndex, const std::string& spName) const;
 
+    // --- Traits in battle: the gate through the trait table (battle_equip_cell_traits.cpp).
+    // On for this cell when the trait belongs to its piece index, is active (a base
+    // trait or one taken in this battle) and, for a second-form trait, the cell is at
+    // merge level 5.
+    bool SpOn(const EquipTraitRule& t) const;
+    // v: the trait's first number while on, else 0.
+    float SpValue(const EquipTraitRule& t) const;
+    // (int)v, a value below 0 counting as 0.
+    int32_t SpCount(const EquipTraitRule& t) const;
+    // A copy of the trait's numbers while on, holding at least the numbers its effect
+    // reads (the start-up refuses shorter groups); none while off. The copy is the
+    // caller's to change.
+    std::optional<std::vector<float>> SpParams(const EquipTraitRule& t) const;
+    // The same without the merge-level rule, for the rows that set their own (the
+    // dagger's poison on hit, the blast burn next to a level-5 fire book).
+    std::optional<std::vector<float>> SpParamsAnyLevel(const EquipTraitRule& t) const;
+    // A count taken from a trait number: cast to a whole number, below 0 as 0.
+    static int32_t TraitCount(float value);
+    static constexpr int32_t kMaxTraitCount = 1 << 20;
+    // --- end of the trait gate.
+
     // Classification.
     bool CheckIsPhysicalWeapon() const;
     bool CheckIsMagicWeapon() const;
@@ -139,19 +162,108 @@ class BattleEquipCell : public engine::Component {
     int32_t Sp_GetLineLianfaCount() const;
     int32_t Sp_BoundBounce() const;
 
-    // What the traits in battle will hang on a hit; neutral until they come.
+    // --- Traits in battle: neighbour bonuses and hooks (battle_equip_cell_traits.cpp).
+    static constexpr int32_t kWaterElement = 2, kFireElement = 3, kLightElement = 5,
+                             kDarkElement = 6;
+    // Whether the trait is active for its own piece index, whatever the asking cell
+    // (the ring's reach and stacking belong to the ring piece).
+    static bool PieceHas(const EquipTraitRule& t);
+    // Neighbour bonuses, read anew on every use. "First" is the first neighbour in
+    // list order whose value is above 0.
+    float Sp_GetGloveSpeedAdd() const;        // physical weapons: the first glove's
+    float Sp_GetMagicHatAtkAdd() const;       // magic weapons: the first magic hat's
+    float Sp_GetDarkHatAtkAdd() const;        // every dark hat around
+    float Sp_GetRingCritAdd() const;          // weapons: the rings in reach
+    float Sp_GetLightBeltCritAdd() const;     // weapons: the first light belt's
+    float Sp_GetLightBeltCritDmgAdd() const;  // weapons: the first light belt's
+    float Sp_GetEarthHatShieldAdd() const;    // armour: hats left and right, and the row's
+    // The heal factor's trait terms, and the dark hat's drain of the hero's health.
+    float Sp_GetHpReviveAdd() const;
+    float Sp_GetAnMagicHatHpDebuff() const;
+    // A monster's damage intake: on-hit statuses ("冰杖冰冻" [value, seconds], "冰杖冻结"
+    // [chance, seconds], "裂地锤眩晕" [chance, value, seconds]; none while off), the
+    // dagger's stacks and the factors against poisoned, iced and burning monsters.
+    std::optional<std::vector<float>> Sp_GetIceDebuff() const;
+    std::optional<std::vector<float>> Sp_GetFreezeDebuff() const;
+    std::optional<std::vector<float>> Sp_GetLiedichuiDizzParam() const;
+    void Sp_AddYdytCount() { ydytCount += 1; }
+    void Sp_ClearYdytCount() { ydytCount = 0; }
+    float Sp_GetYdytDmgAdd();  // caps the stacks at the trait's (int)p1
+    float Sp_DmgBuffWithDu() const;
+    float Sp_DmgBuffWithIce() const;
+    float Sp_DmgBuffWithZhuoshao() const;
+    // The cell's projectiles: the wounded-monster bonuses, the poison ring and the
+    // wind star's split [copies, damage cut] (empty while off).
     float Sp_GetZhongshangCritAdd() const;
     float Sp_GetZhongshangAtkAdd() const;
     float Sp_GetZhongduRandom() const;
-    // The wind star's split: [copies, damage cut], or empty.
     std::vector<float> Sp_FengBiaoFenlie() const;
+    // The sword's sure crit, asked by every attack that found a target.
+    bool Sp_GetSwordIsCrit();
+    // The hero's wind-glove haste: value for time seconds of game time, then 0; a new
+    // call replaces the one under way.
+    void Sp_AddJisuBuff(float value, float time);
+    // --- end of the traits in battle.
+
+    // ---- Active trait effects (battle_equip_cell_active*.cpp) ----
+    static constexpr float kAreaPsSeconds = 3;
+    static constexpr float kEnchantDelay = 0.5f;  // after go: every cell exists by then
+    static constexpr float kEnchantFlight = 1;
+    static constexpr float kOrbJumpHeight = 3.5f;
+    static constexpr float kOrbFlight = 1;
+    static constexpr float kArrowRainDelay = 0.35f;
+    static constexpr float kMeteorDelay = 1.4f;
+    static constexpr float kSplitStep = 0.2f;   // the split bullets start past the hit
+    static constexpr float kSplitDistance = 3;  // world units
+    static constexpr const char* kStormName = "LiannuIe";
+
+    // Every monster within random of pos (copied first) takes dmg from this cell as
+    // fromName ("寒冰杖" passes no attacker, so its victims run no cell hooks); action,
+    // when given, runs after each victim. Then the looks of the cell's active area
+    // traits at pos, scaled by random.
+    void ExtraRamdonAttack(const std::string& fromName, float random, engine::Vec3 pos, float dmg,
+                           const std::function<void(Enemy*)>& action);
+    // Orbs that jump from pos to the hero and heal or shield him by value on landing;
+    // none at a value of 0 or less.
+    void Sp_GenerateHpReviveBall(float value, engine::Vec3 pos);
+    void Sp_GenerateShieldReviveBall(float value, engine::Vec3 pos);
+    // The gourd's heal at the start of an attack.
+    void Sp_huluHuixue();
+    // Up to count battle cells of the bag's weapons of the element, drawn at random;
+    // a piece without a battle cell is left out.
+    std::vector<BattleEquipCell*> GetFireWeaponList(int32_t count, int32_t element) const;
+    // Enchantments set the target's bonus (a second one overwrites) and fly a look to it.
+    void Sp_AddFireGloveBuff(float value, BattleEquipCell* from);
+    void Sp_AddWaterYaodaiBuff(float value, BattleEquipCell* from);
+    void Sp_FireGlove();
+    void Sp_WaterYodai();
+    // Charge counters over attacks that found a target.
+    bool Sp_CheckHasHuixuanPower();
+    // True when the crossbow storm replaces this attack (it has started).
+    bool Sp_CheckHasLiannuPower();
+    void Sp_GenerateLiannu();
+    // The chance effects that hang on an attack of damage dmg.
+    void Sp_GenerateBaofengxue(float dmg);
+    void Sp_GenerateJianyu(float dmg);
+    void Sp_GenerateYunshi(float dmg);
+    // The hit callback of the cell's projectiles: the monster, the hit's damage after
+    // crit and the attack's damage before it.
+    void OnHit(Enemy* enemy, float hitDamage, float base);
+    // The thunder staff's magnetic storm around a struck monster.
+    void Sp_Cibao(engine::Vec3 at, float strikeDamage);
+    // The ice split after a projectile's hit: bullets with no source cell, so they
+    // never split again.
     void GenerateFenlie(float damage, float crit, float critMul, engine::Vec3 dir, engine::Vec3 pos,
                         Enemy* enemy);
-    void OnHit(Enemy* enemy, float damage);
-    // Until the traits in battle fill them: what the wind star's split answers, and
-    // who hears the hit callback (both empty in a game).
-    std::vector<float> windStarSplit;
-    std::function<void(Enemy*, float)> hitListener;
+    // What a monster's damage intake sets off in this cell.
+    void Sp_Huozhijian(float dmg, engine::Vec3 pos, Enemy* onCritEnemy);
+    void Sp_GenerateShizinuFire(float dmg, Enemy* from);
+    void Sp_Duzhiren(engine::Vec3 pos, float dmg);
+    void Sp_Shuizhijian(float dmg, engine::Vec3 pos);
+    void Sp_ShuizhijianBuff(float dmg, engine::Vec3 pos);
+    void Sp_Miaosha(Enemy* enemy, int32_t enemyType);
+    void Sp_ReduceEnemyAtk(Enemy* enemy);
+    // ---- end of the active trait effects ----
 
     // The fan of n directions around d: d, then alternately 1/6 steps to either side.
     static std::vector<engine::Vec3> FanDirections(engine::Vec3 d, int32_t n);
@@ -166,7 +278,19 @@ class BattleEquipCell : public engine::Component {
     void Strike(const AttackSnapshot& shot, Enemy* target, engine::Vec3 at);
     void FillTo(float duration);
     size_t CellCount() const;
-    std::vector<float> SpParams(const std::string& spName) const;
+    bool SpActive(const EquipTraitRule& t) const;
+    engine::Routine GloveJisuIe(float time);
+
+    // ---- Active trait effects: their private part ----
+    engine::Routine EnchantIe();
+    engine::Routine LiannuIe(engine::GameObject* storm, float gap, float duration,
+                             AttackSnapshot bolt);
+    engine::Routine JianyuIe(engine::Vec3 at, float radius, float damage, std::vector<float> stun);
+    engine::Routine YunshiIe(float radius, float damage, float secondDamage, bool second);
+    void FlyOrb(int32_t slot, float value, engine::Vec3 pos, bool shield);
+    void FlyEnchantment(int32_t flyingSlot, int32_t landedSlot, BattleEquipCell* target);
+    void BlastBurn(Enemy* enemy, float hitDamage);
+    // ---- end of their private part ----
 
     engine::RoutineHandle loop_;
     engine::TweenHandle fillTween_;

@@ -50,14 +50,16 @@ void BattleEquipCell::AttackTarget() {
     BattleManager* battle = BattleManager::Instance();
     // 1. The developer switch skips the attack; the regeneration still runs.
     if (!battle->playerCouldAttack) return;
-    // 2. The gourd's attack heal comes with the traits in battle.
+    // 2.
+    Sp_huluHuixue();
     // 3. A piece without attack only regenerates.
     EquipManager* equips = EquipManager::Instance();
     const float base = equips->GetAttack(equipDrawLevel, equipIndex, equipLevel);
     if (!(base > 0)) return;
-    // 4. The crossbow storm's charge comes with the traits in battle.
+    // 4. The crossbow storm, when it fires, stands in for the attack.
     Enemy* target = battle->GetTarget(equipIndex, nullptr, "");
     if (!target) return;
+    if (Sp_CheckHasLiannuPower()) return;
     // 5.
     if (Player* hero = Hero()) hero->AttackAnima();
     // 6.
@@ -80,10 +82,13 @@ void BattleEquipCell::AttackTarget() {
     shot.crit = Sp_GetCritBuff() + equips->GetCrit(equipIndex);
     shot.critDmg = Sp_GetCritDmgBuff() + equips->GetCritDmg(equipIndex);
     shot.atkRandom = Sp_GetSpValue(kPoisonBottle, "毒药瓶毒爆") + equips->GetRandom(equipIndex);
-    // The boomerang's charge and the sword's fixed crit come with the traits in battle.
-    shot.couldHuixuan = false;
+    shot.couldHuixuan = Sp_CheckHasHuixuanPower();
+    if (Sp_GetSwordIsCrit()) shot.crit = 1;
     shot.damage = (1 + Sp_GetAtkBuff()) * DcCitiao_GetAtkBuff() * base;
-    // 7. The blizzard, the arrow rain and the meteor come with the traits in battle.
+    // 7.
+    Sp_GenerateBaofengxue(shot.damage);
+    Sp_GenerateJianyu(shot.damage);
+    Sp_GenerateYunshi(shot.damage);
     // 8.
     const float bounceTime =
         Sp_GetSpValue(kFootball, "足球反弹") * (1 + Sp_GetSpValue(kFootball, "足球飞行时间"));
@@ -124,8 +129,9 @@ void BattleEquipCell::Strike(const AttackSnapshot& shot, Enemy* target, Vec3 at)
     if (!target) return;
     const bool isCrit = engine::Random::Value() < shot.crit;
     const float damage = isCrit ? shot.damage * shot.critDmg : shot.damage;
+    engine::Ref<Enemy> struck(target);
     target->OnAttack(gameObject(), "落雷杖", damage, isCrit, 0, true);
-    // The magnetic storm comes with the traits in battle.
+    Sp_Cibao(struck ? struck->transform().position() : at, damage);
 }
 
 void BattleEquipCell::CreateBullet(const AttackSnapshot& shot, Vec3 dir) {
@@ -174,8 +180,9 @@ void BattleEquipCell::CreateBullet(const AttackSnapshot& shot, Vec3 dir) {
     launch.huixuanPower = shot.couldHuixuan;
     launch.couldRotate = CheckBulletIsRotate();
     engine::Ref<BattleEquipCell> self(this);
-    launch.atkAction = [self](Enemy* enemy, float damage) {
-        if (BattleEquipCell* cell = self.get()) cell->OnHit(enemy, damage);
+    const float base = shot.damage;
+    launch.atkAction = [self, base](Enemy* enemy, float damage) {
+        if (BattleEquipCell* cell = self.get()) cell->OnHit(enemy, damage, base);
     };
     fly->Init(launch);
 }

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "bag/battle_equip_cell.h"
+#include "battle/battle_effects.h"
 #include "battle/battle_manager.h"
 #include "battle/enemy.h"
 #include "core/tool_manager.h"
@@ -37,19 +38,6 @@ std::unordered_map<int32_t, engine::Ref<GameObject>>& PoolParents() {
 
 Vec3 RightOf(const GameObject* wall) {
     return FlyEquip::Unit(wall->transform().TransformDirection({1, 0, 0}));
-}
-
-// The poison ring: a rare effect, made and destroyed.
-void PoisonRing(Vec3 at, float scale) {
-    BattleManager* battle = BattleManager::Instance();
-    GameObject* tmpl = battle->BattlePs(FlyEquip::kPoisonRingPs);
-    GameObject* parent = battle->bulletParent.get();
-    if (!tmpl || !parent) return;
-    GameObject* effect = engine::Instantiate(tmpl, parent);
-    effect->transform().SetPosition(at);
-    effect->transform().SetLocalScale(tmpl->transform().localScale() * scale);
-    effect->SetActive(true);
-    engine::Destroy(effect, FlyEquip::kPoisonRingSeconds);
 }
 
 }  // namespace
@@ -90,6 +78,19 @@ FlyEquip* FlyEquip::Spawn(int32_t equipIndex, Vec3 at, Vec3 dir) {
         if (GameObject* ps = image->Find(kFormPsName)) engine::Destroy(ps);
     auto* fly = obj->GetComponent<FlyEquip>();
     if (fly) fly->templateScale_ = tmpl->transform().localScale();
+    return fly;
+}
+
+FlyEquip* FlyEquip::Make(GameObject* tmpl, GameObject* parent, Vec3 at, Vec3 dir) {
+    if (!tmpl || !parent) return nullptr;
+    GameObject* obj = engine::Instantiate(tmpl, parent);
+    obj->transform().SetPosition(at);
+    obj->transform().SetRotation(UpAlong(dir));
+    obj->SetActive(true);
+    auto* fly = obj->GetComponent<FlyEquip>();
+    if (!fly) fly = obj->AddComponent<FlyEquip>();
+    fly->pooled_ = false;
+    fly->templateScale_ = tmpl->transform().localScale();
     return fly;
 }
 
@@ -158,7 +159,10 @@ void FlyEquip::Remove() {
     flying_ = false;
     removeAfterPass_ = false;
     atkAction = nullptr;
-    engine::Pool::Return(gameObject());
+    if (pooled_)
+        engine::Pool::Return(gameObject());
+    else
+        engine::Destroy(gameObject());
 }
 
 BattleEquipCell* FlyEquip::Source() const {
@@ -275,8 +279,8 @@ void FlyEquip::OnTriggerEnter(engine::Collider& other) {
             victim->OnAttack(attacker, fromName, hitDamage, isCrit, 0, true);
             if (atkAction) atkAction(victim, hitDamage);
         }
-        if (source && source->Sp_GetSpValue(BattleEquipCell::kPoisonBottle, "毒药瓶毒爆") > 0)
-            PoisonRing(at, atkRandom);
+        if (source && source->Sp_GetZhongduRandom() > 0)
+            SpawnScaledBattlePs(kPoisonRingPs, at, atkRandom, kPoisonRingSeconds);
     }
     // 9.
     if ((source = Source())) source->GenerateFenlie(d, c, m, initDir, at, enemy);
@@ -299,7 +303,7 @@ void FlyEquip::WindStarSplit(Enemy* enemy, float critMul) {
     const std::vector<float> split = source ? source->Sp_FengBiaoFenlie() : std::vector<float>{};
     if (split.size() < 2) return;
     damage *= 1 - split[1];
-    const int32_t copies = static_cast<int32_t>(split[0]);
+    const int32_t copies = BattleEquipCell::TraitCount(split[0]);
     GameObject* self = gameObject();
     GameObject* image = self->Find("image");
     auto* picture = image ? image->GetComponent<engine::Image>() : nullptr;

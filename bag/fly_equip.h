@@ -88,6 +88,10 @@ class FlyEquip : public engine::Component {
     // A projectile of the piece kind from its pool, under the battle's projectile layer
     // at a world point, its up axis along dir; none without a template.
     static FlyEquip* Spawn(int32_t equipIndex, engine::Vec3 at, engine::Vec3 dir);
+    // A projectile of a template of its own (no pool) under parent at a world point,
+    // its up axis along dir; removing it destroys it. None without a template or parent.
+    static FlyEquip* Make(engine::GameObject* tmpl, engine::GameObject* parent, engine::Vec3 at,
+                          engine::Vec3 dir);
     // Every projectile out goes back to its pool (the field is cleared).
     static void ReturnAll(engine::GameObject* parent);
     // A vector of length 1e-5 or less is zero.
@@ -100,7 +104,7 @@ class FlyEquip : public engine::Component {
     void FollowToTarget(engine::Vec3 dir, float delayTime);
     void ResetMove(Enemy* enemy, int32_t index);
     void SetDmgCd() { dmgInCd = false; }
-    // Back to the pool now.
+    // Back to the pool now (a projectile of its own template is destroyed).
     void Remove();
     // Leaves once the frame's trigger pass is done, still meeting what it meets there.
     void MarkForRemoval() { removeAfterPass_ = true; }
@@ -125,6 +129,7 @@ class FlyEquip : public engine::Component {
     engine::Vec3 templateScale_{1, 1, 1};
     float distance_ = 0;
     bool removeAfterPass_ = false;
+    bool pooled_ = true;
     double dmgCdUntil_ = 0;
 };
 

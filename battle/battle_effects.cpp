@@ -35,4 +35,12 @@ engine::GameObject* SpawnBattlePs(int32_t index, engine::GameObject* parent, eng
     return SpawnEffect(BattleManager::Instance()->BattlePs(index), parent, worldPos, life);
 }
 
+engine::GameObject* SpawnScaledBattlePs(int32_t index, engine::Vec3 worldPos, float scale,
+                                        float life) {
+    engine::GameObject* effect =
+        SpawnBattlePs(index, BattleManager::Instance()->bulletParent.get(), worldPos, life);
+    if (effect) effect->transform().SetLocalScale(effect->transform().localScale() * scale);
+    return effect;
+}
+
 }  // namespace game

@@ -24,5 +24,9 @@ engine::GameObject* SpawnChildEffect(engine::GameObject* tmpl, engine::GameObjec
 // The same from BattleManager.battlePsArr.
 engine::GameObject* SpawnBattlePs(int32_t index, engine::GameObject* parent, engine::Vec3 worldPos,
                                   float life);
+// The same under the projectile layer, its scale times scale (an area's look sized by
+// its radius).
+engine::GameObject* SpawnScaledBattlePs(int32_t index, engine::Vec3 worldPos, float scale,
+                                        float life);
 
 }  // namespace game

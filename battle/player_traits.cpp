@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bag/bag_cube.h"
+#include "bag/battle_equip_cell.h"
 #include "bag/equip.h"
 #include "bag/equip_cube.h"
 #include "bag/nation_buff.h"
@@ -13,7 +14,6 @@
 #include "battle/player.h"
 #include "battle/zhenjindun.h"
 #include "core/counter.h"
-#include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "progression/equip_manager.h"
 
@@ -103,9 +103,9 @@ void Player::Sp_GloveJisu() {
     SpawnBattlePs(31, BattleManager::Instance()->bulletParent.get(),
                   BuffPos() - engine::Vec3{0, 0.3f, 0}, duration);
     for (const Equip* piece : BagPieces())
-        if (piece->battleCell)
-            engine::Log::Warning("BattleEquipCell.Sp_AddJisuBuff(" + std::to_string(value) + ", " +
-                                 std::to_string(duration) + "): not built yet");
+        if (engine::GameObject* cellObject = piece->battleCell.get())
+            if (auto* cell = cellObject->GetComponent<BattleEquipCell>())
+                cell->Sp_AddJisuBuff(value, duration);
 }
 
 float Player::Sp_GloveJisuExtraValue() const {

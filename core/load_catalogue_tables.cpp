@@ -6,6 +6,7 @@
 
 #include "bag/battle_equip_shop.h"
 #include "bag/specific_manager.h"
+#include "core/equip_trait_checks.h"
 #include "core/game_data_manager.h"
 #include "core/sheet_reader.h"
 #include "menu/head_manager.h"
@@ -128,6 +129,7 @@ bool GameDataManager::InitEquipData() {
         Row(45, &E::doubleSelectImageParamList));
     s.RequireUnique(pieces.nameList, 1);
     const size_t levelCount = RequirePieceShapes(s, pieces);
+    RequireEquipTraitNumbers(s, pieces);
     if (!s.ok()) return false;
     EquipManager* equip = EquipManager::Instance();
     if (!Kept(equip->InitData(std::move(pieces)), "the equipment catalogue refused sheet \"装备\""))

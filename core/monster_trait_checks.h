@@ -2,8 +2,8 @@
 // The checks of sheet "怪物"'s traits as the workbook loads: row 10 names only "无" or
 // the monster traits, row 11 holds one group per name with the numbers each trait
 // reads, and the split names a row of the sheet whose chain of splits never comes
-// back to the monster itself (its wave could never end). Errors are at the monster's
-// cell.
+// back to the monster itself (its wave could never end); the split's and the
+// combo's counts stay within kMaxMonsterTraitCount. Errors are at the monster's cell.
 #include <string>
 #include <vector>
 
@@ -56,6 +56,19 @@ inline void RequireMonsterTraits(SheetReader& s, const EnemyTable& t) {
                 return s.Fail(11, column,
                               "trait \"" + names[j] + "\" reads " + std::to_string(rule->params) +
                                   " numbers, its group holds " + std::to_string(groups[j].size()));
+        // A count the fight acts on one by one (children made at once, extra blows
+        // queued at once) is bounded, so that no row can stall the fight.
+        for (size_t j = 0; j < names.size(); ++j) {
+            const size_t at = names[j] == kSplitTrait   ? 0
+                              : names[j] == kComboTrait ? 1
+                                                        : groups[j].size();
+            if (at < groups[j].size() &&
+                ClampedCount<int32_t>(groups[j][at]) > kMaxMonsterTraitCount)
+                return s.Fail(11, column,
+                              "trait \"" + names[j] + "\" counts " +
+                                  std::to_string(ClampedCount<int32_t>(groups[j][at])) +
+                                  ", more than " + std::to_string(kMaxMonsterTraitCount));
+        }
         if (const std::vector<float>* split = detail::SplitOf(t, i)) {
             const int32_t row = ClampedCount<int32_t>((*split)[1]);
             if (row < 1 || static_cast<size_t>(row) > count)

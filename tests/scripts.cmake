@@ -5,7 +5,12 @@
 # and reached by them as built_data/<name>.
 set(test_built_data ${CMAKE_CURRENT_BINARY_DIR}/built_data)
 set(test_workbooks)
-foreach(name waves_workbook hero_workbook offers_workbook)
+foreach(name
+    waves_workbook
+    hero_workbook
+    offers_workbook
+    traits_workbook
+)
   set(edits ${CMAKE_CURRENT_SOURCE_DIR}/data/${name}/edits.txt)
   set(sheets ${test_built_data}/${name}/sheets/GameData_fuli)
   set(out ${test_built_data}/${name}/GameData_fuli.xlsx)

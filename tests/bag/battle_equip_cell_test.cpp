@@ -29,13 +29,15 @@ TEST_F(CellTest, ADaggerFiresOnItsCooldownAfterARandomPhaseAndHitsOnEveryShot) {
     const float cd = TableCd(0, 1);
     ASSERT_NEAR(dagger->GetCd(), cd, 1e-6f);
     game::Enemy* monster = Still(Hero() + Vec3{0, 2, 0});
-    std::vector<double> hits;
-    dagger->hitListener = [&](game::Enemy* e, float) {
-        EXPECT_EQ(e, monster);
-        hits.push_back(engine::Time::time());
-    };
     const double go = engine::Time::time();
-    const std::vector<double> launches = LaunchTimes(5);
+    std::vector<double> launches, hits;
+    float health = monster->curHealth;
+    while (engine::Time::time() < go + 5 - 1e-9) {
+        Frames(1);
+        for (int n = LaunchedNow(); n > 0; --n) launches.push_back(engine::Time::time());
+        if (monster->curHealth < health) hits.push_back(engine::Time::time());
+        health = monster->curHealth;
+    }
     ASSERT_GE(launches.size(), 5u);
     // The first attack between 0.5 + 0.05 cd and 0.5 + cd after go, its shot 0.4 s later.
     const double first = launches[0] - go - 0.4;

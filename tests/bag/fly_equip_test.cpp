@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bag/battle_exp_manager.h"
 #include "battle/enemy.h"
 #include "fight_scene.h"
 
@@ -214,11 +215,13 @@ TEST_F(Contacts, AWallTurnsAShotWithABounceLeftAndNotOneWithout) {
 }
 
 TEST_F(Contacts, AWindStarSplitSendsCopiesOneAfterAnotherThatSpareTheMonsterHit) {
-    std::vector<game::BattleEquipCell*> cells = Fight({"3_1_11-16"});
+    // A level-5 star with "风之忍者镖" [2 copies, 0.3 damage cut].
+    std::vector<game::BattleEquipCell*> cells = Fight({"3_5_11-16"});
     ASSERT_EQ(cells.size(), 1u);
     game::BattleEquipCell* star = cells[0];
     star->Stop();
-    star->windStarSplit = {2, 0.5f};
+    game::BattleExpManager::Existing()->GetEquipSpByName("风之忍者镖");
+    ASSERT_EQ(star->Sp_FengBiaoFenlie(), (std::vector<float>{2, 0.3f}));
     Enemy* first = Still(Hero() + Vec3{0, 1.5f, 0});
     Enemy* other = Still(Hero() + Vec3{1.2f, 3, 0});
     FlyEquip::Launch l = Plain(10);
@@ -226,14 +229,14 @@ TEST_F(Contacts, AWindStarSplitSendsCopiesOneAfterAnotherThatSpareTheMonsterHit)
     l.tansheCount = 2;
     FlyEquip* fly = Shoot(3, Hero(), {0, 1, 0}, l);
     while (hitBy.empty()) Frames(1);
-    EXPECT_FLOAT_EQ(fly->damage, 5);  // the parent's own damage is cut too
+    EXPECT_FLOAT_EQ(fly->damage, 7);  // the parent's own damage is cut too
     std::vector<FlyEquip*> copies;
     for (FlyEquip* f : Flying())
         if (f != fly) copies.push_back(f);
     ASSERT_EQ(copies.size(), 2u);
     for (FlyEquip* c : copies) {
         EXPECT_EQ(c->ignoreEnemy.get(), first);
-        EXPECT_FLOAT_EQ(c->damage, 5);
+        EXPECT_FLOAT_EQ(c->damage, 7);
         EXPECT_FLOAT_EQ(c->flySpeed, fly->flySpeed);
         EXPECT_NEAR(c->moveTimeMax, fly->moveTime, 1e-6f);
     }
@@ -245,7 +248,7 @@ TEST_F(Contacts, AWindStarSplitSendsCopiesOneAfterAnotherThatSpareTheMonsterHit)
     EXPECT_NE(copies[1]->transform().position(), held);
     Seconds(1);
     EXPECT_FLOAT_EQ(Lost(first), 10);
-    EXPECT_GE(Lost(other), 5);
+    EXPECT_GE(Lost(other), 7);
 }
 
 TEST_F(Contacts, ProjectilesComeFromThePoolAndAFieldClearTakesThemBack) {

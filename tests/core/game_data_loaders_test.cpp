@@ -384,6 +384,22 @@ TEST_F(GameDataLoaders, ABoardSlotListOffTheBoardStopsTheStartUp) {
     EXPECT_TRUE(LoadWithCell(shipped, "每日挑战", 44, 2, "1_1_2")) << LoadErrorLine();
 }
 
+// An equipment trait's group in sheet "装备" holds at least the numbers its effect
+// reads, in the base traits, the trait slots and the second forms alike.
+TEST_F(GameDataLoaders, ATraitGroupShorterThanItsEffectStopsTheStartUp) {
+    const BadCell cases[] = {
+        {"装备", 36, 1, "0.15+0.1+0.3+0.1+0+1_0.2_3+1+0.3+2",
+         "trait \"匕首越打越疼\" reads 2 numbers, its group holds 1"},
+        {"装备", 44, 8, "0.15_3_1_0.3+2_0.5",
+         "trait \"暴风雪法杖\" reads 5 numbers, its group holds 4"},
+        {"装备", 32, 10, "1_0.3", "trait \"毒药瓶中毒\" reads 3 numbers, its group holds 2"},
+    };
+    const Book shipped = Book::Shipped("GameData_fuli");
+    for (const BadCell& c : cases) ExpectLoadFailsAt(shipped, c);
+    // More numbers than the effect reads do no harm.
+    EXPECT_TRUE(LoadWithCell(shipped, "装备", 32, 10, "1_0.3_3_9")) << LoadErrorLine();
+}
+
 // A monster's health and attack pace scale and divide; a wave group must parse and
 // name monsters of the table, in every mode's wave lists.
 TEST_F(GameDataLoaders, AMonsterWithoutHealthOrPaceOrABadWaveGroupStopsTheStartUp) {
@@ -440,6 +456,14 @@ TEST_F(GameDataLoaders, ABadMonsterTraitStopsTheStartUpAtItsCell) {
         {{{7, "死亡分裂", "2_0"}}, 11, 7, "names row 0, outside"},
         {{{7, "死亡分裂", "1_7"}}, 11, 7, "leads back to this monster"},
         {{{7, "死亡分裂", "2_17"}, {17, "死亡分裂", "1_7"}}, 11, 7, "leads back to this monster"},
+        // Counts the fight would act on one by one are bounded.
+        {{{7, "死亡分裂", "1000000000_17"}},
+         11,
+         7,
+         "trait \"死亡分裂\" counts 1000000000, more than 100"},
+        {{{6, "连击", "0.3_1e10"}}, 11, 6, "trait \"连击\" counts 2147483647, more than 100"},
+        {{{7, "死亡分裂", "100_17"}}, 0, 0, ""},
+        {{{6, "连击", "0.3_100"}}, 0, 0, ""},
         // A split that makes no child never comes back; Z字飞行 reads no number.
         {{{7, "死亡分裂", "0_7"}}, 0, 0, ""},
         {{{7, "死亡分裂", "-2_7"}}, 0, 0, ""},

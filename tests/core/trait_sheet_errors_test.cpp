@@ -144,6 +144,7 @@ TEST_F(TraitSheetErrors, ACellTheTraitRecordsCannotTakeStopsTheLoadAtIt) {
         {"装备", 37, 1, "1", "slot 1 (\"盾牌远程减伤\") has no rate",
          [](Book& b) {
              b.Set("装备", 33, 1, "盾牌近战减伤+盾牌远程减伤+无+无+无");
+             b.Set("装备", 36, 1, "0.3_0.5+0.25_0.4+0+0+0");
              b.Set("装备", 42, 1, "无+无");
              b.Set("装备特性", 2, 3, "盾牌远程减伤");
          }},

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_settle.h"
 #include "battle/battle_snapshot.h"
 #include "battle/battle_tables.h"
 #include "core/singleton.h"
@@ -213,8 +214,17 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
     // Damage statistics: value added to the source's running total.
     void AddDmgState(const std::string& name, float value);
     void ShowDamageText(float damage, engine::GameObject* target, bool isCrit, int32_t atkType);
-    // The one settlement of every mode.
+    // The one settlement of every mode: the fight stops, the mode's rewards are granted
+    // and shown on the result pop-up, progress moves and the record is saved. A second
+    // settlement while the pop-up shows does nothing.
     void ShowSettle(bool isWin, int32_t settleZhangjie, int32_t settleWave);
+    // The main chapter's reward for reaching settleWave of chapter settleLv, granted
+    // as it is computed; a sweep (isRiad) has no plunder bonus.
+    engine::OrderedMap<std::string, int32_t> GetSettleReward(int32_t settleLv, int32_t settleWave,
+                                                             bool isRiad);
+    // A sweep's result: the full chapter's reward on the same pop-up, no battle.
+    void ShowRiadPop(int32_t settleZhangjie, int32_t settleWave);
+    SettleResult settleResult;  // the last settlement or sweep
 
   private:
     // A node the driver keeps, by its path below some root.
@@ -247,6 +257,17 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
     void StartWave();
     // What follows the slide back to preparation.
     void ReadyFollowUp(bool isWin, bool tryGuide);
+
+    // The result pop-up's steps.
+    void ResetSettlePop(bool isWin);
+    using RewardCells = engine::OrderedMap<std::string, int32_t>;
+    // One cell per entry, each growing gap seconds after the one before.
+    void ShowSettleRewards(const RewardCells& rewards, float gap);
+    void SettleNationRewards();
+    void SettleProgress();
+    void BindSettleButtons(bool showAdBtn);
+    void Claim();
+    void ReturnMain();
 
     int32_t editColumns_ = 5, editRows_ = 7;
 

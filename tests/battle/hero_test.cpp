@@ -209,6 +209,9 @@ TEST_F(Hero, DeathReplaysTheTutorialOffersOneReviveOrLosesAtOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // The case before settled the battle: it runs again, its result pop-up closed.
+        battle->settlePop->SetActive(false);
+        battle->inBattle = true;
         battle->inDcBattle = c.dc;
         battle->inGoldBattle = c.gold;
         battle->inNationBattle = c.nationReward;

@@ -85,6 +85,16 @@ void GuideManager::ReturnNewTip() {
     engine::Log::Warning("GuideManager.ReturnNewTip: not built yet");
 }
 
+void GuideManager::ShowNewPop(const std::string& kind, const std::string& name,
+                              std::function<void()> /*action*/) {
+    engine::Log::Warning("GuideManager.ShowNewPop(" + kind + ", " + name + "): not built yet");
+}
+
+void GuideManager::EquipInfoPopClosed() {
+    if (!At(7, 2)) return;
+    engine::Log::Warning("GuideManager.EquipInfoPopClosed: not built yet");
+}
+
 void GuideManager::SilverRefreshGuide() {
     engine::Log::Warning("GuideManager.SilverRefreshGuide: not built yet");
 }

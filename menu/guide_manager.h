@@ -37,6 +37,10 @@ class GuideManager : public Singleton<GuideManager> {
     void ShowMask(int32_t maskType, engine::GameObject* btn, std::function<void()> action,
                   engine::GameObject* fangTarget);
     void ReturnNewTip();
+    // The unlock pop-up of a new role or piece; kind is "角色" or "装备".
+    void ShowNewPop(const std::string& kind, const std::string& name, std::function<void()> action);
+    // The equipment info pop-up's close action: the tutorial goes on from step 7.2.
+    void EquipInfoPopClosed();
     void SilverRefreshGuide();
     void UpgradeEquipGuide();
 };

@@ -14,6 +14,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/fields.h"
 #include "menu/center_manager.h"
+#include "menu/main_manager.h"
 #include "online/nation_match_manager.h"
 #include "progression/role_manager.h"
 
@@ -99,10 +100,22 @@ void EquipManager::Init() {
     equipSprite = {spriteListLv1, spriteListLv2, spriteListLv3, spriteListLv4};
     equipMergeSprite = {spriteMergeListLv1, spriteMergeListLv2, spriteMergeListLv3,
                         spriteMergeListLv4};
+    MainManager* main = MainManager::Instance();
+    canvas = main->Canvas();
+    equipTab = CenterManager::Instance()->equipTab;
+    engine::GameObject* tab = equipTab.get();
+    auto under = [tab](const char* path) { return tab ? tab->Find(path) : nullptr; };
+    spaceGrid = under("top/gridBg");
+    spaceEquipGrid = under("top/grid");
+    equipGrid = under("scroll/view/content/lockGrid");
+    equipUnlockGrid = under("scroll/view/content/unlockGrid");
+    changeGrid = under("top/change");
+    maskBtn = under("maskBtn");
+    equipInfoPop = main->FindOnCanvas("Pop/equipInfoPop");
+    equipSkinPop = main->FindOnCanvas("Pop/equipSkinPop");
+    equipResetPop = main->FindOnCanvas("Pop/equipResetPop");
     InitEquipUnlockState();
-    // The cards of the equipment tab come with the UI widgets; the default loadout
-    // they start from is made here.
-    InitSpaceList();
+    InitEquipTab();
     UpdateTip();
 }
 
@@ -696,20 +709,6 @@ void EquipManager::UpdateTip() {
     if (engine::GameObject* dot = bar->Find("equip/image/tip")) dot->SetActive(full && upgradable);
 }
 
-void EquipManager::UpdateEquipTab() {
-    engine::Log::Warning("EquipManager.UpdateEquipTab: not built yet");
-}
-
-void EquipManager::OpenMergeSkinPop(const std::string& /*equipName*/, int32_t /*doubleIndex*/) {
-    engine::Log::Warning("EquipManager.OpenMergeSkinPop: not built yet");
-}
-
-void EquipManager::UpdateEquipInfoGrid(int32_t /*equipLevel*/, int32_t /*equipIndex*/,
-                                       engine::GameObject* /*infoGrid*/, bool /*hasUnlock*/,
-                                       int32_t /*mergeLevel*/) {
-    engine::Log::Warning("EquipManager.UpdateEquipInfoGrid: not built yet");
-}
-
 void EquipManager::Describe(engine::TypeBuilder<EquipManager>& b) {
     b.Field("spriteListLv0", &EquipManager::spriteListLv0)
         .Field("spriteListLv1", &EquipManager::spriteListLv1)
@@ -731,7 +730,14 @@ void EquipManager::Describe(engine::TypeBuilder<EquipManager>& b) {
         .Field("shizinuBulletSprite", &EquipManager::shizinuBulletSprite)
         .Field("huoqiuBulletSprite", &EquipManager::huoqiuBulletSprite)
         .Field("doubleEquipPs1", &EquipManager::doubleEquipPs1)
-        .Field("doubleEquipPs2", &EquipManager::doubleEquipPs2);
+        .Field("doubleEquipPs2", &EquipManager::doubleEquipPs2)
+        .Field("equipCardCell", &EquipManager::equipCardCell)
+        .Field("cardRateBgSprite", &EquipManager::cardRateBgSprite)
+        .Field("cardRateBgBlackSprite", &EquipManager::cardRateBgBlackSprite)
+        .Field("shapeSprite", &EquipManager::shapeSprite)
+        .Field("blackShapeSprite", &EquipManager::blackShapeSprite)
+        .Field("specificBlackSprite", &EquipManager::specificBlackSprite)
+        .Field("upgradePs", &EquipManager::upgradePs);
 }
 
 bool EquipManager::InitData(EquipTable table) {

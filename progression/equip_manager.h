@@ -177,14 +177,55 @@ class EquipManager : public Singleton<EquipManager>, public EquipTable, public E
 
     // Screens.
     void UpdateTip();
+    void InitEquipTab();
     void UpdateEquipTab();
+    // Orders the unlocked cards: levelled first, quality 3 to 1, level down, stable.
+    void SortEquipBag();
+    // The info pop-up; read-only for the national match's pieces of the day.
+    void OpenEquipInfoPop(const std::string& equipName, bool isNationMatch);
     void OpenMergeSkinPop(const std::string& equipName, int32_t doubleIndex);
+    void OpenResetPop(const std::string& equipName, std::function<void()> resetAction);
+    // Fills the stat rows under infoGrid; mergeLevel 0 is the collection view, a merge
+    // stage the battle's piece info.
     void UpdateEquipInfoGrid(int32_t equipLevel, int32_t equipIndex, engine::GameObject* infoGrid,
                              bool hasUnlock, int32_t mergeLevel);
+    // The level the read-only pop-up shows: 15 where the tables reach it, else the
+    // level columns, at most the top level.
+    int32_t ReadOnlyLevel() const;
+
+    // Scene references, bound by Init.
+    engine::Ref<engine::GameObject> canvas, equipTab, spaceGrid, spaceEquipGrid, equipGrid,
+        equipUnlockGrid, changeGrid, maskBtn, equipInfoPop, equipSkinPop, equipResetPop;
+    engine::Ref<engine::GameObject> equipCardCell;            // scene-set card template
+    List<engine::Ref<engine::GameObject>> equipCardCellList;  // catalogue order
+    // Scene-set pictures: card bodies by quality, shapes by shape number - 1, the
+    // locked trait background, and the level-up effect.
+    NameList cardRateBgSprite, cardRateBgBlackSprite, shapeSprite, blackShapeSprite;
+    std::string specificBlackSprite;
+    engine::Ref<engine::GameObject> upgradePs;
 
     static void Describe(engine::TypeBuilder<EquipManager>& b);
 
   private:
+    engine::Ref<engine::GameObject> expandedCard_;  // at most one card shows its buttons
+    std::string infoPopEquip_;                      // the piece the info pop-up shows
+    bool infoPopReadOnly_ = false;
+    struct SkinView {
+        std::string name;
+        int32_t stage = 1, highest = 4;
+    } skinView_;
+    // The level-up arrow: shown, it bobs 15 up from (-100, 4) and back, endlessly.
+    static void BounceArrow(engine::GameObject* arrow, bool show);
+    void FillEquipCard(int32_t index);
+    void DrawSpaceStrip();
+    void OnCardTap(int32_t index);
+    void CollapseCard(engine::GameObject* card, bool animate);
+    void FillEquipInfoPop();
+    void FillTraitList(engine::GameObject* grid, int32_t index, int32_t level);
+    void OnUpgradeClick();
+    void DrawSkinPop();
+    engine::GameObject* CardOf(const std::string& equipName) const;
+
     // One warning per saved name the catalogue lacks, at start-up.
     void WarnUnknownSavedNames() const;
     bool IsUnlocked(const std::string& equipName) const;

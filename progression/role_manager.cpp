@@ -1,18 +1,24 @@
 #include "progression/role_manager.h"
 
 #include <algorithm>
+#include <set>
 
+#include "bag/specific_describe.h"
 #include "battle/battle_manager.h"
 #include "core/counter.h"
 #include "core/startup_trace.h"
+#include "core/ta_manager.h"
 #include "core/table_access.h"
 #include "economy/money_manager.h"
 #include "economy/zhangjie_manager.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/scene/fields.h"
+#include "engine/ui/ui_fields.h"
 #include "menu/center_manager.h"
+#include "menu/main_manager.h"
 #include "online/nation_match_manager.h"
+#include "progression/ui_paths.h"
 
 namespace game {
 
@@ -22,6 +28,11 @@ namespace {
 // name another one.
 const char* const kBaseRoleName = "冰霜骑士";
 constexpr int32_t kNationRoleStar = 8;
+
+void WarnOnce(const std::string& text) {
+    static std::set<std::string> said;
+    if (said.insert(text).second) engine::Log::Warning(text);
+}
 
 int32_t MapValue(const engine::OrderedMap<std::string, int32_t>& map, const std::string& key) {
     auto it = map.find(key);
@@ -60,8 +71,13 @@ bool RoleManager::BuildLookups() {
 
 void RoleManager::Init() {
     StartupTrace::Note(this, __func__);
-    // The role cards and the down-bar icon come with the role tab.
+    canvas = MainManager::Instance()->Canvas();
+    roleTab = CenterManager::Instance()->roleTab;
+    unlockGrid = roleTab ? roleTab->Find("scroll/view/content/unlockGrid") : nullptr;
+    lockGrid = roleTab ? roleTab->Find("scroll/view/content/lockGrid") : nullptr;
+    rolePop = MainManager::Instance()->FindOnCanvas("Pop/rolePop");
     InitRoleUnlockState();
+    InitRoleTab();
     UpdateTip();
     UpdateEnter(true);
 }
@@ -70,19 +86,27 @@ void RoleManager::InitRoleUnlockState() {
     for (size_t i = 0; i < roleNameList.size(); ++i)
         if (TableAt(unlockNeedFragList, i, "unlockNeedFragList") == 0)
             UnlockRole(static_cast<int32_t>(i));
-    if (!inUseRole.empty() || roleNameList.empty()) return;
+    if (roleNameList.empty()) return;
+    // A saved role the catalogue no longer has is replaced like a missing one: every
+    // index lookup of the role in use would fail on it.
+    if (!inUseRole.empty() && roleIndexDic.contains(inUseRole)) return;
+    if (!inUseRole.empty()) engine::Log::Warning("存档中的出战角色不在角色表中: " + inUseRole);
     inUseRole = roleIndexDic.contains(kBaseRoleName) ? kBaseRoleName : roleNameList[0];
     UnlockRole(GetRoleIndex(inUseRole));
 }
 
 void RoleManager::UpdateEnter(bool init) {
-    if (init && CheckEnterLock() && !hasClaimUnlockMeat) GetGuideMeat();
+    bool open = CheckEnterLock();
+    if (init && open && !hasClaimUnlockMeat) GetGuideMeat();
+    engine::GameObject* bar = CenterManager::Instance()->downGrid.get();
+    if (!bar) return;
+    uipath::SetSprite(bar, "role/image",
+                      uipath::SpriteOf(enterSprites, open ? 0 : 1, "enterSprites"));
 }
 
 bool RoleManager::HasRoleTip(int32_t i) const {
     const std::string& name = roleNameList[static_cast<size_t>(i)];
-    bool unlocked =
-        std::find(roleUnlockList->begin(), roleUnlockList->end(), name) != roleUnlockList->end();
+    bool unlocked = IsRoleUnlocked(name);
     int32_t frags = GetRoleFragCount(name);
     if (!unlocked) return frags >= TableAt(unlockNeedFragList, i, "unlockNeedFragList");
     int32_t level = GetRoleLevel(name), star = GetRoleStar(name);
@@ -93,12 +117,15 @@ bool RoleManager::HasRoleTip(int32_t i) const {
 }
 
 void RoleManager::UpdateTip() {
-    // Left as it is while the role system is locked. The cards' own dots come with
-    // the role tab; the down-bar dot sums them.
+    // Left as it is while the role system is locked; the down-bar dot sums the cards'.
     if (!CheckEnterLock()) return;
     bool any = false;
-    for (size_t i = 0; i < roleNameList.size() && !any; ++i)
-        any = HasRoleTip(static_cast<int32_t>(i));
+    for (size_t i = 0; i < roleNameList.size(); ++i) {
+        bool tip = HasRoleTip(static_cast<int32_t>(i));
+        any = any || tip;
+        if (i < roleCardCellList.size() && roleCardCellList[i])
+            uipath::Show(roleCardCellList[i].get(), "normalBg/tip", tip);
+    }
     engine::GameObject* bar = CenterManager::Instance()->downGrid.get();
     if (engine::GameObject* dot = bar ? bar->Find("role/image/tip") : nullptr) dot->SetActive(any);
 }
@@ -163,11 +190,53 @@ std::string RoleManager::GetRoleNameByRandom(int32_t roleRate) const {
     return names[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(names.size())))];
 }
 
+RoleManager::NameList RoleManager::GetAllRoleName(int32_t roleRate, bool isUnlock) const {
+    NameList names;
+    for (size_t i = 0; i < roleNameList.size(); ++i)
+        if (TableAt(roleRateList, i, "roleRateList") == roleRate &&
+            IsRoleUnlocked(roleNameList[i]) == isUnlock)
+            names.push_back(roleNameList[i]);
+    return names;
+}
+
+bool RoleManager::IsRoleUnlocked(const std::string& roleName) const {
+    return std::find(roleUnlockList->begin(), roleUnlockList->end(), roleName) !=
+           roleUnlockList->end();
+}
+
+int32_t RoleManager::GetRoleRemainFreeFragCount(const std::string& roleName) {
+    return 3 - (*roleFeeeFragClaimStateDic)[roleName];
+}
+
+void RoleManager::UpgradeRole(const std::string& roleName) {
+    AddToCount((*roleLevelDic)[roleName], 1);
+    TAManager::Instance()->HeroLevelup(roleName, MapValue(*roleLevelDic, roleName),
+                                       GetRoleStar(roleName),
+                                       ZhangjieManager::Instance()->curZhangjieLevel);
+}
+
+void RoleManager::JuexingRole(const std::string& roleName) {
+    AddToCount((*roleStarDic)[roleName], 1);
+    TAManager::Instance()->HeroEnhance(roleName, MapValue(*roleStarDic, roleName),
+                                       GetRoleFragCount(roleName),
+                                       ZhangjieManager::Instance()->curZhangjieLevel);
+}
+
+RoleManager::CountMap RoleManager::GetRandomRoleFrag(int32_t rate, int32_t count) {
+    CountMap granted;
+    for (int32_t k = 0; k < count; ++k) {
+        std::string name = GetRoleNameByRandom(rate);
+        AddToCount((*roleFragCountDic)[name], 1);
+        AddToCount(granted[name + "[角色碎片]"], 1);
+    }
+    UpdateTip();
+    return granted;
+}
+
 void RoleManager::UnlockRole(int32_t roleIndex) {
     if (!InTable(roleNameList.size(), roleIndex)) return LogMissingEntry("roleNameList", roleIndex);
     const std::string& name = roleNameList[static_cast<size_t>(roleIndex)];
-    if (std::find(roleUnlockList->begin(), roleUnlockList->end(), name) != roleUnlockList->end())
-        return;
+    if (IsRoleUnlocked(name)) return;
     roleUnlockList->push_back(name);
     SetRoleLevel(name, 1);
     SetRoleStar(name, 0);
@@ -197,6 +266,36 @@ void RoleManager::GetGuideMeat() {
     hasClaimUnlockMeat = true;
     MoneyManager::Instance()->GetMoney("肉块", static_cast<float>(GetShengjiPrice(0, 1)), false,
                                        "解锁系统");
+}
+
+// Role trait texts.
+
+int32_t RoleManager::GetSpecificIndex(const std::string& specificName) const {
+    auto it = spIndexDic.find(specificName);
+    if (it != spIndexDic.end()) return it->second;
+    engine::Log::Error("没有这个角色特性: " + specificName);
+    return -1;
+}
+
+std::string RoleManager::GetSpecificDescribe(const std::string& specificName) const {
+    return TableAt(roleSpDescribeList, GetSpecificIndex(specificName), "roleSpDescribeList");
+}
+
+RoleManager::List<int32_t> RoleManager::GetSpecificParamType(
+    const std::string& specificName) const {
+    return TableAt(roleSpParamTypeList, GetSpecificIndex(specificName), "roleSpParamTypeList");
+}
+
+std::string RoleManager::GetSpecificDescribeWithParam(const std::string& spName,
+                                                      const Params& param,
+                                                      const std::string& color) const {
+    List<int32_t> types = GetSpecificParamType(spName);
+    // One number per parameter type; a placeholder whose number the slot lacks stays
+    // as written.
+    Params shown(param.begin(),
+                 param.begin() + static_cast<std::ptrdiff_t>(std::min(param.size(), types.size())));
+    if (shown.size() < types.size()) WarnOnce("角色特性参数不足: " + spName);
+    return FillSpecificDescribe(GetSpecificDescribe(spName), types, shown, color);
 }
 
 // Prices and bonuses.
@@ -424,7 +523,26 @@ void RoleManager::Describe(engine::TypeBuilder<RoleManager>& b) {
         .Field("enterSprites", &RoleManager::enterSprites)
         .Field("roleBaseSpSprites", &RoleManager::roleBaseSpSprites)
         .Field("skillFinishPs", &RoleManager::skillFinishPs)
-        .Field("spPsArr", &RoleManager::spPsArr);
+        .Field("spPsArr", &RoleManager::spPsArr)
+        .Field("roleCardCell", &RoleManager::roleCardCell)
+        .Field("shengjiCell", &RoleManager::shengjiCell)
+        .Field("juexingCell", &RoleManager::juexingCell)
+        .Field("roleBgSprites", &RoleManager::roleBgSprites)
+        .Field("popSprite_bg", &RoleManager::popSprite_bg)
+        .Field("popSprite_nameBg", &RoleManager::popSprite_nameBg)
+        .Field("popSprite_infoBgSmall", &RoleManager::popSprite_infoBgSmall)
+        .Field("popSprite_infoBgBig", &RoleManager::popSprite_infoBgBig)
+        .Field("popSprite_star", &RoleManager::popSprite_star)
+        .Field("popSprite_spBg", &RoleManager::popSprite_spBg)
+        .Field("popSprite_spTab", &RoleManager::popSprite_spTab)
+        .Field("popSprite_progressBg", &RoleManager::popSprite_progressBg)
+        .Field("popSprite_skillBg", &RoleManager::popSprite_skillBg)
+        .Field("popSprite_lock", &RoleManager::popSprite_lock)
+        .Field("normalStarSprite", &RoleManager::normalStarSprite)
+        .Field("spLockBgSprite", &RoleManager::spLockBgSprite)
+        .Field("popSprite_lockTextColorNormal", &RoleManager::popSprite_lockTextColorNormal)
+        .Field("popSprite_lockTextColor", &RoleManager::popSprite_lockTextColor)
+        .Field("tmpMatPreset", &RoleManager::tmpMatPreset);
 }
 
 bool RoleManager::InitData(RoleTable roles, RoleTraitTable traits) {

@@ -1,7 +1,11 @@
 #include "progression/role_manager.h"
 
+#include "core/ad_manager.h"
+#include "core/save_local_manager.h"
+#include "core/tip_pop.h"
 #include "economy/money_manager.h"
 #include "economy/zhangjie_manager.h"
+#include "engine/ui/text.h"
 #include "tests/menu/manager_test_support.h"
 
 using game::RoleManager;
@@ -146,4 +150,124 @@ TEST_F(RoleManagerTest, TheLuckySparkleAppearsAfterItsDelayAndLastsOneSecond) {
     EXPECT_FLOAT_EQ(copy->transform().localScale().x, 0.7f);
     Frames(70);
     EXPECT_EQ(cell->childCount(), 1u);
+}
+
+namespace {
+
+// The pop-up's actions on a role's progress, without the pop-up: every refusal leaves
+// the progress as it was; a success pays, changes and saves as each action says.
+struct RoleActionsTest : RoleManagerTest {
+    void SetUp() override {
+        RoleManagerTest::SetUp();
+        role->levelAdMaxCount = 2;
+        role->starAdMaxCount = 2;
+        role->fragCountByAd = 5;
+        role->InitRoleUnlockState();
+        game::AdManager::Instance()->noAd = true;
+        engine::GameObject* tip = Node("tip");
+        engine::GameObject::Create("text", tip)->AddComponent<engine::Text>();
+        tip->SetActive(false);
+        game::TipPop::Instance()->tip = tip;
+        game::TipPop::ClearShown();
+        game::TipPop::RecordShown(true);
+    }
+    void TearDown() override {
+        game::TipPop::RecordShown(false);
+        RoleManagerTest::TearDown();
+    }
+    static std::string LastTip() {
+        const auto& shown = game::TipPop::Shown();
+        return shown.empty() ? std::string() : shown.back().text;
+    }
+    static int Pushes() { return game::SaveLocalManager::Instance()->pushCount(); }
+};
+
+}  // namespace
+
+TEST_F(RoleActionsTest, UnlockSpendsTheNeedAndAnnouncesTheRole) {
+    role->GetRoleFrag("刺客", 29);
+    role->UnlockRoleByFrag(2);
+    EXPECT_EQ(LastTip(), "碎片不足");
+    EXPECT_FALSE(role->IsRoleUnlocked("刺客"));
+    role->GetRoleFrag("刺客", 1);
+    int before = Pushes();
+    role->UnlockRoleByFrag(2);
+    EXPECT_TRUE(role->IsRoleUnlocked("刺客"));
+    EXPECT_EQ(role->GetRoleFragCount("刺客"), 0);
+    EXPECT_EQ(role->GetRoleLevel("刺客"), 1);
+    EXPECT_TRUE(Logged(engine::LogLevel::Warning, "ShowNewPop(角色, 刺客): not built yet"));
+    EXPECT_EQ(Pushes(), before + 1);
+}
+
+TEST_F(RoleActionsTest, MeatLevelUpPaysTheStepPriceAndStopsAtTheStarCap) {
+    auto* money = game::MoneyManager::Instance();
+    money->roleMeatCount = 99;
+    role->UpgradeRoleByMeat(0);
+    EXPECT_EQ(LastTip(), "肉块不足");
+    EXPECT_EQ(role->GetRoleLevel("行脚客"), 1);
+    money->roleMeatCount = 10000;
+    int before = Pushes();
+    for (int k = 0; k < 12; ++k) role->UpgradeRoleByMeat(0);
+    EXPECT_EQ(role->GetRoleLevel("行脚客"), 10);  // the cap of star 0
+    EXPECT_EQ(money->roleMeatCount, 10000 - 9 * 100);
+    EXPECT_EQ(Pushes(), before);  // no save of its own
+}
+
+TEST_F(RoleActionsTest, AdLevelUpGoesPastTheStarCapUntilTheDailyCountIsSpent) {
+    role->SetRoleLevel("行脚客", 10);
+    role->UpgradeRoleByAd(0, role->levelAdMaxCount - role->roleLevelAdCount);
+    EXPECT_EQ(role->GetRoleLevel("行脚客"), 11);
+    EXPECT_EQ(role->roleLevelAdCount, 1);
+    role->UpgradeRoleByAd(0, 0);  // the pop-up showed none left
+    EXPECT_EQ(LastTip(), "剩余次数不足");
+    EXPECT_EQ(role->GetRoleLevel("行脚客"), 11);
+    game::MoneyManager::Instance()->roleMeatCount = 10000;
+    role->UpgradeRoleByMeat(0);  // above the cap of star 0: the meat button does nothing
+    EXPECT_EQ(role->GetRoleLevel("行脚客"), 11);
+}
+
+TEST_F(RoleActionsTest, AwakeningSpendsTheStarPriceAndSaves) {
+    role->GetRoleFrag("冰霜骑士", 9);  // star 0 to 1 costs 10
+    role->JuexingRoleByFrag(1);
+    EXPECT_EQ(LastTip(), "碎片不足");
+    role->GetRoleFrag("冰霜骑士", 1);
+    int before = Pushes();
+    role->JuexingRoleByFrag(1);
+    EXPECT_EQ(role->GetRoleStar("冰霜骑士"), 1);
+    EXPECT_EQ(role->GetRoleFragCount("冰霜骑士"), 0);
+    EXPECT_EQ(Pushes(), before + 1);
+}
+
+TEST_F(RoleActionsTest, ThreeFreeFragmentClaimsComeBeforeTheSharedDailyCount) {
+    for (int k = 0; k < 5; ++k) role->GetRoleFragByAd(2, role->GetRoleRemainFreeFragCount("刺客"));
+    EXPECT_EQ(role->GetRoleRemainFreeFragCount("刺客"), 0);
+    EXPECT_EQ(role->roleStarAdCount, 2);
+    EXPECT_EQ(role->GetRoleFragCount("刺客"), 25);
+    role->GetRoleFragByAd(2, 0);
+    EXPECT_EQ(LastTip(), "剩余次数不足");
+    EXPECT_EQ(role->GetRoleFragCount("刺客"), 25);
+}
+
+TEST_F(RoleActionsTest, RandomFragmentsTallyByRoleAndTraitTextsFillTheirNumbers) {
+    auto granted = role->GetRandomRoleFrag(3, 4);
+    EXPECT_EQ(granted.size(), 1u);
+    EXPECT_EQ(granted["刺客[角色碎片]"], 4);
+    EXPECT_EQ(role->GetAllRoleName(3, false), (std::vector<std::string>{"刺客"}));
+    EXPECT_EQ(role->GetAllRoleName(2, true), (std::vector<std::string>{"冰霜骑士"}));
+    role->roleSpNameList = {"冰龙吐息", "刺杀"};
+    role->roleSpDescribeList = {"冻结[1]秒,伤害[2]", "刺杀[1]个[2]"};
+    role->roleSpParamTypeList = {{1, 2}, {1, 1}};
+    ASSERT_TRUE(role->BuildLookups());
+    EXPECT_EQ(role->GetSpecificDescribeWithParam("冰龙吐息", {3, 0.15f}, "#F036C4"),
+              "冻结<color=#F036C4>3</color>秒,伤害<color=#F036C4>15</color>");
+    // A slot with too few numbers keeps the placeholder it cannot fill.
+    EXPECT_EQ(role->GetSpecificDescribeWithParam("刺杀", {2}, "#3CFF00"),
+              "刺杀<color=#3CFF00>2</color>个[2]");
+}
+
+TEST_F(RoleManagerTest, ASavedRoleInUseTheCatalogueLacksIsReplaced) {
+    role->inUseRole = "已删除的角色";
+    role->InitRoleUnlockState();
+    EXPECT_EQ(role->inUseRole, "冰霜骑士");
+    EXPECT_TRUE(role->IsRoleUnlocked("冰霜骑士"));
 }

@@ -114,9 +114,10 @@ TEST_F(ActiveTraits, AFrostNovaKillRunsNoHooksOfTheStaff) {
     staff->Stop();
     Grant({"水之剑辅助击杀回血", "冰霜法杖"});
     Enemy* struck = Still(Hero() + Vec3{0, 2, 0});
-    Enemy* beside = Still(Hero() + Vec3{0.3f, 2, 0}, 10);
+    // A monster killed in a frame is gone after it: watch it through a handle.
+    engine::Ref<Enemy> beside = Still(Hero() + Vec3{0.3f, 2, 0}, 10);
     InFrame([&] { staff->OnHit(struck, 100, 100); });  // nova: 2 radius, 0.5 x 100
-    EXPECT_TRUE(beside->inDeath || !beside->gameObject());
+    EXPECT_TRUE(!beside || beside->inDeath);
     EXPECT_EQ(Effects(20), 0);
     // What the two had left of the nova's 50 each: all of the one, 50 of the other.
     EXPECT_FLOAT_EQ(battle->battle_dmgStateDic->at("寒冰杖"), 10 + 50);
@@ -168,16 +169,17 @@ TEST_F(ActiveTraits, APoisonBurstThatKillsAPoisonedMonsterBurstsAgain) {
     dagger->Stop();
     Grant({"毒之刃"});  // burst [1.5 radius, 0.5 of the killing damage]
     // In a row 0.8 apart: the burst (1.5 / 1.62 world units) reaches only the next one.
-    Enemy* a = Still(Hero() + Vec3{0, 2, 0}, 10);
-    Enemy* b = Still(Hero() + Vec3{0.8f, 2, 0}, 4);
-    Enemy* c = Still(Hero() + Vec3{1.6f, 2, 0}, 2);
-    Enemy* d = Still(Hero() + Vec3{2.4f, 2, 0}, 1);  // not poisoned: no burst from it
+    // Killed monsters are gone after the frame: watch them through handles.
+    engine::Ref<Enemy> a = Still(Hero() + Vec3{0, 2, 0}, 10);
+    engine::Ref<Enemy> b = Still(Hero() + Vec3{0.8f, 2, 0}, 4);
+    engine::Ref<Enemy> c = Still(Hero() + Vec3{1.6f, 2, 0}, 2);
+    engine::Ref<Enemy> d = Still(Hero() + Vec3{2.4f, 2, 0}, 1);  // not poisoned: no burst
     Enemy* e = Still(Hero() + Vec3{3.2f, 2, 0}, 1);
-    for (Enemy* m : {a, b, c}) m->AddZhongduDebuff("测试", 100, 0, 100, false);
+    for (const engine::Ref<Enemy>& m : {a, b, c}) m->AddZhongduDebuff("测试", 100, 0, 100, false);
     const int rings = Effects(4);
     InFrame([&] { a->OnAttack(dagger->gameObject(), "匕首", 10, false, 0, false); });
     EXPECT_EQ(Effects(4) - rings, 3);
-    for (Enemy* m : {a, b, c, d}) EXPECT_TRUE(!m->gameObject() || m->inDeath);
+    for (const engine::Ref<Enemy>& m : {a, b, c, d}) EXPECT_TRUE(!m || m->inDeath);
     EXPECT_FALSE(e->inDeath);
 }
 

@@ -17,11 +17,15 @@ struct EnemySceneTest : BattleSceneTest {
 
     void SetUp() override {
         BattleSceneTest::SetUp();
+        BeforeEnter();
         Enter(0, 1);
         waves = game::EnemyManager::Instance();
         // A wave that never ends by itself: a kill in these tests is only a kill.
         waves->totalEnemyCount = 1000;
     }
+
+    // What a test sets before the battle is entered (its starting bag, say).
+    virtual void BeforeEnter() {}
 
     Vec3 Hero() const { return battle->playerTrans->transform().position(); }
 

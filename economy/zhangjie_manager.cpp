@@ -1,8 +1,10 @@
 #include "economy/zhangjie_manager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/counter.h"
+#include "core/saved_value.h"
 #include "core/startup_trace.h"
 #include "core/ta_manager.h"
 #include "core/table_access.h"
@@ -23,6 +25,13 @@ void ZhangjieManager::Init() {
     StartupTrace::Note(this, __func__);
     canvas = MainManager::Instance()->Canvas();
     zhangjieTab = CenterManager::Instance()->zhangjieTab;
+    // The record's progress must name a chapter and a wave of the tables.
+    constexpr int32_t kNoLimit = std::numeric_limits<int32_t>::max();
+    if (const int32_t n = ChapterCount(); n > 0) {
+        ClampSaved(curZhangjieLevel, 1, n, "curZhangjieLevel");
+        ClampSaved(curZhangjieWave, 0, GetMaxWave(curZhangjieLevel), "curZhangjieWave");
+    }
+    ClampSaved(curRaidCount, 0, kNoLimit, "curRaidCount");
     curSelectZhangjie = curZhangjieLevel;
     UpdateMainTab();
 }

@@ -16,6 +16,7 @@
 #include "core/number_format.h"
 #include "core/ta_manager.h"
 #include "core/tool_manager.h"
+#include "core/ui_nodes.h"
 #include "economy/money_manager.h"
 #include "economy/shop_manager.h"
 #include "engine/base/log.h"
@@ -34,6 +35,7 @@ namespace game {
 namespace {
 
 using engine::GameObject;
+using uinodes::SetTextOf;
 
 constexpr int32_t kEquipSp = 0;
 constexpr int32_t kCommonSp = 1;
@@ -50,11 +52,6 @@ bool AnyWeight(const std::vector<float>& weights) {
 void SetSprite(GameObject* root, const char* path, const std::string& sprite) {
     if (GameObject* node = root ? root->Find(path) : nullptr)
         if (auto* image = node->GetComponent<engine::Image>()) image->sprite = sprite;
-}
-
-void SetText(GameObject* node, const std::string& text) {
-    if (!node) return;
-    if (auto* label = node->GetComponent<engine::Text>()) label->SetText(text);
 }
 
 engine::Button* ButtonAt(GameObject* root, const char* path) {
@@ -259,7 +256,7 @@ void BattleExpManager::ShowOfferCards() {
                             std::function<void()> reward, const AdPlacement& placement) {
         if (!btn) return;
         btn->SetActive(show);
-        SetText(btn->Find("remain"), remain);
+        SetTextOf(btn->Find("remain"), remain);
         money->RefreshAdIcon(btn, true);
         if (auto* button = btn->GetComponent<engine::Button>()) {
             button->onClick.RemoveAllListeners();
@@ -297,7 +294,7 @@ void BattleExpManager::ShowOfferCards() {
         SetSprite(card, "spCell/target",
                   e.type == kCommonSp ? traits->GetSpecificSprite_common(e.name)
                                       : traits->GetSpecificSprite(e.name));
-        SetText(card->Find("bg/content"), FilledDescribe(e));
+        SetTextOf(card->Find("bg/content"), FilledDescribe(e));
         if (engine::Button* button = ButtonAt(card, "btn")) {
             button->interactable = true;
             button->onClick.RemoveAllListeners();

@@ -1,8 +1,10 @@
 #include "battle/battle_manager.h"
 
 #include <charconv>
+#include <limits>
 
 #include "bag/bag_cube.h"
+#include "core/saved_value.h"
 #include "core/startup_trace.h"
 #include "economy/dungeon_manager.h"
 #include "engine/base/log.h"
@@ -22,6 +24,7 @@ void BattleManager::Describe(engine::TypeBuilder<BattleManager>& b) {
 
 void BattleManager::Init() {
     StartupTrace::Note(this, __func__);
+    ClampSaved(doubleSettleCount, 0, std::numeric_limits<int32_t>::max(), "doubleSettleCount");
     MainManager* main = MainManager::Instance();
     battleUI = main->FindOnCanvas("BattleUI");
     continuePop = main->FindOnCanvas("Pop/continuePop");

@@ -16,6 +16,7 @@
 #include "core/ta_manager.h"
 #include "core/time_manager.h"
 #include "core/tool_manager.h"
+#include "core/ui_nodes.h"
 #include "economy/dungeon_manager.h"
 #include "economy/money_manager.h"
 #include "economy/zhangjie_manager.h"
@@ -35,10 +36,10 @@ namespace game {
 
 namespace {
 
-using battlenodes::SetTextAt;
-using battlenodes::ShowAt;
 using battlenodes::Under;
 using engine::GameObject;
+using uinodes::SetTextAt;
+using uinodes::ShowAt;
 
 // The number of bag cells: in bag edit the placed pieces hang under the grid too.
 int32_t BagCellCount(const engine::Ref<GameObject>& grid) {

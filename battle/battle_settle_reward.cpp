@@ -12,6 +12,7 @@
 #include "core/save_local_manager.h"
 #include "core/ta_manager.h"
 #include "core/tool_manager.h"
+#include "core/ui_nodes.h"
 #include "economy/dungeon_manager.h"
 #include "economy/money_manager.h"
 #include "economy/zhangjie_manager.h"
@@ -31,10 +32,11 @@ namespace game {
 
 namespace {
 
-using battlenodes::SetTextOf;
 using battlenodes::ShowIf;
 using battlenodes::Under;
 using engine::GameObject;
+using uinodes::BindClick;
+using uinodes::SetTextOf;
 
 constexpr const char* kFragTag = "[碎片]";
 
@@ -60,13 +62,6 @@ int32_t RowAmount(const std::vector<int32_t>& row, int32_t settleLv, int32_t set
     const float ratio = static_cast<float>(settleWave) / static_cast<float>(maxWave);
     const float amount = std::floor(buff * (ratio * static_cast<float>(whole)));
     return ClampedCount<int32_t>(amount);
-}
-
-void Bind(GameObject* node, std::function<void()> onClick) {
-    if (auto* button = node ? node->GetComponent<engine::Button>() : nullptr) {
-        button->onClick.RemoveAllListeners();
-        button->onClick.AddListener(std::move(onClick));
-    }
 }
 
 }  // namespace
@@ -118,7 +113,7 @@ void BattleManager::BindSettleButtons(bool showAdBtn) {
     if (!btnGrid) return;
     GameObject* btn = btnGrid->Find("btn");
     ShowIf(btn, true);
-    Bind(btn, [] {
+    BindClick(btn, [] {
         AudioManager::Instance()->PlayAudio("按钮点击", false);
         BattleManager::Instance()->ReturnMain();
     });
@@ -136,7 +131,7 @@ void BattleManager::BindSettleButtons(bool showAdBtn) {
         SetTextOf(adBtn->Find("text"), "双倍领取");
         const AdPlacement placement =
             settleResult.isRaid ? ad_placement::kSweepDouble : ad_placement::kChapterSettle;
-        Bind(adBtn, [placement] {
+        BindClick(adBtn, [placement] {
             AudioManager::Instance()->PlayAudio("按钮点击", false);
             AdManager::Instance()->ShowAd([] { BattleManager::Instance()->Claim(); }, placement);
         });

@@ -3,6 +3,7 @@
 #include "battle/enemy_manager.h"
 #include "core/game_data_manager.h"
 #include "core/monster_trait_checks.h"
+#include "core/progress_table_checks.h"
 #include "core/sheet_reader.h"
 #include "core/shop_weight_checks.h"
 #include "core/wave_group_checks.h"
@@ -29,14 +30,34 @@ bool GameDataManager::InitBattleData() {
     const int32_t maxDailyRefreshCount = p.Int(2, 14);
     p.ReadCells(table, At(2, 15, &B::tianfuGetAllCountParam), At(2, 16, &B::silverAdCountParam));
     // Gold, random fragments of rates 1 to 3, meat.
-    for (size_t r = 7; r <= 11; ++r) table.settleRewardParamArr.push_back(p.IntArr(r, 1));
+    for (size_t r = 7; r <= 11; ++r) {
+        table.settleRewardParamArr.push_back(p.IntArr(r, 1));
+        RequireRewardRow(p, table.settleRewardParamArr.back(), r);
+    }
     p.ReadCells(table, At(2, 24, &B::doubleSpeedFreeNeedAdCount),
                 At(12, 2, &B::equipLv2WeightParam), At(15, 2, &B::equipLv3WeightParam));
     RequireLevelWeights(p, table.equipLv2WeightParam, 12, 2);
     RequireLevelWeights(p, table.equipLv3WeightParam, 15, 2);
+    // Counts of the day's or the battle's uses.
+    const std::pair<size_t, int64_t> counts[] = {{4, table.doubleSettleCountParam},
+                                                 {5, table.tianfuRefreshCountParam},
+                                                 {8, table.equipShopGoodsBaseCountParam},
+                                                 {11, table.baodiBagParam},
+                                                 {12, maxRaidCount},
+                                                 {13, gaojiAdNeedCount},
+                                                 {14, maxDailyRefreshCount},
+                                                 {15, table.tianfuGetAllCountParam},
+                                                 {16, table.silverAdCountParam},
+                                                 {24, table.doubleSpeedFreeNeedAdCount}};
+    for (const auto& [column, value] : counts)
+        if (p.ok() && value < 0) p.Fail(2, column, "a count must be 0 or more");
+    if (!p.ok()) return false;
     SheetReader levels(Book(), "局内升级", loadError_);
+    if (levels.ok() && levels.Count() < 1) levels.Fail(0, 1, "needs at least one battle level");
     levels.ReadRecords(table, levels.Count(), Row(2, &B::expList));
+    RequireEach(levels, table.expList, 2, true, "an experience step must be above 0");
     levels.ReadRecords(table, 3, Row(4, &B::tianfuRateWeightList));
+    RequireEach(levels, table.tianfuRateWeightList, 4, false, "a rate weight must be 0 or more");
     if (!levels.ok()) return false;
     BattleManager::Instance()->InitData(std::move(table));
     ZhangjieManager::Instance()->maxRaidCount = maxRaidCount;

@@ -4,6 +4,7 @@
 
 #include "core/board_slot_lists.h"
 #include "core/game_data_manager.h"
+#include "core/progress_table_checks.h"
 #include "core/sheet_reader.h"
 #include "core/shop_weight_checks.h"
 #include "core/wave_group_checks.h"
@@ -68,14 +69,20 @@ bool GameDataManager::InitZhangjieData() {
     using Z = ZhangjieTable;
     SheetReader s(Book(), "关卡", loadError_);
     ZhangjieTable table;
+    if (s.ok() && s.Count() < 1) s.Fail(0, 1, "needs at least one chapter");
     for (size_t c = 1; s.More(c, s.Count()); ++c) {
         s.ReadRecord(table, c, Row(2, &Z::zhangjieNameList), Row(3, &Z::zhangjieWaveList),
                      Row(4, &Z::zhangjieRewardLevelList));
+        // The reward divides by the wave count; the box waves key the claims.
+        if (s.ok() && table.zhangjieWaveList.back() < 1) s.Fail(3, c, "needs at least one wave");
+        RequireBoxWaves(s, table.zhangjieRewardLevelList.back(), table.zhangjieWaveList.back(), 4,
+                        c);
         table.zhangjieRewardList.push_back(
             {s.StrIntDic(5, c), s.StrIntDic(6, c), s.StrIntDic(7, c)});
         s.ReadRecord(table, c, Row(8, &Z::battleEquipShopTypeWeightList));
         RequireTypeWeights(s, table.battleEquipShopTypeWeightList.back(), 8, c);
         const auto [enter, battle] = MapPair(s, 9, c);
+        if (s.ok() && (enter < 1 || battle < 1)) s.Fail(9, c, "map numbers must be 1 or more");
         table.zhangjieEnterMapIndexList.push_back(enter);
         table.zhangjieMapIndexList.push_back(battle);
         // Exactly the chapter's wave count of rows, so its count and its list agree.

@@ -1,8 +1,9 @@
 #pragma once
 // Checks of the battle shop's weight cells as the workbook loads: the goods-type
-// weights are three numbers (equipment pieces, money bags, bag pieces), and a merge
+// weights are three numbers of 0 or more (equipment pieces, money bags, bag pieces), and a merge
 // level's weight is three numbers (base, waves per step, added per step) whose step
 // is longer than 0 waves.
+#include <algorithm>
 #include <vector>
 
 #include "core/sheet_reader.h"
@@ -11,7 +12,11 @@ namespace game {
 
 inline void RequireTypeWeights(SheetReader& s, const std::vector<float>& weights, size_t row,
                                size_t column) {
-    if (s.ok() && weights.size() != 3) s.Fail(row, column, "needs three weights");
+    if (!s.ok()) return;
+    if (weights.size() != 3)
+        s.Fail(row, column, "needs three weights");
+    else if (!std::all_of(weights.begin(), weights.end(), [](float w) { return w >= 0; }))
+        s.Fail(row, column, "needs weights of 0 or more");
 }
 
 inline void RequireLevelWeights(SheetReader& s, const std::vector<float>& weights, size_t row,

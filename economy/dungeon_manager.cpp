@@ -70,6 +70,10 @@ void DungeonManager::UpdateGoldChallengePop() {
     engine::Log::Warning("DungeonManager.UpdateGoldChallengePop: not built yet");
 }
 
+void DungeonManager::UpdateDungeonTab() {
+    engine::Log::Warning("DungeonManager.UpdateDungeonTab: not built yet");
+}
+
 void DungeonManager::UpdateTip() {
     engine::Log::Warning("DungeonManager.UpdateTip: not built yet");
 }

@@ -56,6 +56,8 @@ class DungeonManager : public Singleton<DungeonManager>,
     void UpdateDailyChallengePop(bool anima);
     void UpdateGoldChallengePop();
     void UpdateTip();
+    // The special-modes screen's redraw.
+    void UpdateDungeonTab();
 
     // Daily challenge.
     void EnterToReady() { waveJifen = settleDcJifen; }

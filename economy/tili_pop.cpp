@@ -6,6 +6,7 @@
 #include "core/tip_pop.h"
 #include "economy/money_manager.h"
 #include "economy/tili_manager.h"
+#include "economy/zhangjie_manager.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
@@ -94,8 +95,8 @@ void TiliManager::BuyWithAd() {
                                                "看广告");
             self->ShowRewardAndFly(self->adTiliCount);
             SetLabel(Under(self->tiliPop, "content/adBtn/remain"), RemainText(self->adRemainCount));
-            // The chapter tab's enter buttons join this redraw with the chapter screen.
             MoneyManager::Instance()->RefreshAdIcon(AdIconOf(self->tiliPop), false);
+            ZhangjieManager::Instance()->UpdateEnter();
         },
         ad_placement::kStaminaForAd);
 }

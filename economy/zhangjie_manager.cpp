@@ -1,9 +1,12 @@
 #include "economy/zhangjie_manager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/counter.h"
+#include "core/saved_value.h"
 #include "core/startup_trace.h"
+#include "core/ta_manager.h"
 #include "core/table_access.h"
 #include "economy/dungeon_manager.h"
 #include "economy/newcomer_manager.h"
@@ -12,6 +15,7 @@
 #include "menu/center_manager.h"
 #include "menu/main_manager.h"
 #include "online/nation_match_manager.h"
+#include "online/rank_manager.h"
 #include "progression/equip_manager.h"
 #include "progression/role_manager.h"
 
@@ -21,6 +25,13 @@ void ZhangjieManager::Init() {
     StartupTrace::Note(this, __func__);
     canvas = MainManager::Instance()->Canvas();
     zhangjieTab = CenterManager::Instance()->zhangjieTab;
+    // The record's progress must name a chapter and a wave of the tables.
+    constexpr int32_t kNoLimit = std::numeric_limits<int32_t>::max();
+    if (const int32_t n = ChapterCount(); n > 0) {
+        ClampSaved(curZhangjieLevel, 1, n, "curZhangjieLevel");
+        ClampSaved(curZhangjieWave, 0, GetMaxWave(curZhangjieLevel), "curZhangjieWave");
+    }
+    ClampSaved(curRaidCount, 0, kNoLimit, "curRaidCount");
     curSelectZhangjie = curZhangjieLevel;
     UpdateMainTab();
 }
@@ -45,6 +56,7 @@ void ZhangjieManager::PassCurZhangjie() {
         curZhangjieWave = 0;
         EquipManager::Instance()->InitEquipUnlockState();
         NewcomerManager::Instance()->UpdateZhangJieLevel();
+        RankManager::Instance()->SetFriendRankData();
     } else {
         curZhangjieLevel = n;  // never beyond the last chapter
         curZhangjieWave = GetMaxWave(n);
@@ -54,8 +66,8 @@ void ZhangjieManager::PassCurZhangjie() {
     DungeonManager::Instance()->UpdateTip();
     RoleManager::Instance()->UpdateEnter(false);
     NationMatchManager::Instance()->UpdateEnter();
-    // The analytics properties (the chapter among them) are republished by the
-    // analytics wrapper once it exists.
+    // The analytics properties carry the chapter.
+    TAManager::Instance()->SetPubParam(true);
 }
 
 bool ZhangjieManager::CheckIsPassAllZhangjie() const {
@@ -64,14 +76,10 @@ bool ZhangjieManager::CheckIsPassAllZhangjie() const {
 }
 
 void ZhangjieManager::UpdateMainTab() {
-    engine::Log::Warning(
-        "ZhangjieManager.UpdateMainTab: the title, the map and the boxes: not built yet");
+    UpdateMap();
+    UpdateReward();
     UpdateEnter();
     UpdateTip();
-}
-
-void ZhangjieManager::UpdateTip() {
-    engine::Log::Warning("ZhangjieManager.UpdateTip: not built yet");
 }
 
 void ZhangjieManager::Describe(engine::TypeBuilder<ZhangjieManager>& b) {

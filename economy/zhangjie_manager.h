@@ -8,6 +8,7 @@
 #include "economy/zhangjie_tables.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/shared.h"
+#include "engine/scene/routine.h"
 
 namespace game {
 
@@ -38,15 +39,33 @@ class ZhangjieManager : public Singleton<ZhangjieManager>, public ZhangjieTable 
     // Unlocks the next chapter, or at the last one sets its wave to the maximum.
     void PassCurZhangjie();
     bool CheckIsPassAllZhangjie() const;
+    // The chapter tab, redrawn wholesale: map and title, boxes, buttons, red dots.
     void UpdateMainTab();
-    // The enter button's stamina label and handler.
+    // The shown chapter's title, best wave, arrows, map and lock.
+    void UpdateMap();
+    // The shown chapter's three wave boxes: claim, bounce or preview.
+    void UpdateReward();
+    // The enter, sweep and special-modes buttons.
     void UpdateEnter();
+    // The red dots of the boxes, the arrows and the tab bar.
     void UpdateTip();
+    // The hidden gesture on the claimed outer boxes: five taps on each, no pause
+    // longer than 0.5 s.
+    void CheckHaHa();
 
     static void Describe(engine::TypeBuilder<ZhangjieManager>& b);
 
   private:
     void OnEnterClick();
+    void OnRaidClick();
+    void PayRaid();
+    void OnBoxClick(size_t box);
+    void ShowRewardTip(engine::GameObject* box,
+                       const engine::OrderedMap<std::string, int32_t>& reward);
+    engine::Routine HahaRoutine();
+    // Box i of chapter d is claimable (its wave reached) and not claimed yet.
+    bool BoxClaimable(int32_t d, int32_t wave) const;
+    bool BoxClaimed(int32_t d, int32_t wave) const;
     int32_t ChapterCount() const { return static_cast<int32_t>(zhangjieWaveList.size()); }
 };
 

@@ -19,6 +19,8 @@ class RankManager : public Singleton<RankManager> {
     void UpdateView();
     // Puts the decorative "skip" animation back to its loop "3".
     void ResetSkip();
+    // The friends' ranks: the rank service has none to give.
+    void SetFriendRankData() {}
 };
 
 }  // namespace game

@@ -367,6 +367,41 @@ TEST_F(GameDataLoaders, ABadShopWeightStopsTheStartUp) {
     }
 }
 
+// The chapters, the battle levels and the settlement rows: a value that divides, keys
+// the box claims or counts uses must make sense, or the start-up stops at its cell.
+TEST_F(GameDataLoaders, ABadChapterLevelOrRewardCellStopsTheStartUpAtItsCell) {
+    const BadCell cases[] = {
+        {"关卡", 0, 1, "0", "needs at least one chapter"},
+        {"关卡", 3, 2, "0", "needs at least one wave"},
+        {"关卡", 4, 1, "3_3_10", "needs three distinct box waves from 1 to 10"},
+        {"关卡", 4, 1, "3_6_11", "needs three distinct box waves from 1 to 10"},
+        {"关卡", 4, 1, "0_6_10", "needs three distinct box waves from 1 to 10"},
+        {"关卡", 4, 1, "3_6", "needs three distinct box waves from 1 to 10"},
+        {"关卡", 8, 3, "70_-1_20", "needs weights of 0 or more"},
+        {"关卡", 9, 2, "0_2", "map numbers must be 1 or more"},
+        {"关卡", 9, 2, "2_-1", "map numbers must be 1 or more"},
+        {"局内升级", 0, 1, "0", "needs at least one battle level"},
+        {"局内升级", 2, 3, "0", "an experience step must be above 0"},
+        {"局内升级", 2, 1, "-5", "an experience step must be above 0"},
+        {"局内升级", 4, 2, "-1", "a rate weight must be 0 or more"},
+        {"公式与参数", 7, 1, "1_1_150",
+         "needs four whole numbers: first chapter, step, base, increment"},
+        {"公式与参数", 9, 1, "2_1_2_1_5",
+         "needs four whole numbers: first chapter, step, base, increment"},
+        {"公式与参数", 11, 1, "3_-1_10_5", "needs a chapter step of 0 or more"},
+        {"公式与参数", 2, 4, "-1", "a count must be 0 or more"},
+        {"公式与参数", 2, 12, "-3", "a count must be 0 or more"},
+        {"公式与参数", 2, 15, "-1", "a count must be 0 or more"},
+    };
+    const Book shipped = Book::Shipped("GameData_fuli");
+    for (const BadCell& c : cases) {
+        ExpectLoadFailsAt(shipped, c);
+        EXPECT_EQ(ErrorLines(), 1) << c.sheet;
+    }
+    // A step of 0 adds no increment and loads.
+    EXPECT_TRUE(LoadWithCell(shipped, "公式与参数", 7, 1, "1_0_150_60")) << LoadErrorLine();
+}
+
 // The modes' starting bags and the daily closed slots name board slots 1 to 35; a
 // starting bag covers at least the bag template's nine cells, each slot once.
 TEST_F(GameDataLoaders, ABoardSlotListOffTheBoardStopsTheStartUp) {

@@ -87,10 +87,12 @@ void CenterManager::OnTabClick(int32_t tabIndex) {
     if (tabIndex >= 0 && tabIndex < 5 && screens[tabIndex]) screens[tabIndex]->SetActive(true);
     auto* top = TopGridManager::Instance();
     top->UpdateTopGrid(false);
-    // The role screen redraws itself here once it exists.
     switch (tabIndex) {
         case 0:
             ShopManager::Instance()->UpdateShop();
+            break;
+        case 1:
+            RoleManager::Instance()->UpdateRoleTab();
             break;
         case 2:
             top->UpdateTopGrid(true);

@@ -478,46 +478,6 @@ void RoleManager::GenerateLuckyPs(engine::GameObject* trans, float delay, float 
     StartRoutine(LuckyPsAfter(trans, spPsArr[0], delay, scale));
 }
 
-void RoleManager::Sp_UseZhuDongSkill() {
-    auto it = roleIndexDic.find(BattleRole());
-    if (it == roleIndexDic.end()) return;
-    const std::string& skill =
-        TableAt(TableAt(starSpList, it->second, "starSpList"), 0, "starSpList");
-    if (skill == "冰龙吐息") {
-        Sp_BingLongTuXi();
-    } else if (skill == "刺杀") {
-        Sp_CiSha();
-    } else if (skill == "青莲剑阵") {
-        Sp_Jianzhen();
-    }
-}
-
-// The skills strike monsters on the battle field; with no trait they do nothing.
-
-void RoleManager::Sp_BingLongTuXi() {
-    if (Sp_GetParamList("冰龙吐息"))
-        engine::Log::Warning("RoleManager.Sp_BingLongTuXi: not built yet");
-}
-
-void RoleManager::Sp_CiSha() {
-    if (Sp_GetParamList("刺杀")) engine::Log::Warning("RoleManager.Sp_CiSha: not built yet");
-}
-
-void RoleManager::Sp_Jianzhen() {
-    if (Sp_GetParamList("青莲剑阵")) engine::Log::Warning("RoleManager.Sp_Jianzhen: not built yet");
-}
-
-void RoleManager::Sp_BingShuangGuangHuan() {
-    if (Sp_GetParamList("冰霜光环"))
-        engine::Log::Warning("RoleManager.Sp_BingShuangGuangHuan: not built yet");
-}
-
-bool RoleManager::Sp_CikeMiss(engine::GameObject* /*from*/) {
-    // Without the dodge effect and the counter-attack the hit lands.
-    if (Sp_GetParamList("闪避反击")) engine::Log::Warning("RoleManager.Sp_CikeMiss: not built yet");
-    return false;
-}
-
 void RoleManager::Describe(engine::TypeBuilder<RoleManager>& b) {
     b.Field("roleSprites", &RoleManager::roleSprites)
         .Field("enterSprites", &RoleManager::enterSprites)

@@ -189,6 +189,9 @@ class RoleManager : public Singleton<RoleManager>, public RoleTable, public Role
     void PlayJuexingAnima(int32_t index, int32_t starBefore);
     engine::GameObject* PopContent() const;
 
+    engine::Ref<engine::GameObject> aura_;  // the frost aura of the fight under way
+    engine::Routine CiShaIE(std::vector<engine::Ref<engine::GameObject>> targets);
+
     std::string BattleRole() const;
     int32_t BattleStar() const;
     float FirstParam(const std::string& targetSp, size_t k = 0) const;

@@ -5,6 +5,7 @@
 
 #include "app/driver/driver.h"
 #include "app/driver/paths.h"
+#include "engine/motion/skeleton_animation.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -192,6 +193,13 @@ void RegisterUiCommands() {
         c.need(2, "expect sprite PATH \"NAME\"");
         auto* img = Need<engine::Image>(c, c.object(0), "image");
         c.Expect(Matches(c.arg(1), img->sprite), "its sprite is \"" + img->sprite + "\"");
+    });
+    Driver::Register("expect animation", [](Context& c) {
+        c.need(2, "expect animation PATH \"NAME\"");
+        auto* anima = Need<engine::SkeletonAnimation>(c, c.object(0), "skeletal animation");
+        const engine::TrackEntry* track = anima->state().GetCurrent(0);
+        std::string got = track ? track->animation : std::string();
+        c.Expect(Matches(c.arg(1), got), "its track 0 plays \"" + got + "\"");
     });
     Driver::Register("expect color", [](Context& c) {
         c.need(2, "expect color PATH #RRGGBB[AA]");

@@ -45,6 +45,18 @@ struct EnemySceneTest : BattleSceneTest {
         return enemy;
     }
 
+    // An ordinary monster of the first template with this health, standing at a point.
+    game::Enemy* Monster(Vec3 at, float health = 1000) {
+        game::EnemyInit init;
+        init.baseHealth = health;
+        return Spawn(0, at, init);
+    }
+    // The damage credited to a source in this battle's statistics.
+    float Credited(const std::string& name) const {
+        auto it = battle->battle_dmgStateDic->find(name);
+        return it == battle->battle_dmgStateDic->end() ? 0.f : it->second;
+    }
+
     // What a monster shows right after hits, taken inside a frame as the game deals
     // them (a monster killed there goes at the frame's end, not at once).
     struct AfterHit {

@@ -41,15 +41,6 @@ struct SkillAreas : EnemySceneTest {
     T* MakePs(int index, Vec3 at) {
         return Make<T>(battle->BattlePs(index), at);
     }
-    Enemy* Monster(Vec3 at, float health = 1000) {
-        game::EnemyInit init;
-        init.baseHealth = health;
-        return Spawn(0, at, init);
-    }
-    float Credited(const std::string& name) const {
-        auto it = battle->battle_dmgStateDic->find(name);
-        return it == battle->battle_dmgStateDic->end() ? 0.f : it->second;
-    }
 };
 
 TEST_F(SkillAreas, TheLavaPoolBurnsTheHeroAtItsRadiusOnceASecondFromHalfASecond) {

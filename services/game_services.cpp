@@ -80,6 +80,10 @@ engine::Result<std::unique_ptr<GameServices>> GameServices::Start(ServicesOption
         s->port_ = s->options_.port;
     }
     s->thread_ = std::thread([self] { self->server_->listen_after_bind(); });
+    // A stop before the server runs would be missed and leave it listening for good.
+    for (int i = 0; i < 50'000 && !server.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    if (!server.is_running()) return R::Fail("the local services did not start listening");
     return s;
 }
 

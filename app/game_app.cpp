@@ -1,10 +1,11 @@
 #include "app/game_app.h"
 
 #include "app/checks/register_checks.h"
+#include "app/embedded_services.h"
 #include "bag/register_bag.h"
 #include "battle/register_battle.h"
 #include "core/register_core.h"
-#include "core/save_local_manager.h"
+#include "core/save.h"
 #include "economy/register_economy.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_components.h"
@@ -24,7 +25,6 @@
 #include "menu/register_menu.h"
 #include "online/register_online.h"
 #include "platform/register_platform.h"
-#include "platform/sdk_manager.h"
 #include "progression/register_progression.h"
 
 #include <cerrno>
@@ -36,7 +36,7 @@
 namespace app {
 namespace {
 
-const char* kFirstScene = "MainScene";
+const char* kFirstScene = "Scenes_LoadScene";
 
 void RegisterAll() {
     static bool done = false;
@@ -96,16 +96,15 @@ bool SeedRecordField(const std::string& key, const nlohmann::ordered_json& value
 
 bool Boot(const std::string& scene) {
     RegisterAll();
-    if (!engine::SceneManager::LoadScene(scene.empty() ? kFirstScene : scene)) return false;
-    // Until the login flow exists, the game starts from a fresh record or the seeded one.
-    // What the loading scene will do before the menu opens: start the platform
-    // adapter (the store login, the ad service) and take a stored login.
-    auto* sdk = game::SDKManager::Instance();
-    sdk->Init();
-    if (sdk->IsCallLogin()) sdk->HasLogin([](bool) {});
-    auto* saves = game::SaveLocalManager::Instance();
-    if (!saves->hasSave()) saves->SetSave(game::Save::FromJson(SeededFields().dump()).value());
-    return true;
+    StartEmbeddedServices();
+    // The seeded record becomes the player's archive, which the login pulls.
+    if (!SeededFields().empty()) {
+        std::string json = game::Save::FromJson(SeededFields().dump()).value().ToJson();
+        std::string error;
+        if (!SeedEmbeddedArchive(json, error)) engine::Log::Error("record: " + error);
+        SeededFields() = nlohmann::ordered_json::object();
+    }
+    return engine::SceneManager::LoadScene(scene.empty() ? kFirstScene : scene);
 }
 
 namespace {
@@ -140,6 +139,7 @@ void PrepareHeadless() {
 void Shutdown() {
     engine::Engine::Quit();
     engine::Engine::Shutdown();
+    StopEmbeddedServices();
 }
 
 void FinishHeadless() {

@@ -10,8 +10,9 @@ inline constexpr const char* kAppName = "bagbattle";
 
 // Registers every scene component type (once) and loads the first scene, or the named one.
 bool Boot(const std::string& scene);
-// The record the next boot starts from gets this field (a fresh record otherwise);
-// false with a message when the record has no such field or the value does not fit.
+// The player's archive in the local services holds this field at the next boot (no
+// archive unless one is seeded); false with a message when the record has no such
+// field or the value does not fit.
 bool SeedRecordField(const std::string& key, const nlohmann::ordered_json& value,
                      std::string& error);
 

@@ -50,6 +50,7 @@ int RunHeadless(const std::string& scriptPath, bool failFast) {
     driver::RegisterSaveCommands();
     driver::RegisterPlatformCommands();
     driver::RegisterCoreServiceCommands();
+    driver::RegisterServiceCommands();
     app::PrepareHeadless();
     driver::Driver d(std::cout);
     d.SetFailFast(failFast);

@@ -3,6 +3,7 @@
 #include "core/ad_manager.h"
 #include "core/audio_cell.h"
 #include "core/audio_manager.h"
+#include "core/load_manager.h"
 #include "core/ta_manager.h"
 #include "core/tip_pop.h"
 #include "core/tmp_link.h"
@@ -20,6 +21,7 @@ void RegisterCore() {
     Components::Register<AudioCell>();
     Components::Register<AdManager>();
     Components::Register<TAManager>();
+    Components::Register<LoadManager>();
 }
 
 }  // namespace game

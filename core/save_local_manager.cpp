@@ -1,11 +1,13 @@
 #include "core/save_local_manager.h"
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
 #include "battle/battle_manager.h"
 #include "battle/enemy_manager.h"
 #include "core/ad_manager.h"
+#include "core/load_manager.h"
 #include "core/startup_trace.h"
 #include "core/ta_manager.h"
 #include "core/time_manager.h"
@@ -17,13 +19,21 @@
 #include "economy/zhangjie_manager.h"
 #include "economy/zhaocha_manager.h"
 #include "engine/base/log.h"
+#include "engine/io/settings.h"
+#include "engine/io/url_encoding.h"
+#include "engine/scene/engine.h"
 #include "engine/scene/fields.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets.h"
 #include "menu/guide_manager.h"
 #include "menu/head_manager.h"
 #include "menu/setting_manager.h"
 #include "online/invite_manager.h"
 #include "online/nation_match_manager.h"
+#include "online/net_manager.h"
 #include "online/push_manager.h"
+#include "online/weihu_manager.h"
+#include "platform/sdk_manager.h"
 #include "progression/equip_manager.h"
 #include "progression/role_manager.h"
 
@@ -184,6 +194,7 @@ void SaveLocalManager::InitSaveData() {
     StartupTrace::Note(this, __func__);
     if (!hasSave_) SetSave(Save{});
     InitSettingData();
+    saveInited_ = true;
     if (!routineStarted_) {
         routineStarted_ = true;
         StartRoutine(SaveIe(), "SaveIe");
@@ -218,14 +229,16 @@ void SaveLocalManager::CopyOut(Save& s) {
 }
 
 void SaveLocalManager::WriteSaveData() {
-    if (startupFailed_) return;
+    // Before the managers took the record in, they hold defaults: copying them out
+    // would put a fresh record over the player's.
+    if (!mayWrite()) return;
     TimeManager::Instance()->offlineTimeStr = TimeManager::NowCode();
     CopyOut(curSave);
 }
 
 Save SaveLocalManager::PreviewSave() const {
     Save copy = curSave;
-    if (!startupFailed_) CopyOut(copy);
+    if (mayWrite()) CopyOut(copy);
     return copy;
 }
 
@@ -234,11 +247,236 @@ void SaveLocalManager::SaveAsJSON() {
     PostRemoteSave();
 }
 
+std::string SaveLocalManager::appid() const {
+    return SDKManager::Instance()->GetAppid();
+}
+
+std::string SaveLocalManager::openId() const {
+    return SDKManager::Instance()->GetUId();
+}
+
+// The login.
+
+void SaveLocalManager::GetRemoteSave() {
+    WeihuManager::Instance()->CheckWeihu([this] { PullSave(); });
+}
+
+void SaveLocalManager::PullSave() {
+    TO_LoginData to{.userid = openId(),
+                    .appid = appid(),
+                    .app_version = engine::Settings::String("app_version")};
+    // Every value is percent-encoded: an id holding "&" or "#" must not change the query.
+    std::string api = "/game/archive/pull?appid=" + engine::PercentEncode(to.appid) +
+                      "&userId=" + engine::PercentEncode(to.userid) +
+                      "&appVersion=" + engine::PercentEncode(to.app_version) +
+                      "&updated=" + std::to_string(to.updated);
+    NetManager::Instance()->Get<GET_LoginData>(
+        api,
+        [this](const GET_LoginData& reply) {
+            engine::Log::Info("获取云端存档 code: " + std::to_string(reply.code));
+            if (reply.code == 4) {
+                engine::Log::Info("被封号");
+                OpenFenghaoPop(reply.res.unblocking_time);
+                return;
+            }
+            if (reply.gameArchive.empty() || reply.code == 2) {
+                engine::Log::Info("存档为空");
+                GetLocalSave();
+                isNewUser = true;
+                return;
+            }
+            engine::Log::Info("成功获取云端存档");
+            std::optional<Save> save = GetSaveFromRemoteJson(reply.gameArchive);
+            if (!save) {
+                OpenSaveErrorPop();
+                return;
+            }
+            SetSave(std::move(*save));
+            engine::Log::Info("检查存档作弊");
+            if (curSave.cheatingPlayer) {
+                engine::Log::Info("是作弊用户");
+                OpenCheatingPop([this] {
+                    LoadManager::Instance()->FinishLogin(true);
+                    curSave.cheatingPlayer = false;
+                });
+                return;
+            }
+            engine::Log::Info("是正常用户");
+            LoadManager::Instance()->FinishLogin(true);
+        },
+        true);
+}
+
+void SaveLocalManager::GetLocalSave() {
+    SetSave(Save{});
+    LoadManager::Instance()->FinishLogin(true);
+}
+
+std::optional<Save> SaveLocalManager::GetSaveFromRemoteJson(const std::string& data) {
+    NetManager* net = NetManager::Instance();
+    std::string payload = data;
+    size_t dollar = data.find('$');
+    if (dollar != std::string::npos) {
+        engine::Log::Info("开始验签");
+        std::string stored = data.substr(0, dollar);
+        size_t next = data.find('$', dollar + 1);
+        payload = data.substr(dollar + 1,
+                              next == std::string::npos ? std::string::npos : next - dollar - 1);
+        std::string signature = net->HMAC(payload);
+        if (signature.substr(0, signature.find('$')) != stored) {
+            TAManager::Instance()->SaveCheat("", "篡改存档");
+            engine::Log::Info("校验失败");
+            return std::nullopt;
+        }
+        engine::Log::Info("签名通过");
+    }
+    std::string json;
+    if (net->CheckIsBase64String(payload)) {
+        engine::Log::Info("成功解压");
+        auto unpacked = net->Decompress(payload);
+        // A payload that is base64 but does not unpack is damaged: refused like a
+        // forged one, never taken for no archive.
+        if (!unpacked || unpacked->empty()) {
+            engine::Log::Error("存档无法解压");
+            return std::nullopt;
+        }
+        json = std::move(*unpacked);
+    } else {
+        engine::Log::Info("不需要解压");
+        json = payload;
+    }
+    auto record = Save::FromJson(json);
+    if (!record) {
+        engine::Log::Error("存档不是存档记录: " + record.error());
+        return std::nullopt;
+    }
+    const std::string& owner = record->openId;
+    if (!owner.empty() && owner != appid() && owner != openId()) {
+        TAManager::Instance()->SaveCheat(owner, "Openid不符");
+        engine::Log::Info("使用了别人的存档");
+        return std::nullopt;
+    }
+    return std::move(*record);
+}
+
+void SaveLocalManager::OpenFenghaoPop(int64_t jiefengTime) {
+    engine::GameObject* pop = engine::Find("Canvas/fenghaoPop");
+    if (!pop) return;
+    if (engine::GameObject* notice = engine::Find("Canvas/NoticePop")) notice->SetActive(false);
+    pop->SetActive(true);
+    if (auto* label = pop->Find("content/remainTime"))
+        label->GetComponent<engine::Text>()->SetText("解封时间：" +
+                                                     TimeManager::TimeStampMsToString(jiefengTime));
+    if (auto* btn = pop->Find("content/btn")) {
+        auto& click = btn->GetComponent<engine::Button>()->onClick;
+        click.RemoveAllListeners();
+        click.AddListener([] { engine::Engine::Quit(); });
+    }
+}
+
+void SaveLocalManager::OpenCheatingPop(std::function<void()> action) {
+    engine::GameObject* pop = engine::Find("Canvas/cheatingPop");
+    if (!pop) return;
+    pop->SetActive(true);
+    if (auto* btn = pop->Find("content/closeBtn")) {
+        auto& click = btn->GetComponent<engine::Button>()->onClick;
+        click.RemoveAllListeners();
+        click.AddListener([] { engine::Engine::Quit(); });
+    }
+    if (auto* btn = pop->Find("content/clearBtn")) {
+        auto& click = btn->GetComponent<engine::Button>()->onClick;
+        click.RemoveAllListeners();
+        engine::Ref<engine::GameObject> self(pop);
+        click.AddListener([self, action] {
+            if (self) self->SetActive(false);
+            if (action) action();
+        });
+    }
+}
+
+void SaveLocalManager::OpenSaveErrorPop() {
+    if (engine::GameObject* pop = engine::Find("Canvas/saveError")) pop->SetActive(true);
+}
+
+// The push.
+
+std::string SaveLocalManager::PushUrl() const {
+    return NetManager::Instance()->serverUrl + "/game/archive/v2/push";
+}
+
 void SaveLocalManager::PostRemoteSave() {
-    if (startupFailed_) return;
+    if (!mayWrite() || banned_) return;
     ++pushCount_;
-    // The cloud archive comes with the online services; until then the push is only noted.
-    engine::Log::Info("存档上传");
+    std::string app = appid(), user = openId();
+    if (app.empty() || user.empty()) return;
+    curSave.openId = app;
+    NetManager* net = NetManager::Instance();
+    TO_SaveData body{.userId = user,
+                     .appid = app,
+                     .appVersion = engine::Settings::String("app_version"),
+                     .archive = net->HMAC(net->Compress(curSave.ToJson()))};
+    push_.newestBody = engine::WriteRecord(body);
+    ++push_.newest;
+    if (!push_.inFlight) StartPush();
+}
+
+void SaveLocalManager::StartPush() {
+    push_.inFlight = true;
+    ServiceCall call{.method = "POST", .url = PushUrl(), .retryEveryFailure = false};
+    call.body = [this] {
+        push_.attemptVersion = push_.newest;
+        return push_.newestBody;
+    };
+    call.sent = [this](const engine::HttpCall& attempt) { push_.attempt = attempt; };
+    call.read = ReplyReader<Get_SaveData>(
+        [this](const Get_SaveData& reply) { OnPushReply(reply.code, reply.msg); }, kPostEmptyText);
+    call.settled = [this](bool) {
+        push_.inFlight = false;
+        // A save made while this one was on its way goes now.
+        if (push_.newest > push_.attemptVersion && !banned_) StartPush();
+    };
+    NetManager::Instance()->Send(std::move(call), true);
+}
+
+void SaveLocalManager::OnPushReply(int32_t code, const std::string& msg) {
+    if (code == 4) {
+        engine::Log::Info("被封号");
+        banned_ = true;
+        engine::Engine::Quit();
+    } else if (code == 200) {
+        engine::Log::Info("上传存档成功 code: 200");
+    } else {
+        engine::Log::Warning("上传存档失败：code: " + std::to_string(code) + " msg: " + msg);
+    }
+}
+
+void SaveLocalManager::AwaitPush(double seconds) {
+    if (!push_.inFlight) return;
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+    auto left = [&] { return std::chrono::duration<double>(until - Clock::now()).count(); };
+    if (!push_.attempt.done()) engine::Http::Await(push_.attempt, left());
+    const engine::HttpResult& last = push_.attempt.result();
+    if (push_.attempt.done() && last.ok() && push_.attemptVersion == push_.newest) {
+        auto reply = engine::ReadRecord<Get_SaveData>(last.text());
+        if (reply) OnPushReply(reply->code, reply->msg);
+        return;
+    }
+    if (left() <= 0) {
+        engine::Log::Warning("退出时存档未能上传");
+        return;
+    }
+    // The push has not carried the newest record (it waits for a retry, or a newer
+    // save came after it): no frame is left to retry, so it goes now.
+    push_.attemptVersion = push_.newest;
+    push_.attempt = engine::Http::Send(
+        engine::HttpRequest::PostJson(PushUrl(), push_.newestBody).Timeout(left()));
+    if (!engine::Http::Await(push_.attempt, left()) || !push_.attempt.result().ok()) {
+        engine::Log::Warning("退出时存档未能上传: " + push_.attempt.result().error);
+        return;
+    }
+    auto reply = engine::ReadRecord<Get_SaveData>(push_.attempt.result().text());
+    if (reply) OnPushReply(reply->code, reply->msg);
 }
 
 }  // namespace game

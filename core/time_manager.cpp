@@ -1,7 +1,9 @@
 #include "core/time_manager.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "core/counter.h"
@@ -76,7 +78,13 @@ std::string TimeManager::TimeDateToTimeStamp(const engine::DateTime& t) {
 }
 
 std::string TimeManager::TimeStampToString(int64_t unixSeconds) {
-    engine::DateTime d = engine::DateTime::FromUnixMilliseconds(unixSeconds * 1000).ToLocal();
+    // Beyond the calendar either way the date clamps; so does the product.
+    constexpr int64_t kLimit = INT64_MAX / 1000;
+    return TimeStampMsToString(std::clamp(unixSeconds, -kLimit, kLimit) * 1000);
+}
+
+std::string TimeManager::TimeStampMsToString(int64_t unixMs) {
+    engine::DateTime d = TimeStampToTimeDate(unixMs);
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.Year(), d.Month(), d.Day(),
                   d.Hour(), d.Minute(), d.Second());

@@ -47,6 +47,8 @@ class TimeManager : public Singleton<TimeManager> {
     static engine::DateTime TimeStampToTimeDate(int64_t unixMs);
     static std::string TimeDateToTimeStamp(const engine::DateTime& t);
     static std::string TimeStampToString(int64_t unixSeconds);
+    // "yyyy-MM-dd HH:mm:ss" in local time for milliseconds since 1970-01-01 UTC.
+    static std::string TimeStampMsToString(int64_t unixMs);
     static int64_t GetUTCTimeStamp();
     static int64_t GetTimeStamp();
     static int64_t GetTimeStampZero();

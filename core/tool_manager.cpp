@@ -184,6 +184,8 @@ void ToolManager::OnApplicationQuit() {
     SaveLocalManager* save = SaveLocalManager::Instance();
     save->WriteSaveData();
     save->PostRemoteSave();
+    // No frame follows a quit: the push is given its reply here, within 3 s.
+    save->AwaitPush(3);
     engine::Log::Info("游戏退出，已保存");
 }
 

@@ -1,10 +1,11 @@
 #include "online/net_manager.h"
 
+#include "core/save_local_manager.h"
+#include "core/tip_pop.h"
 #include "engine/base/time.h"
 #include "engine/io/base64.h"
-#include "engine/io/digest.h"
 #include "engine/io/gzip.h"
-#include "engine/io/settings.h"
+#include "online/archive_envelope.h"
 
 namespace game {
 
@@ -18,11 +19,63 @@ engine::GameObject* NetConnectPop() {
 }  // namespace
 
 void NetManager::Awake() {
-    serverUrl = engine::Settings::String("save_service_url");
+    serverUrl = ServiceBase("save_service_url");
 }
 
 void NetManager::Start() {
     engine::DontDestroyOnLoad(gameObject());
+}
+
+void NetManager::Send(ServiceCall call, bool pop) {
+    if (pop) {
+        auto previous = std::move(call.failed);
+        call.failed = [this, previous] {
+            if (previous) previous();
+            OpenNetConnectPop();
+        };
+        auto settled = std::move(call.settled);
+        call.settled = [this, settled](bool answered) {
+            CloseNetConnectPop();
+            if (settled) settled(answered);
+        };
+    }
+    StartRoutine(RunServiceCall(std::move(call)), "SendRequest");
+}
+
+void NetManager::SendGet(const std::string& url, std::function<bool(std::string_view)> read,
+                         bool showNetConnect) {
+    ServiceCall call{.url = url, .read = std::move(read)};
+    // A GET without the pop-up shows it from its second failure on: each retry is a
+    // new request that shows it.
+    auto shown = std::make_shared<bool>(showNetConnect);
+    call.failed = [this, shown] {
+        if (*shown) OpenNetConnectPop();
+        *shown = true;
+    };
+    call.settled = [this, shown](bool) {
+        if (*shown) CloseNetConnectPop();
+    };
+    Send(std::move(call), false);
+}
+
+void NetManager::ClearSave() {
+    engine::Log::Info("开始删档");
+    SaveLocalManager* saves = SaveLocalManager::Instance();
+    TO_ClearSaveData body;
+    body.del_users.push_back({saves->appid(), saves->openId()});
+    ServiceCall call{.method = "POST",
+                     .url = ServiceBase("tool_service_url") + "/game/tool/delUser"};
+    call.body = [body] { return engine::WriteRecord(body); };
+    call.read = ReplyReader<Get_ClearSaveData>(
+        [](const Get_ClearSaveData& reply) {
+            engine::Log::Info("删档完成");
+            if (reply.code == 0)
+                TipPop::Instance()->GenerateTip("清档完成，重启游戏后生效", 1);
+            else
+                TipPop::Instance()->GenerateTip("清档失败:" + reply.msg, 1);
+        },
+        kPostEmptyText);
+    Send(std::move(call), true);
 }
 
 void NetManager::OpenNetConnectPop() {
@@ -47,8 +100,7 @@ bool NetManager::CheckIsBase64String(const std::string& base64String) const {
 }
 
 std::string NetManager::Compress(const std::string& rawString) const {
-    if (rawString.empty()) return {};
-    return engine::Base64Encode(engine::GzipCompress(rawString));
+    return CompressArchiveText(rawString);
 }
 
 engine::Result<std::string> NetManager::Decompress(const std::string& zippedString) const {
@@ -61,8 +113,7 @@ engine::Result<std::string> NetManager::Decompress(const std::string& zippedStri
 }
 
 std::string NetManager::HMAC(const std::string& data) const {
-    return engine::HmacSha256Hex(engine::Settings::String("archive_signing_key"), data) + "$" +
-           data;
+    return SignArchivePayload(data);
 }
 
 }  // namespace game

@@ -14,8 +14,9 @@ inline constexpr const char* kSecondAnalyticsFile = "analytics_second.jsonl";
 // login, and the interactive login fails with CODE or is cancelled); unset: the
 // stored login file decides and the login panel asks the player.
 inline constexpr const char* kLoginSetting = "local_store_login";
-// The union id the local store gives the player.
+// The union id the local store gives the player (kDefaultUnionId unless set).
 inline constexpr const char* kUnionIdSetting = "local_store_union_id";
+inline constexpr const char* kDefaultUnionId = "local-union-0001";
 // The anti-addiction result code (500 lets the player play).
 inline constexpr const char* kAntiAddictionSetting = "local_store_antiaddiction";
 // "grant", "deny" or "never": how shows end; unset: the countdown panel.

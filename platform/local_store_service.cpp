@@ -52,7 +52,8 @@ void LocalStoreLogin::Init(const std::string& clientId) {
 
 StoredLogin LocalStoreLogin::NewLogin() const {
     StoredLogin login;
-    login.unionId = engine::Settings::String(local_services::kUnionIdSetting, "local-union-0001");
+    login.unionId =
+        engine::Settings::String(local_services::kUnionIdSetting, local_services::kDefaultUnionId);
     login.name = "本地玩家";
     login.accessToken = engine::Sha256Hex(clientId_ + "/" + login.unionId).substr(0, 40);
     return login;

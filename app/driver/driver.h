@@ -113,5 +113,7 @@ void RegisterEngineCommands();
 void RegisterSaveCommands();
 void RegisterPlatformCommands();
 void RegisterCoreServiceCommands();
+// The local game services: serve, requests, expect request / norequest / header.
+void RegisterServiceCommands();
 
 }  // namespace driver

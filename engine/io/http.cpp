@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "engine/io/http_curl.h"
 #include "engine/scene/engine.h"
@@ -42,6 +44,7 @@ struct Inbox {
     };
     std::vector<Entry> entries;
     uint64_t generation = 1;  // raised by Reset: older replies are dropped
+    size_t unanswered = 0;    // sent in this generation, not in entries yet
 };
 
 Inbox& TheInbox() {
@@ -83,6 +86,7 @@ void DropPending() {
         std::lock_guard lock(TheInbox().mutex);
         TheInbox().entries.clear();
         ++TheInbox().generation;
+        TheInbox().unanswered = 0;
     }
     Client().pending = 0;
 }
@@ -186,10 +190,13 @@ HttpCall Http::Send(HttpRequest request, std::function<void(const HttpResult&)> 
     {
         std::lock_guard lock(TheInbox().mutex);
         generation = TheInbox().generation;
+        ++TheInbox().unanswered;
     }
     auto done = [call, generation](HttpResult result) {
         auto& inbox = TheInbox();
         std::lock_guard lock(inbox.mutex);
+        if (generation != inbox.generation) return;
+        --inbox.unanswered;
         inbox.entries.push_back({call, generation, std::move(result)});
     };
     if (!IsAbsolute(request.url)) {
@@ -212,6 +219,24 @@ HttpTransport& Http::Transport() {
 
 size_t Http::Pending() {
     return Client().pending;
+}
+
+size_t Http::Unanswered() {
+    std::lock_guard lock(TheInbox().mutex);
+    return TheInbox().unanswered;
+}
+
+bool Http::Await(const HttpCall& call, double seconds) {
+    auto arrived = [&] {
+        std::lock_guard lock(TheInbox().mutex);
+        return std::any_of(TheInbox().entries.begin(), TheInbox().entries.end(),
+                           [&](const Inbox::Entry& e) { return e.call.get() == call.state(); });
+    };
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!call.done() && !arrived() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Deliver();
+    return call.done();
 }
 
 void Http::Reset() {

@@ -73,6 +73,7 @@ class HttpCall {
 
     bool done() const;
     const HttpResult& result() const;
+    const State* state() const { return state_.get(); }
 
     bool await_ready() const { return done(); }
     void await_suspend(Routine::Handle h);
@@ -90,6 +91,12 @@ class Http {
     static HttpTransport& Transport();
     // Requests sent and not yet delivered.
     static size_t Pending();
+    // Requests sent whose reply the transport has not handed back yet.
+    static size_t Unanswered();
+    // Blocks up to `seconds` of the host's time until the call's reply is in, then
+    // delivers every reply that is (for the last request of a quitting app, which
+    // has no frame left to deliver it); whether the call is done.
+    static bool Await(const HttpCall& call, double seconds);
     // Forgets every request in flight (their replies are never delivered; an
     // engine shutdown does the same) and restores the curl transport.
     static void Reset();

@@ -149,6 +149,9 @@ struct FieldRule {
     size_t length = 0;
     // The JSON of the entry that pads a short list ("true"); unset: a new entry.
     const char* pad = nullptr;
+    // A value the field cannot hold (out of its range, of another type) keeps the
+    // default, with a note, instead of failing the whole record: for a field nobody reads.
+    bool badKeepsDefault = false;
 };
 
 // A field type with a "none" state besides its empty value (engine::Shared).
@@ -454,7 +457,17 @@ RecordFields<T>& RecordFields<T>::Add(const char* key, FieldRule rule, Get get) 
             reset(r);
             return;
         }
-        JsonCodec<F>::Read(j, field);
+        if (rule.badKeepsDefault) {
+            try {
+                JsonCodec<F>::Read(j, field);
+            } catch (const RecordError& e) {
+                reset(r);
+                json_detail::Note(name, std::string(e.what()) + "; the default is kept");
+                return;
+            }
+        } else {
+            JsonCodec<F>::Read(j, field);
+        }
         if constexpr (HoldsNone<F>)
             if (!rule.nullMeansNone && field.isNone()) field = F{};
         auto* list = json_detail::ListOf(field);

@@ -22,7 +22,7 @@ expect exists InstalledOnly/Marker
 SCRIPT
 run <<'SCRIPT'
 boot
-frames 2
+until Canvas/MainTab active
 expect log "启动: MainManager.Init"
 SCRIPT
 echo "the moved game ran from its own assets"

@@ -6,17 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/game_app.h"
 #include "core/save_local_manager.h"
 #include "core/time_manager.h"
+#include "engine/base/log.h"
 #include "engine/io/json_record.h"
+#include "engine/io/settings.h"
 #include "engine/scene/engine.h"
+#include "engine/ui/widgets.h"
+#include "platform/local_service_keys.h"
 
 namespace {
 
@@ -30,6 +36,8 @@ OrderedJson Seeds() {
     EXPECT_TRUE(seeds) << seeds.error();
     // Saved at the moment of the boot, so that no time away is caught up.
     if (seeds) (*seeds)["offlineTimeStr"] = game::TimeManager::NowCode();
+    // The archive is the player's own: another player's would be refused at the login.
+    if (seeds) (*seeds)["openId"] = game::local_services::kDefaultUnionId;
     return seeds ? *seeds : OrderedJson::object();
 }
 
@@ -38,6 +46,8 @@ std::map<std::string, OrderedJson> ExpectedChanges(const OrderedJson& seeds) {
     std::map<std::string, OrderedJson> c;
     // The login analytics event counts this start-up.
     c["loginCount"] = seeds["loginCount"].get<int>() + 1;
+    // The cheating pop-up's continue button clears the flag.
+    c["cheatingPlayer"] = false;
     return c;
 }
 
@@ -45,8 +55,23 @@ std::map<std::string, OrderedJson> ExpectedChanges(const OrderedJson& seeds) {
 const std::vector<std::string> kUnowned = {"normalDrawAdTime", "gaojiDrawAdTime", "openId",
                                            "cheatingPlayer"};
 
+// Frames (a few host milliseconds apart, for the replies) until the object is shown.
+bool FramesUntil(const char* path) {
+    for (int i = 0; i < 600; ++i) {
+        engine::GameObject* o = engine::Find(path);
+        if (o && o->activeInHierarchy()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        engine::Engine::RunFrame(1.0 / 60);
+    }
+    for (const auto& line : engine::Log::Lines()) ADD_FAILURE() << line.text;
+    return false;
+}
+
 struct RecordRoundTripTest : ::testing::Test {
-    void SetUp() override { app::PrepareHeadless(); }
+    void SetUp() override {
+        app::PrepareHeadless();
+        engine::Settings::Set(game::local_services::kLoginSetting, "stored");
+    }
     void TearDown() override { app::Shutdown(); }
 };
 
@@ -61,6 +86,13 @@ TEST_F(RecordRoundTripTest, EveryFieldComesBackFromAMainSceneStartUp) {
         ASSERT_TRUE(app::SeedRecordField(it.key(), it.value(), error)) << it.key() << ": " << error;
     }
     ASSERT_TRUE(app::Boot(""));
+    // The login pulls the seeded archive from the local services; the flagged record
+    // stops on the cheating pop-up, whose continue button lets the main scene in.
+    ASSERT_TRUE(FramesUntil("Canvas/cheatingPop"));
+    engine::Find("Canvas/cheatingPop/content/clearBtn")
+        ->GetComponent<engine::Button>()
+        ->onClick.Invoke();
+    ASSERT_TRUE(FramesUntil("Canvas/MainTab"));
     // Past the start-up's day check (0.1 s), before the first second of the countdowns.
     for (int i = 0; i < 10; ++i) engine::Engine::RunFrame(1.0 / 60);
     auto* saves = game::SaveLocalManager::Instance();

@@ -112,6 +112,7 @@ TEST_F(ToolManagerTest, ReturnQueueRunsEachEntryOnceUnderReEntry) {
 
 TEST_F(ToolManagerTest, BackgroundSavesAndTheReturnCatchesUpOnceAfterGameTime) {
     auto* saves = game::SaveLocalManager::Instance();
+    saves->InitSaveData();
     int pushes = saves->pushCount();
     engine::Time::SetTimeScale(0);  // a trait offer holds the battle
     engine::Engine::SetPaused(true);

@@ -1,0 +1,96 @@
+#include "app/embedded_services.h"
+
+#include <memory>
+
+#include "engine/base/log.h"
+#include "engine/base/time.h"
+#include "engine/io/clock.h"
+#include "engine/io/settings.h"
+#include "engine/io/user_data.h"
+#include "engine/scene/engine.h"
+#include "online/archive_envelope.h"
+#include "online/service_address.h"
+#include "platform/local_service_keys.h"
+#include "services/archive_service.h"
+#include "services/game_services.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kServiceKeys[] = {"save_service_url",       "tool_service_url",
+                                        "game_backend_url",       "login_service_url",
+                                        "operations_service_url", "message_service_url"};
+constexpr const char* kDatabaseFile = "game_services.db";
+
+std::unique_ptr<services::GameServices>& Running() {
+    static std::unique_ptr<services::GameServices> s;
+    return s;
+}
+
+// The services count their delays on the game's real time and answer the time
+// service from the game's device clock, read on the main thread once a frame.
+void FeedClock() {
+    if (auto& s = Running())
+        s->SetClock(engine::Time::unscaledTime(), engine::Clock::UtcNow().ToUnixMilliseconds());
+}
+
+}  // namespace
+
+bool WantsEmbeddedServices() {
+    for (const char* key : kServiceKeys)
+        if (engine::Settings::String(key).empty()) return true;
+    return false;
+}
+
+void StartEmbeddedServices() {
+    StopEmbeddedServices();
+    if (!WantsEmbeddedServices()) return;
+    std::string error;
+    if (!engine::UserData::EnsureFolder(error)) {
+        engine::Log::Error("the local services have no user data folder: " + error);
+        return;
+    }
+    services::ServicesOptions options{
+        .databasePath = engine::UserData::Folder() + "/" + kDatabaseFile,
+        .developerPanel = engine::Settings::Bool("developer_panel")};
+    auto started = services::GameServices::Start(options);
+    if (!started) {
+        engine::Log::Error("the local services did not start: " + started.error());
+        return;
+    }
+    Running() = std::move(*started);
+    static bool fed = false;
+    if (!fed) {
+        fed = true;
+        engine::Engine::AddSystem(engine::Phase::Deliver, FeedClock);
+    }
+    FeedClock();
+    game::SetEmbeddedServiceBase(Running()->base());
+    engine::Log::Info("本地服务: " + Running()->base());
+}
+
+void StopEmbeddedServices() {
+    game::SetEmbeddedServiceBase("");
+    Running().reset();
+}
+
+services::GameServices* EmbeddedServices() {
+    return Running().get();
+}
+
+bool SeedEmbeddedArchive(const std::string& json, std::string& error) {
+    if (!Running()) {
+        error = "the local services are not running (a service address is set)";
+        return false;
+    }
+    std::string appId = engine::Settings::String("app_id");
+    std::string userId = engine::Settings::String(game::local_services::kUnionIdSetting,
+                                                  game::local_services::kDefaultUnionId);
+    if (!services::StoreArchive(Running()->database(), appId, userId, game::PackArchive(json))) {
+        error = "the archive was not stored";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app

@@ -159,6 +159,8 @@ namespace {
 struct RoleActionsTest : RoleManagerTest {
     void SetUp() override {
         RoleManagerTest::SetUp();
+        // Saves count only once the record has been read in.
+        game::SaveLocalManager::Instance()->InitSaveData();
         role->levelAdMaxCount = 2;
         role->starAdMaxCount = 2;
         role->fragCountByAd = 5;

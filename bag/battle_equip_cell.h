@@ -177,6 +177,12 @@ class BattleEquipCell : public engine::Component {
     float Sp_GetLightBeltCritAdd() const;     // weapons: the first light belt's
     float Sp_GetLightBeltCritDmgAdd() const;  // weapons: the first light belt's
     float Sp_GetEarthHatShieldAdd() const;    // armour: hats left and right, and the row's
+    // The attack's projectile terms: scale, flight distance, the football's speed and
+    // bounce time (0 without "足球反弹").
+    float Sp_GetSizeAdd() const;
+    float Sp_GetFlyDistanceAdd() const;
+    float Sp_ZuqiuFlySpeed() const;
+    float Sp_ZuqiuFntanTime() const;
     // The heal factor's trait terms, and the dark hat's drain of the hero's health.
     float Sp_GetHpReviveAdd() const;
     float Sp_GetAnMagicHatHpDebuff() const;

@@ -74,11 +74,10 @@ void BattleEquipCell::AttackTarget() {
     shot.bounceCount = Sp_BoundBounce();
     shot.bounceAllCount = 0;
     shot.moveTime = 5;
-    shot.flySpeedAdd = 1 + Sp_GetSpValue(kFootball, "足球飞行速度");
-    shot.sizeSpAdd = 1 + Sp_GetSpValue(kThrowingAxe, "投掷斧变大");
-    shot.flyDistance = (1 + Sp_GetSpValue(kThrowingAxe, "投掷斧飞行距离") +
-                        Sp_GetSpValue(kBoomerang, "回旋镖飞行距离")) *
-                       equips->GetFlyDistance(equipIndex) / BattleManager::distanceWorldRate;
+    shot.flySpeedAdd = 1 + Sp_ZuqiuFlySpeed();
+    shot.sizeSpAdd = 1 + Sp_GetSizeAdd();
+    shot.flyDistance = (1 + Sp_GetFlyDistanceAdd()) * equips->GetFlyDistance(equipIndex) /
+                       BattleManager::distanceWorldRate;
     shot.crit = Sp_GetCritBuff() + equips->GetCrit(equipIndex);
     shot.critDmg = Sp_GetCritDmgBuff() + equips->GetCritDmg(equipIndex);
     shot.atkRandom = Sp_GetSpValue(kPoisonBottle, "毒药瓶毒爆") + equips->GetRandom(equipIndex);

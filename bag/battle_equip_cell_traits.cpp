@@ -173,6 +173,21 @@ float BattleEquipCell::Sp_GetEarthHatShieldAdd() const {
     return sum;
 }
 
+// The attack's projectile terms.
+
+float BattleEquipCell::Sp_GetSizeAdd() const {
+    return SpValue(trait::kAxeSize);
+}
+float BattleEquipCell::Sp_GetFlyDistanceAdd() const {
+    return SpValue(trait::kAxeDistance) + SpValue(trait::kBoomerangDistance);
+}
+float BattleEquipCell::Sp_ZuqiuFlySpeed() const {
+    return SpValue(trait::kFootballSpeed);
+}
+float BattleEquipCell::Sp_ZuqiuFntanTime() const {
+    return SpValue(trait::kFootballBounce) * (1 + SpValue(trait::kFootballTime));
+}
+
 // Hooks of a monster's damage intake.
 
 std::optional<std::vector<float>> BattleEquipCell::Sp_GetIceDebuff() const {

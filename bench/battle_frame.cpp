@@ -5,15 +5,21 @@
 // held steady: a monster that reaches the hero goes back to the top, and plain shots
 // at random monsters top the projectiles up to 300. Target: at most 0.5 ms a frame.
 // The other cases time the frame's parts on the same scene: the trigger pass alone,
-// the target queries and the monsters' damage intake.
+// the target queries and the monsters' damage intake. The last case runs the same
+// wave with every cell at merge level 5, every equipment trait taken and the cells
+// laid out as the 5 by 7 board, so that the sums walk their neighbours.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_app.h"
 #include "bag/battle_equip_cell.h"
+#include "bag/battle_exp_manager.h"
 #include "bag/fly_equip.h"
+#include "bag/specific_manager.h"
 #include "battle/battle_manager.h"
 #include "battle/enemy.h"
 #include "battle/enemy_manager.h"
@@ -46,7 +52,7 @@ struct StressWave {
     Vec3 hero;
     int shot = 0;
 
-    StressWave() {
+    explicit StressWave(bool allTraits = false) {
         engine::Log::SetEcho(false);
         app::Shutdown();
         engine::Screen::SetSize(1080, 2333);
@@ -62,12 +68,18 @@ struct StressWave {
         hero = battle->playerTrans->transform().position();
         GameObject* grid = battle->battleEquipGrid.get();
         battle->battleGrid->SetActive(true);
+        if (allTraits)
+            for (const std::string& trait : game::SpecificManager::Instance()->equipSpNameList)
+                game::BattleExpManager::Existing()->GetEquipSpByName(trait);
+        std::vector<game::BattleEquipCell*> cells;
         for (int k = 0; k < kCells; ++k) {
             GameObject* cell = engine::Instantiate(battle->battleEquipCell.get(), grid);
             cell->SetActive(true);
             const int32_t kind = kKinds[static_cast<size_t>(k) % std::size(kKinds)];
-            cell->GetComponent<game::BattleEquipCell>()->Init(kind, 1 + k % 4, nullptr);
+            cells.push_back(cell->GetComponent<game::BattleEquipCell>());
+            cells.back()->Init(kind, allTraits ? 5 : 1 + k % 4, nullptr);
         }
+        if (allTraits) Board(cells);
         auto* waves = game::EnemyManager::Instance();
         for (int m = 0; m < kMonsters; ++m) {
             const size_t index = static_cast<size_t>(m) % 8;
@@ -88,6 +100,33 @@ struct StressWave {
         for (int i = 0; i < 240; ++i) Step();  // four seconds: every loop under way
     }
     ~StressWave() { app::Shutdown(); }
+
+    // The neighbour lists of cells laid out row by row, five to a row.
+    static void Board(const std::vector<game::BattleEquipCell*>& cells) {
+        const int n = static_cast<int>(cells.size());
+        auto at = [&](int row, int col) -> game::BattleEquipCell* {
+            const int k = row * 5 + col;
+            return col >= 0 && col < 5 && row >= 0 && k < n ? cells[static_cast<size_t>(k)]
+                                                            : nullptr;
+        };
+        for (int k = 0; k < n; ++k) {
+            game::BattleEquipCell* c = cells[static_cast<size_t>(k)];
+            const int row = k / 5, col = k % 5;
+            auto add = [](auto& list, game::BattleEquipCell* other) {
+                if (other) list.emplace_back(other);
+            };
+            for (auto [dr, dc] : {std::pair{0, 1}, {0, -1}, {1, 0}, {-1, 0}})
+                add(c->nearEquipList, at(row + dr, col + dc));
+            add(c->nearEquipList_LeftRight, at(row, col + 1));
+            add(c->nearEquipList_LeftRight, at(row, col - 1));
+            for (int d = 1; d < 5; ++d) add(c->nearEquipList_Hor, at(row, col + d));
+            for (int d = 1; d < 5; ++d) add(c->nearEquipList_Hor, at(row, col - d));
+            for (int d = 1; d < 7; ++d) add(c->nearEquipList_Ver, at(row + d, col));
+            for (int d = 1; d < 7; ++d) add(c->nearEquipList_Ver, at(row - d, col));
+            for (game::BattleEquipCell* other : cells)
+                if (other != c) add(c->nearEquipList_All, other);
+        }
+    }
 
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) engine::Engine::RunFrame(kFrame);
@@ -133,13 +172,21 @@ struct StressWave {
     }
 };
 
-StressWave& Wave() {
-    static StressWave wave;
-    return wave;
+// One wave at a time: each boots the main scene of its own.
+StressWave& Wave(bool allTraits = false) {
+    static std::unique_ptr<StressWave> wave;
+    static bool withTraits = false;
+    if (!wave || withTraits != allTraits) {
+        wave.reset();
+        wave = std::make_unique<StressWave>(allTraits);
+        withTraits = allTraits;
+    }
+    return *wave;
 }
 
-void BM_StressWaveFrame(benchmark::State& state) {
-    StressWave& w = Wave();
+// Frames of the wave, timed one by one.
+void RunFrames(benchmark::State& state, bool allTraits) {
+    StressWave& w = Wave(allTraits);
     if (!w.battle) {
         state.SkipWithError("the main scene did not boot");
         return;
@@ -150,6 +197,10 @@ void BM_StressWaveFrame(benchmark::State& state) {
         if (++frames % 600 == 0) engine::Log::Clear();
     }
     state.counters["projectiles"] = static_cast<double>(w.battle->bulletParent->childCount());
+}
+
+void BM_StressWaveFrame(benchmark::State& state) {
+    RunFrames(state, false);
 }
 BENCHMARK(BM_StressWaveFrame)->Unit(benchmark::kMicrosecond);
 
@@ -187,6 +238,12 @@ void BM_StressWaveHits(benchmark::State& state) {
         for (game::Enemy* e : w.monsters) e->OnAttack(cell, "匕首", 1, false, 0, true);
 }
 BENCHMARK(BM_StressWaveHits)->Unit(benchmark::kMicrosecond);
+
+// The stress wave with every piece at merge level 5 and all its traits on.
+void BM_StressWaveFrameAllTraits(benchmark::State& state) {
+    RunFrames(state, true);
+}
+BENCHMARK(BM_StressWaveFrameAllTraits)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

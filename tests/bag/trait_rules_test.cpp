@@ -1,5 +1,7 @@
 // The exact rules of the cells' traits: the dagger's stacks, the rings' reach and
 // stacking, the magic and dark hats around a weapon, and the sword's sure crits.
+#include <cmath>
+
 #include "core/tool_manager.h"
 #include "trait_rows.h"
 
@@ -174,6 +176,40 @@ TEST_F(TraitRules, TheSwordsFourthEighthAndTwelfthAttacksAreSureCrits) {
             EXPECT_EQ(crits[i], 1) << "attack " << i + 1;
         else
             EXPECT_LT(crits[i], 1) << "attack " << i + 1;
+}
+
+// A new wind-glove haste replaces the one under way: the first one's end no longer
+// clears the value.
+TEST_F(TraitRules, ANewHasteRestartsTheHasteUnderWay) {
+    Bag({"0_1_11-12"}, {});
+    BattleEquipCell* dagger = cells[0];
+    dagger->Sp_AddJisuBuff(0.3f, 2);
+    Seconds(1.5);
+    EXPECT_FLOAT_EQ(dagger->gloveJisuValue, 0.3f);
+    dagger->Sp_AddJisuBuff(0.5f, 2);
+    Seconds(1);  // past the first haste's end
+    EXPECT_FLOAT_EQ(dagger->gloveJisuValue, 0.5f);
+    Seconds(1.1);
+    EXPECT_EQ(dagger->gloveJisuValue, 0);
+}
+
+// A level-5 dark hat's heal tick takes floor(drain x health) of the hero's health,
+// past his shield, instead of healing; below level 5 it does not drain.
+TEST_F(TraitRules, ADarkHatsTickDrainsTheHerosHealth) {
+    const std::vector<float> p = Numbers("暗之魔法帽");
+    for (int level : {5, 4}) {
+        SCOPED_TRACE(level);
+        TearDown();
+        SetUp();
+        Bag({"4_" + std::to_string(level) + "_11"}, {"暗之魔法帽"});
+        game::Player* hero = Player();
+        hero->curShield = 50;
+        const float before = hero->curHealth;
+        cells[0]->ReviveHp();
+        const float drained = level == 5 ? std::floor(p[0] * before) : 0.f;
+        EXPECT_FLOAT_EQ(hero->curHealth, before - drained);
+        EXPECT_EQ(hero->curShield, 50);
+    }
 }
 
 }  // namespace

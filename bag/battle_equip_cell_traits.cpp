@@ -1,4 +1,6 @@
-// The fight cell's trait gate through the trait table.
+// The fight cell's traits in battle: the gate through the trait table, the neighbour
+// bonuses, the hooks of a monster's intake and of the projectiles, the sword's sure
+// crit and the wind glove's haste.
 #include <algorithm>
 #include <string>
 

@@ -250,7 +250,7 @@ void FlyEquip::OnTriggerEnter(engine::Collider& other) {
         if (chuantouCount <= 0 && tansheCount <= 0) MarkForRemoval();
         if (chuantouCount < 0 && tansheCount < 0) return;
     }
-    // 6. The wound bonuses come with the traits in battle (0 until then).
+    // 6. The source cell's bonuses against a wounded monster.
     BattleEquipCell* source = Source();
     float c = crit;
     float d = damage;

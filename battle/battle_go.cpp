@@ -194,10 +194,6 @@ void BattleManager::SetBattleEquip() {
     for (Equip* piece : pieces)
         if (GameObject* cell = piece->battleCell.get())
             if (auto* fight = cell->GetComponent<BattleEquipCell>()) fight->InitNearEquip();
-    if (!pieces.empty())
-        NotBuiltYet(
-            "BattleEquipCell: the equipment traits in battle (neighbour bonuses, enchantments, "
-            "charges, storms, the hit effects)");
     if (equipBag)
         if (GameObject* bag = equipBag->parent()) bag->SetActive(false);
 }

@@ -18,6 +18,11 @@ using game::FlyEquip;
 constexpr double kFrame = 1.0 / 60;
 
 struct ActiveTraits : ActiveTraitSceneTest {
+    // The whole board is the bag.
+    void BeforeEnter() override {
+        battle->baseBagIndex.clear();
+        for (int32_t slot = 0; slot < 35; ++slot) battle->baseBagIndex.push_back(slot);
+    }
     // The crossbow at merge level 5 with its storm: [6 charge, 0.15 gap, 0.6, 3 s].
     BattleEquipCell* StormCrossbow() {
         BattleEquipCell* crossbow = Fight({"12_5_11-12-13"})[0];
@@ -228,6 +233,23 @@ TEST_F(ActiveTraits, TwoFireGlovesOverwriteTheirEnchantment) {
         if (c != book) {
             EXPECT_EQ(c->fireGloveAtk, 0);
         }
+}
+
+// A weapon piece whose fight cell is gone is no target: the glove's two enchantments
+// go to the books that still fight.
+TEST_F(ActiveTraits, AnEnchantmentSkipsAPieceWithoutAFightCell) {
+    std::vector<BattleEquipCell*> cells = Fight({"13_1_11-12-16-17", "5_5_13", "13_1_21-22-26-27"});
+    ASSERT_EQ(cells.size(), 3u);
+    Grant({"火之手套"});  // [2 pieces, 0.2 attack]
+    std::vector<BattleEquipCell*> books;
+    for (BattleEquipCell* c : cells)
+        if (c->equipIndex == 13) books.push_back(c);
+    ASSERT_EQ(books.size(), 2u);
+    books[0]->fromEquip->battleCell = nullptr;
+    Seconds(0.5 + kFrame);
+    EXPECT_EQ(books[0]->fireGloveAtk, 0);
+    EXPECT_FLOAT_EQ(books[1]->fireGloveAtk, 0.2f);
+    EXPECT_EQ(Copies(battle->battleUI.get(), 29), 1);
 }
 
 // The boomerang's charge: need 3 - 1 = 2; the marker shows before the charged throw.

@@ -80,7 +80,7 @@ void BattleEquipCell::AttackTarget() {
                        BattleManager::distanceWorldRate;
     shot.crit = Sp_GetCritBuff() + equips->GetCrit(equipIndex);
     shot.critDmg = Sp_GetCritDmgBuff() + equips->GetCritDmg(equipIndex);
-    shot.atkRandom = Sp_GetSpValue(kPoisonBottle, "毒药瓶毒爆") + equips->GetRandom(equipIndex);
+    shot.atkRandom = Sp_GetZhongduRandom() + equips->GetRandom(equipIndex);
     shot.couldHuixuan = Sp_CheckHasHuixuanPower();
     if (Sp_GetSwordIsCrit()) shot.crit = 1;
     shot.damage = (1 + Sp_GetAtkBuff()) * DcCitiao_GetAtkBuff() * base;
@@ -89,8 +89,7 @@ void BattleEquipCell::AttackTarget() {
     Sp_GenerateJianyu(shot.damage);
     Sp_GenerateYunshi(shot.damage);
     // 8.
-    const float bounceTime =
-        Sp_GetSpValue(kFootball, "足球反弹") * (1 + Sp_GetSpValue(kFootball, "足球飞行时间"));
+    const float bounceTime = Sp_ZuqiuFntanTime();
     if (bounceTime > 0) {
         shot.moveTime = bounceTime;
         shot.bounceAllCount = 999;

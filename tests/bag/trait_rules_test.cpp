@@ -212,5 +212,29 @@ TEST_F(TraitRules, ADarkHatsTickDrainsTheHerosHealth) {
     }
 }
 
+// A level-5 water sword's kill heals by the damage that reached the monster's health
+// past its shield, not by the hit's full damage.
+TEST_F(TraitRules, AWaterSwordsKillOfAShieldedMonsterHealsByWhatReachedItsHealth) {
+    const float v = Numbers("水之剑")[0];
+    struct Case {
+        float shield;
+        float reached;  // of a hit of 100 on a monster of health 1
+    } cases[] = {{0, 100}, {30, 70}, {99, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shield);
+        TearDown();
+        SetUp();
+        Bag({"1_5_11-16-21"}, {"水之剑"});
+        game::Player* hero = Player();
+        hero->curHealth = hero->GetMaxHealth() / 2;
+        const float before = hero->curHealth;
+        game::Enemy* monster = Still(Hero() + Vec3{0, 2, 0}, 1);
+        monster->curShield = c.shield;
+        HitsOf(cells[0], {monster}, 100);
+        Seconds(1.2);  // the heal orb's flight
+        EXPECT_NEAR(hero->curHealth - before, v * c.reached, 1e-3f);
+    }
+}
+
 }  // namespace
 }  // namespace traittable

@@ -2,6 +2,7 @@
 // stacking, the magic and dark hats around a weapon, and the sword's sure crits.
 #include <cmath>
 
+#include "bag/equip_trait_table.h"
 #include "core/tool_manager.h"
 #include "trait_rows.h"
 
@@ -233,6 +234,45 @@ TEST_F(TraitRules, AWaterSwordsKillOfAShieldedMonsterHealsByWhatReachedItsHealth
         HitsOf(cells[0], {monster}, 100);
         Seconds(1.2);  // the heal orb's flight
         EXPECT_NEAR(hero->curHealth - before, v * c.reached, 1e-3f);
+    }
+}
+
+// The gate over the whole trait table: a trait acts only for its own piece index; a
+// base trait is on from the start; a taken trait is on at every merge level, a
+// second-form one only at merge level 5; a trait that is on hands over at least the
+// numbers its effect reads.
+TEST_F(TraitRules, EveryTraitActsForItsPieceAndAtItsLevelsOnly) {
+    Bag({}, {});
+    auto cellOf = [&](int32_t kind, int32_t level) {
+        engine::GameObject* o =
+            engine::Instantiate(battle->battleEquipCell.get(), battle->battleEquipGrid.get());
+        o->SetActive(true);
+        auto* cell = o->GetComponent<BattleEquipCell>();
+        cell->Init(kind, level, nullptr);
+        cell->Stop();
+        return cell;
+    };
+    const game::EquipManager* equips = game::EquipManager::Instance();
+    for (const game::EquipTraitRule* rule : game::kEquipTraitRules) {
+        if (rule->use == game::TraitUse::Hero || rule->use == game::TraitUse::Marker) continue;
+        SCOPED_TRACE(std::string(rule->name));
+        BattleEquipCell* four = cellOf(rule->piece, 4);
+        BattleEquipCell* five = cellOf(rule->piece, 5);
+        BattleEquipCell* other = cellOf(rule->piece == 0 ? 1 : 0, 5);
+        const bool base = equips->CheckIsInitSp(std::string(rule->name));
+        EXPECT_EQ(five->SpOn(*rule), base);
+        Take(std::string(rule->name));
+        EXPECT_TRUE(five->SpOn(*rule));
+        EXPECT_EQ(four->SpOn(*rule), rule->level == game::TraitLevel::Any);
+        EXPECT_FALSE(other->SpOn(*rule));
+        EXPECT_EQ(other->SpValue(*rule), 0);
+        const auto p = five->SpParams(*rule);
+        ASSERT_TRUE(p.has_value());
+        EXPECT_GE(p->size(), rule->params);
+        if (!p->empty()) {
+            EXPECT_EQ(five->SpValue(*rule), (*p)[0]);
+        }
+        EXPECT_EQ(four->SpParams(*rule).has_value(), rule->level == game::TraitLevel::Any);
     }
 }
 

@@ -276,5 +276,22 @@ TEST_F(TraitRules, EveryTraitActsForItsPieceAndAtItsLevelsOnly) {
     }
 }
 
+// Counts taken from workbook numbers: whole numbers, below 0 as 0, never past the cap
+// that keeps the attack's sums from wrapping.
+TEST(TraitCounts, AreWholeNumbersFromZeroToTheCap) {
+    const struct {
+        float value;
+        int32_t count;
+    } cases[] = {{2.9f, 2},
+                 {1, 1},
+                 {0.99f, 0},
+                 {-3, 0},
+                 {-0.5f, 0},
+                 {std::nanf(""), 0},
+                 {1e30f, BattleEquipCell::kMaxTraitCount},
+                 {-1e30f, 0}};
+    for (const auto& c : cases) EXPECT_EQ(BattleEquipCell::TraitCount(c.value), c.count) << c.value;
+}
+
 }  // namespace
 }  // namespace traittable

@@ -288,6 +288,16 @@ class BattleEquipCell : public engine::Component {
     engine::Routine GloveJisuIe(float time);
 
     // ---- Active trait effects: their private part ----
+    // An enchantment: (int)p0 + the count trait weapons of the element get p1 + the
+    // value trait through add.
+    struct Enchantment {
+        const EquipTraitRule& trait;
+        const EquipTraitRule& morePieces;
+        const EquipTraitRule& stronger;
+        int32_t element;
+        void (BattleEquipCell::*add)(float, BattleEquipCell*);
+    };
+    void Enchant(const Enchantment& e);
     engine::Routine EnchantIe();
     engine::Routine LiannuIe(engine::GameObject* storm, float gap, float duration,
                              AttackSnapshot bolt);

@@ -28,7 +28,6 @@ using engine::Vec3;
 constexpr int kChargePs = 6;
 constexpr int kHpOrbPs = 20, kShieldOrbPs = 21;
 constexpr int kFireFlyPs = 29, kFireOnCellPs = 30, kWaterOnCellPs = 42, kWaterFlyPs = 43;
-constexpr int32_t kFireElement = 3, kWaterElement = 2;
 
 Player* Hero() {
     GameObject* hero = BattleManager::Instance()->playerTrans.get();
@@ -164,22 +163,22 @@ void BattleEquipCell::Sp_AddWaterYaodaiBuff(float value, BattleEquipCell* from) 
     if (from) from->FlyEnchantment(kWaterFlyPs, kWaterOnCellPs, this);
 }
 
-void BattleEquipCell::Sp_FireGlove() {
-    const auto p = SpParams(trait::kFireGlove);
+void BattleEquipCell::Enchant(const Enchantment& e) {
+    const auto p = SpParams(e.trait);
     if (!p) return;
-    const int32_t count = TraitCount((*p)[0]) + SpCount(trait::kFireGloveCount);
-    const float value = (*p)[1] + SpValue(trait::kFireGloveAtk);
-    for (BattleEquipCell* cell : GetFireWeaponList(count, kFireElement))
-        cell->Sp_AddFireGloveBuff(value, this);
+    const int32_t count = TraitCount((*p)[0]) + SpCount(e.morePieces);
+    const float value = (*p)[1] + SpValue(e.stronger);
+    for (BattleEquipCell* cell : GetFireWeaponList(count, e.element)) (cell->*e.add)(value, this);
+}
+
+void BattleEquipCell::Sp_FireGlove() {
+    Enchant({trait::kFireGlove, trait::kFireGloveCount, trait::kFireGloveAtk, kFireElement,
+             &BattleEquipCell::Sp_AddFireGloveBuff});
 }
 
 void BattleEquipCell::Sp_WaterYodai() {
-    const auto p = SpParams(trait::kWaterBelt);
-    if (!p) return;
-    const int32_t count = TraitCount((*p)[0]) + SpCount(trait::kWaterBeltCount);
-    const float value = (*p)[1] + SpValue(trait::kWaterBeltSpeed);
-    for (BattleEquipCell* cell : GetFireWeaponList(count, kWaterElement))
-        cell->Sp_AddWaterYaodaiBuff(value, this);
+    Enchant({trait::kWaterBelt, trait::kWaterBeltCount, trait::kWaterBeltSpeed, kWaterElement,
+             &BattleEquipCell::Sp_AddWaterYaodaiBuff});
 }
 
 engine::Routine BattleEquipCell::EnchantIe() {

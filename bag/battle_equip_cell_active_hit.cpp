@@ -30,7 +30,6 @@ constexpr int kPoisonBurstPs = 4, kSplitBulletPs = 7, kBurnBallPs = 17, kDrunkPs
 constexpr int kBrickSplashPs = 47;  // plus the merge level
 constexpr float kDrunkLife = 2, kBrickSplashLife = 1;
 constexpr float kColliderDepth = 100;
-constexpr int32_t kWaterElement = 2;
 
 bool Roll(float chance) {
     return engine::Random::Value() < chance;

@@ -48,7 +48,7 @@ constexpr int32_t kShooters[] = {0, 1, 2, 3, 7, 8, 9, 10, 12, 13, 14, 17, 19, 20
 
 struct StressWave {
     game::BattleManager* battle = nullptr;
-    std::vector<game::Enemy*> monsters;
+    std::vector<engine::Ref<game::Enemy>> monsters;
     Vec3 hero;
     int shot = 0;
 
@@ -80,23 +80,7 @@ struct StressWave {
             cells.back()->Init(kind, allTraits ? 5 : 1 + k % 4, nullptr);
         }
         if (allTraits) Board(cells);
-        auto* waves = game::EnemyManager::Instance();
-        for (int m = 0; m < kMonsters; ++m) {
-            const size_t index = static_cast<size_t>(m) % 8;
-            GameObject* o =
-                engine::Instantiate(waves->enemyArr[index].get(), battle->enemyParent.get());
-            o->transform().SetPosition(Top());
-            o->SetActive(true);
-            game::EnemyInit init;
-            init.enemyName = waves->enemyNameList[index];
-            init.baseHealth = 1e12f;  // hit, never killed
-            init.atkSpeed = 1;
-            init.atkDistance = 1;
-            init.baseMoveSpeed = 0.5f;
-            auto* enemy = o->GetComponent<game::Enemy>();
-            enemy->Init(init);
-            monsters.push_back(enemy);
-        }
+        for (int m = 0; m < kMonsters; ++m) monsters.emplace_back(Monster(m));
         for (int i = 0; i < 240; ++i) Step();  // four seconds: every loop under way
     }
     ~StressWave() { app::Shutdown(); }
@@ -128,6 +112,25 @@ struct StressWave {
         }
     }
 
+    // The m-th monster of the wave, of one of the first eight kinds.
+    game::Enemy* Monster(int m) const {
+        auto* waves = game::EnemyManager::Instance();
+        const size_t index = static_cast<size_t>(m) % 8;
+        GameObject* o =
+            engine::Instantiate(waves->enemyArr[index].get(), battle->enemyParent.get());
+        o->transform().SetPosition(Top());
+        o->SetActive(true);
+        game::EnemyInit init;
+        init.enemyName = waves->enemyNameList[index];
+        init.baseHealth = 1e12f;  // hit, never worn down
+        init.atkSpeed = 1;
+        init.atkDistance = 1;
+        init.baseMoveSpeed = 0.5f;
+        auto* enemy = o->GetComponent<game::Enemy>();
+        enemy->Init(init);
+        return enemy;
+    }
+
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) engine::Engine::RunFrame(kFrame);
     }
@@ -139,9 +142,13 @@ struct StressWave {
     }
 
     void Hold() {
-        for (game::Enemy* e : monsters)
+        // The traits' instant kills take monsters whatever their health: others come.
+        for (size_t m = 0; m < monsters.size(); ++m) {
+            if (!monsters[m] || monsters[m]->inDeath) monsters[m] = Monster(static_cast<int>(m));
+            game::Enemy* e = monsters[m].get();
             if ((e->transform().position() - hero).Length() < 1.5f)
                 e->transform().SetPosition(Top());
+        }
         int flying = 0;
         for (GameObject* child : battle->bulletParent->children())
             if (auto* fly = child->GetComponent<game::FlyEquip>();
@@ -149,7 +156,7 @@ struct StressWave {
                 ++flying;
         for (; flying < kProjectiles; ++flying) {
             const int32_t kind = kShooters[static_cast<size_t>(shot++) % std::size(kShooters)];
-            game::Enemy* target = monsters[static_cast<size_t>(shot * 37) % monsters.size()];
+            game::Enemy* target = monsters[static_cast<size_t>(shot * 37) % monsters.size()].get();
             const Vec3 dir = game::FlyEquip::Unit(target->transform().position() - hero);
             game::FlyEquip* fly = game::FlyEquip::Spawn(kind, hero, dir);
             if (!fly) break;
@@ -173,8 +180,11 @@ struct StressWave {
 };
 
 // One wave at a time: each boots the main scene of its own.
+// The wave under way; it ends before main returns, while the engine it runs in is
+// still there.
+std::unique_ptr<StressWave> wave;
+
 StressWave& Wave(bool allTraits = false) {
-    static std::unique_ptr<StressWave> wave;
     static bool withTraits = false;
     if (!wave || withTraits != allTraits) {
         wave.reset();
@@ -235,7 +245,8 @@ void BM_StressWaveHits(benchmark::State& state) {
     if (!w.battle) return;
     GameObject* cell = w.battle->battleEquipGrid->child(0);
     for (auto _ : state)
-        for (game::Enemy* e : w.monsters) e->OnAttack(cell, "匕首", 1, false, 0, true);
+        for (const engine::Ref<game::Enemy>& e : w.monsters)
+            if (e) e->OnAttack(cell, "匕首", 1, false, 0, true);
 }
 BENCHMARK(BM_StressWaveHits)->Unit(benchmark::kMicrosecond);
 
@@ -247,4 +258,11 @@ BENCHMARK(BM_StressWaveFrameAllTraits)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    wave.reset();
+    return 0;
+}

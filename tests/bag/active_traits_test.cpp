@@ -188,6 +188,22 @@ TEST_F(ActiveTraits, APoisonBurstThatKillsAPoisonedMonsterBurstsAgain) {
     EXPECT_FALSE(e->inDeath);
 }
 
+// The cells' own attacks set the effects off: the dagger's projectiles hand their hits
+// to the callback, which poisons; the level-5 staff's attacks bring a blizzard.
+TEST_F(ActiveTraits, TheCellsOwnAttacksSetTheirEffectsOff) {
+    std::vector<BattleEquipCell*> cells = Fight({"0_1_11-12", "7_5_13-18-23"});
+    ASSERT_EQ(cells.size(), 2u);
+    Grant({"毒之刃", "暴风雪法杖"});
+    Enemy* monster = Still(Hero() + Vec3{0, 2, 0});
+    int blizzards = 0;
+    for (int frame = 0; frame < 20 * 60 && !blizzards; ++frame) {
+        Frames(1);
+        blizzards = Effects(19);
+    }
+    EXPECT_GE(monster->zhongduCount, 1);
+    EXPECT_EQ(blizzards, 1);
+}
+
 // Orbs jump to the hero for 1 s; none is made for nothing.
 TEST_F(ActiveTraits, HealAndShieldOrbsLandOnTheHeroAfterASecond) {
     BattleEquipCell* dagger = Fight({"0_1_11-12"})[0];

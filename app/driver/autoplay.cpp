@@ -108,12 +108,24 @@ std::optional<Board> ReadBoard(GameObject* bag) {
         b.slot.push_back(slots->child(static_cast<size_t>(i))->transform().position());
     b.right = b.slot[1] - b.slot[0];
     b.down = b.slot[kColumns] - b.slot[0];
+    // Out of bag edit the bag stands centred, off the board's lattice: the slots are
+    // read where the bag's cells say they are.
+    GameObject* grid = At(bag, "grid");
+    const auto cells =
+        grid ? grid->GetComponentsInChildren<game::BagCube>(false) : std::vector<game::BagCube*>{};
+    if (!cells.empty()) {
+        const Vec3 c = cells[0]->transform().position();
+        size_t nearest = 0;
+        for (size_t i = 1; i < b.slot.size(); ++i)
+            if (Vec3::Distance(b.slot[i], c) < Vec3::Distance(b.slot[nearest], c)) nearest = i;
+        const Vec3 shift{c.x - b.slot[nearest].x, c.y - b.slot[nearest].y, 0};
+        for (Vec3& p : b.slot) p = p + shift;
+    }
     auto mark = [&b](bool* marks, const auto& cells) {
         for (auto* cell : cells)
             if (int s = b.SlotAt(cell->transform().position()); s >= 0) marks[s] = true;
     };
-    if (GameObject* grid = At(bag, "grid"))
-        mark(b.bag, grid->GetComponentsInChildren<game::BagCube>(false));
+    mark(b.bag, cells);
     if (GameObject* placed = PlacedPieces(bag))
         mark(b.piece, placed->GetComponentsInChildren<game::EquipCube>(false));
     return b;
@@ -240,6 +252,8 @@ void Autoplay::Plan() {
         return;
     }
     if (engine::Tween::IsTweening(view)) return;
+    if (GameObject* grid = At(view, "bagParent/bag/grid"); grid && engine::Tween::IsTweening(grid))
+        return;
     PlanPreparation(view);
 }
 
@@ -291,13 +305,19 @@ bool Autoplay::PlanPreparation(GameObject* view) {
         std::optional<Shape> shape = ShapeOf(good, equipment);
         if (!shape) continue;
         const Vec2 from = ScreenOfWorld(shape->first->transform().position());
+        if (extension && !editing) {
+            // Bag edit first: picked up and let go above the strip, the piece goes back
+            // and the bag stands on the board's slots.
+            Drag(from, from + Vec2{0, 150});
+            return true;
+        }
         if (extension) {
             // Held where it was pressed: its first cell goes onto the slot.
+            tried_.insert(good);
             const int s = FirstFit(
                 *board, *shape, [&b = *board](int at) { return !b.bag[at] && !b.waiting[at]; },
                 true);
             if (s < 0) continue;
-            tried_.insert(good);
             Drag(from, ScreenOfWorld(slotPoint(s, {0, 0})));
             batchUsable_ = true;
             return true;

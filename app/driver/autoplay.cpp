@@ -10,7 +10,9 @@
 #include "bag/bag_move.h"
 #include "bag/equip.h"
 #include "bag/equip_cube.h"
+#include "engine/base/time.h"
 #include "engine/motion/tween.h"
+#include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/canvas.h"
@@ -375,6 +377,30 @@ bool Autoplay::PlanPreparation(GameObject* view) {
         return true;
     }
     return false;
+}
+
+BotBattle PlayChapterBattle(int64_t maxFrames) {
+    BotBattle out;
+    GameObject* enter = engine::Find("Canvas/MainTab/ZhangjieTab/btnGrid/btn");
+    auto* button = enter ? enter->GetComponent<engine::Button>() : nullptr;
+    if (!button) return out;
+    button->onClick.Invoke();
+    Autoplay& bot = Bot();
+    bot.Reset();
+    bot.on = true;
+    GameObject* settle = engine::Find("Canvas/BattleUI/Pop/SettlePop");
+    while (settle && out.frames < maxFrames) {
+        engine::Engine::RunFrame(1.0 / 60);
+        bot.AfterFrame();
+        out.gameSeconds += engine::Time::deltaTime();
+        ++out.frames;
+        if (settle->activeSelf()) {
+            out.settled = true;
+            break;
+        }
+    }
+    bot.on = false;
+    return out;
 }
 
 void RegisterAutoplayCommands() {

@@ -8,6 +8,7 @@
 // (free, then paid) while the last refresh gave it something to use, and goes. It
 // takes the first card of every offer and the first of two second forms, declines
 // every ad and leaves the settlement alone.
+#include <cstdint>
 #include <deque>
 #include <set>
 
@@ -51,6 +52,16 @@ class Autoplay {
 
 // The one bot of the run.
 Autoplay& Bot();
+
+// A battle the bot played without the driver (benchmarks, the balance tool): the
+// chapter tab's enter button pressed, then 1/60 s frames until the settlement shows or
+// maxFrames have run; game seconds are the frames' deltas times the time scale.
+struct BotBattle {
+    double gameSeconds = 0;
+    int64_t frames = 0;
+    bool settled = false;
+};
+BotBattle PlayChapterBattle(int64_t maxFrames);
 void RegisterAutoplayCommands();
 
 }  // namespace driver

@@ -27,7 +27,7 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-constexpr long kMaxFrames = 60L * 60 * 90;  // a battle that stands still ends after 90 min
+constexpr int64_t kMaxFrames = 60L * 60 * 90;  // a battle that stands still ends after 90 min
 
 struct Run {
     bool won = false;
@@ -59,22 +59,9 @@ bool Prepare(int chapter, bool topLevel, uint64_t seed) {
 }
 
 Run Fight() {
-    Run run;
-    engine::GameObject* enter = engine::Find("Canvas/MainTab/ZhangjieTab/btnGrid/btn");
-    if (!enter) return run;
-    enter->GetComponent<engine::Button>()->onClick.Invoke();
-    driver::Bot().Reset();
-    driver::Bot().on = true;
-    engine::GameObject* settle = engine::Find("Canvas/BattleUI/Pop/SettlePop");
-    for (long f = 0; f < kMaxFrames && settle && !settle->activeSelf(); ++f) {
-        engine::Engine::RunFrame(kFrame);
-        driver::Bot().AfterFrame();
-    }
-    driver::Bot().on = false;
+    const driver::BotBattle battle = driver::PlayChapterBattle(kMaxFrames);
     const game::SettleResult& result = game::BattleManager::Instance()->settleResult;
-    run.won = settle && settle->activeSelf() && result.isWin;
-    run.wave = result.settleWave;
-    return run;
+    return {.won = battle.settled && result.isWin, .wave = battle.settled ? result.settleWave : 0};
 }
 
 double Median(std::vector<int> v) {

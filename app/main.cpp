@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/driver/autoplay.h"
 #include "app/driver/driver.h"
 #include "app/game_app.h"
 #include "app/window/window_app.h"
@@ -51,6 +52,7 @@ int RunHeadless(const std::string& scriptPath, bool failFast) {
     driver::RegisterPlatformCommands();
     driver::RegisterCoreServiceCommands();
     driver::RegisterServiceCommands();
+    driver::RegisterAutoplayCommands();
     app::PrepareHeadless();
     driver::Driver d(std::cout);
     d.SetFailFast(failFast);

@@ -86,6 +86,12 @@ void BagMove::OnDrag(engine::PointerEvent& e) {
     dragTime += engine::Time::deltaTime();
 }
 
+void BagMove::OnDestroy() {
+    if (!inDown) return;
+    inDown = false;
+    if (BattleManager* battle = BattleManager::Existing()) battle->inMoveEquip = false;
+}
+
 void BagMove::OnPointerUp(engine::PointerEvent& e) {
     if (!inDown) return;
     inDown = false;

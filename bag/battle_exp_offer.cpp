@@ -1,6 +1,7 @@
 // The level-up offer: the pop-up that stops the battle, the draw of its three
 // entries, the cards, taking one, and the two ad buttons (a new draw, or every card).
 #include <algorithm>
+#include <cmath>
 
 #include "bag/battle_equip_shop.h"
 #include "bag/battle_exp_manager.h"
@@ -129,7 +130,12 @@ std::vector<TianfuEntry> BattleExpManager::DrawOffer(const NameList& equipInUse)
         std::vector<float> common, equip;
         for (; r >= 1; --r) {
             common = traits->GetCommonSpWeightPool(r, curLevel, names, rates);
-            equip = curEquipSpPool;
+            // The pool may come from a saved battle: one weight per catalogue trait,
+            // and only finite weights above 0 count.
+            equip.assign(traits->equipSpNameList.size(), 0.f);
+            for (size_t i = 0; i < equip.size() && i < curEquipSpPool.size(); ++i)
+                if (std::isfinite(curEquipSpPool[i]) && curEquipSpPool[i] > 0)
+                    equip[i] = curEquipSpPool[i];
             for (size_t i = 0; i < equip.size(); ++i) {
                 const std::string& name = traits->equipSpNameList[i];
                 if (traits->GetSpecificRate(static_cast<int32_t>(i)) != r ||

@@ -230,6 +230,12 @@ bool Equip::MergeOrHandOff(Action merge) {
     return false;
 }
 
+void Equip::OnDestroy() {
+    if (!inDown) return;
+    inDown = false;
+    if (BattleManager* battle = BattleManager::Existing()) battle->inMoveEquip = false;
+}
+
 void Equip::OnPointerUp(engine::PointerEvent& e) {
     if (!inDown) return;
     inDown = false;

@@ -102,6 +102,9 @@ class Equip : public engine::Component,
     void OnPointerDown(engine::PointerEvent& e) override;
     void OnDrag(engine::PointerEvent& e) override;
     void OnPointerUp(engine::PointerEvent& e) override;
+    // A piece held when it goes (the shop's refresh replaces the strip's goods) lets
+    // the other buttons work again.
+    void OnDestroy() override;
 
     static void Describe(engine::TypeBuilder<Equip>& b);
 

@@ -11,6 +11,7 @@ foreach(name
     offers_workbook
     traits_workbook
     ring_workbook
+    loss_workbook
 )
   set(edits ${CMAKE_CURRENT_SOURCE_DIR}/data/${name}/edits.txt)
   set(sheets ${test_built_data}/${name}/sheets/GameData_fuli)

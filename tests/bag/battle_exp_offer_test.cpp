@@ -2,6 +2,7 @@
 // the saved first offer read back.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "bag/battle_exp_manager.h"
@@ -95,6 +96,20 @@ TEST_F(OfferTest, ARateWithNothingFallsBackAndAnEmptyPoolLeavesCardsOut) {
     EXPECT_NE(offer[0].name, offer[1].name);
     PoolOf({});
     EXPECT_TRUE(b->DrawOffer({}).empty());
+}
+
+// A pool restored from a saved battle may be of any length and hold any number.
+TEST_F(OfferTest, ASavedPoolOfTheWrongLengthOrWithBadWeightsDrawsSafely) {
+    NoCommonTraits();
+    b->tianfuRateWeightList = {1, 0, 0};
+    b->curEquipSpPool.assign(40, std::numeric_limits<float>::quiet_NaN());
+    b->curEquipSpPool[0] = -5;
+    EXPECT_TRUE(b->DrawOffer({}).empty());
+    b->curEquipSpPool.assign(2, 0.f);
+    b->curEquipSpPool[1] = 10;  // 盾牌近战减伤, rate 1
+    const std::vector<TianfuEntry> offer = b->DrawOffer({});
+    ASSERT_EQ(offer.size(), 1u);
+    EXPECT_EQ(offer[0].name, "盾牌近战减伤");
 }
 
 TEST_F(OfferTest, ACommonTraitStandsOnceARateAndMayShowAtTwoRates) {

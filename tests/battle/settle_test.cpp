@@ -6,6 +6,7 @@
 #include "economy/money_manager.h"
 #include "economy/zhangjie_manager.h"
 #include "menu/guide_manager.h"
+#include "online/nation_match_manager.h"
 #include "progression/equip_manager.h"
 #include "tests/battle/battle_scene.h"
 
@@ -203,6 +204,32 @@ TEST_F(Settle, TheGoldChallengeEndsAsAWinWithItsPanel) {
     EXPECT_EQ(FirstCellCount(), "x57");
     EXPECT_EQ(dungeon->maxGoldKill, 9);
     EXPECT_FALSE(Shown("btnGrid/adBtn"));
+}
+
+// The last wave of the national match is its reward wave: dying in it is a pass.
+TEST_F(Settle, TheNationalMatchPassesOnceTheWavesBeforeItsRewardWaveAreDone) {
+    battle->ExitBattle(nullptr);
+    Seconds(1.2);
+    Enter(3);
+    game::NationMatchManager* nation = game::NationMatchManager::Instance();
+    game::EnemyManager* waves = game::EnemyManager::Instance();
+    waves->totalWaveCount = 6;  // as the first wave's start sets it
+    nation->nationMaxWave = 1;
+    const int32_t count = nation->curNationChallengeCount;
+    battle->ShowSettle(false, 1, waves->totalWaveCount - 1);
+    EXPECT_TRUE(battle->settleResult.isWin);
+    EXPECT_TRUE(Shown("win"));
+    EXPECT_TRUE(Shown("nationBattle"));
+    EXPECT_TRUE(Shown("nationBattle/new"));
+    EXPECT_TRUE(Shown("nationBattle/passRate/arrow/up"));
+    EXPECT_EQ(Label("nationBattle/rank"), "加载中");
+    EXPECT_EQ(Label("nationBattle/progress"),
+              "第" + std::to_string(waves->totalWaveCount - 1) + "波");
+    EXPECT_EQ(nation->nationMaxWave, waves->totalWaveCount - 1);
+    EXPECT_EQ(nation->curNationChallengeCount, count + 1);
+    EXPECT_TRUE(nation->nationHasPass);
+    EXPECT_FALSE(Shown("btnGrid/adBtn"));
+    EXPECT_TRUE(Logged("NationMatchManager.UploadPassState: not built yet"));
 }
 
 TEST_F(Settle, ReturningLeavesTheBattleAndFliesTheGold) {

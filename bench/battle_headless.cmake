@@ -1,0 +1,2 @@
+game_bench(battle_headless DEPS app_driver app_shell)
+add_dependencies(bench_battle_headless workbooks)

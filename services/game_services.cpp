@@ -61,6 +61,8 @@ engine::Result<std::unique_ptr<GameServices>> GameServices::Start(ServicesOption
     s->server_ = std::make_unique<httplib::Server>();
     httplib::Server& server = *s->server_;
     server.set_payload_max_length(kMaxBody);
+    // One request a connection: a stop never waits for an idle kept-alive one.
+    server.set_keep_alive_max_count(1);
     auto handler = [self](const httplib::Request& req, httplib::Response& res) {
         self->Dispatch(req, res);
     };

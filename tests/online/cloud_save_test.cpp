@@ -24,7 +24,7 @@
 #include "online/net_manager.h"
 #include "platform/sdk_manager.h"
 #include "platform/taptap_adapter.h"
-#include "tests/menu/manager_test_support.h"
+#include "tests/core/core_services_fixture.h"
 
 using namespace game;
 
@@ -32,15 +32,15 @@ namespace {
 
 constexpr const char* kAppId = "bb7k2q9d4m1x8c3p6z";
 
-struct CloudSaveTest : managertest::ManagerTest {
+struct CloudSaveTest : coretest::CoreServicesTest {
     void SetUp() override {
-        ManagerTest::SetUp();
+        CoreServicesTest::SetUp();
         engine::Settings::Set("app_id", kAppId);
         engine::Settings::Set("save_service_url", "http://svc");
     }
     void TearDown() override {
         engine::Http::Reset();
-        ManagerTest::TearDown();
+        CoreServicesTest::TearDown();
     }
     static void LogIn(const std::string& user) {
         static_cast<TapTapAdapter*>(SDKManager::Instance()->adapter.get())->uID = user;
@@ -162,6 +162,28 @@ TEST_F(CloudSaveTest, OnePushInFlightAndARetryCarriesTheNewestRecord) {
     saves->PostRemoteSave();
     Frames(2);
     EXPECT_EQ(fake->requests().size(), 4u);
+}
+
+TEST_F(CloudSaveTest, AccountDeletionTellsItsOutcome) {
+    UseTipTemplate();
+    engine::Settings::Set("tool_service_url", "http://tools");
+    auto fake = std::make_shared<engine::FakeHttpTransport>();
+    std::string reply = R"({"code": 0, "msg": "whatever"})";
+    fake->On("POST", "http://tools/game/tool/delUser", [&](const engine::HttpRequest&) {
+        return engine::HttpResult::FromStatus(200, reply);
+    });
+    engine::Http::SetTransport(fake);
+    LogIn("u1");
+    NetManager::Instance()->ClearSave();
+    Frames(2);
+    ASSERT_EQ(fake->requests().size(), 1u);
+    EXPECT_EQ(fake->requests()[0].body,
+              R"({"del_users":[{"appid":"bb7k2q9d4m1x8c3p6z","user_id":"u1"}]})");
+    reply = R"({"code": 3, "msg": "没有这个玩家"})";
+    NetManager::Instance()->ClearSave();
+    Frames(2);
+    EXPECT_EQ(TipsShown(),
+              (std::vector<std::string>{"清档完成，重启游戏后生效", "清档失败:没有这个玩家"}));
 }
 
 TEST_F(CloudSaveTest, APullThatFailsIsTriedAgainUntilItYieldsARecord) {

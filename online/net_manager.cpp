@@ -26,7 +26,7 @@ void NetManager::Start() {
     engine::DontDestroyOnLoad(gameObject());
 }
 
-void NetManager::Send(ServiceCall call, bool pop) {
+void NetManager::Send(ServiceCall call, bool pop, const char* routine) {
     if (pop) {
         auto previous = std::move(call.failed);
         call.failed = [this, previous] {
@@ -39,7 +39,7 @@ void NetManager::Send(ServiceCall call, bool pop) {
             if (settled) settled(answered);
         };
     }
-    StartRoutine(RunServiceCall(std::move(call)), "SendRequest");
+    StartRoutine(RunServiceCall(std::move(call)), routine);
 }
 
 void NetManager::SendGet(const std::string& url, std::function<bool(std::string_view)> read,
@@ -55,7 +55,7 @@ void NetManager::SendGet(const std::string& url, std::function<bool(std::string_
     call.settled = [this, shown](bool) {
         if (*shown) CloseNetConnectPop();
     };
-    Send(std::move(call), false);
+    Send(std::move(call), false, "SendGetRequest");
 }
 
 void NetManager::ClearSave() {

@@ -49,7 +49,7 @@ class NetManager : public Singleton<NetManager> {
 
     // Runs a prepared call on this object, which outlives scene loads; the pop-up
     // opens on each failed attempt when `pop` is set, and closes once it is answered.
-    void Send(ServiceCall call, bool pop);
+    void Send(ServiceCall call, bool pop, const char* routine = "SendPostRequest");
 
     void OpenNetConnectPop();
     void CloseNetConnectPop();
@@ -90,7 +90,7 @@ void NetManager::PostInvite(const std::string& api, const Body& postData,
     ServiceCall call{.method = "POST", .url = ServiceBase("game_backend_url") + api};
     call.body = [postData] { return engine::WriteRecord(postData); };
     call.read = ReplyReader<T>(std::move(callback), kPostEmptyText);
-    Send(std::move(call), false);
+    Send(std::move(call), false, "SendPostRequestNoPop");
 }
 
 template <class T>

@@ -61,6 +61,8 @@ engine::Result<std::unique_ptr<GameServices>> GameServices::Start(ServicesOption
     s->server_ = std::make_unique<httplib::Server>();
     httplib::Server& server = *s->server_;
     server.set_payload_max_length(kMaxBody);
+    // One request a connection: a stop never waits for an idle kept-alive one.
+    server.set_keep_alive_max_count(1);
     auto handler = [self](const httplib::Request& req, httplib::Response& res) {
         self->Dispatch(req, res);
     };
@@ -126,7 +128,7 @@ int64_t GameServices::NowMs() const {
     return engine::Clock::UtcNow().ToUnixMilliseconds();
 }
 
-void GameServices::WaitOut(double seconds) {
+bool GameServices::WaitOut(double seconds) {
     double until = Now() + seconds;
     ++held_;
     std::unique_lock lock(clockMutex_);
@@ -134,6 +136,7 @@ void GameServices::WaitOut(double seconds) {
     while (!stopping_ && (manualClock_ ? manualSeconds_ : HostSeconds()) < until)
         clockChanged_.wait_for(lock, std::chrono::milliseconds(5));
     --held_;
+    return !stopping_;
 }
 
 void GameServices::Dispatch(const httplib::Request& req, httplib::Response& res) {
@@ -155,8 +158,9 @@ void GameServices::Dispatch(const httplib::Request& req, httplib::Response& res)
                                          [](size_t, size_t, httplib::DataSink&) { return false; });
                 return;
             case FaultKind::Delay:
-                WaitOut(fault->seconds);
-                break;
+                if (WaitOut(fault->seconds)) break;
+                res.status = 503;  // stopped while held: the request is not handled
+                return;
         }
     }
     Send(res, router_.Handle(r));

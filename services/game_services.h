@@ -61,7 +61,8 @@ class GameServices {
     bool Control(const ServiceRequest& r, httplib::Response& res);
     double Now() const;
     int64_t NowMs() const;
-    void WaitOut(double seconds);
+    // False when the services stop meanwhile: the held request is then dropped.
+    bool WaitOut(double seconds);
 
     ServicesOptions options_;
     std::unique_ptr<Database> db_;

@@ -1,11 +1,12 @@
 // The local game services on their own, for tests:
 //   game_services [--port N] [--db FILE] [--developer-panel]
 // It listens on 127.0.0.1 (port 0: a free one), prints "listening on PORT" once it
-// does, offers the control endpoint under /control/ and runs until its standard
-// input closes.
+// does, offers the control endpoint under /control/ and runs until it is stopped
+// (SIGINT or SIGTERM).
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <string>
 
 #include "services/game_services.h"
@@ -44,9 +45,5 @@ int main(int argc, char** argv) {
     }
     std::printf("listening on %d\n", (*started)->port());
     std::fflush(stdout);
-    // Ends with its parent, whose end closes the pipe.
-    std::string line;
-    while (std::getline(std::cin, line)) {
-    }
-    return 0;
+    for (;;) pause();
 }

@@ -23,6 +23,10 @@ std::vector<std::function<void()>>& FrameHooks() {
     static std::vector<std::function<void()>> v;
     return v;
 }
+std::vector<std::function<void()>>& BeforeFrameHooks() {
+    static std::vector<std::function<void()>> v;
+    return v;
+}
 
 }  // namespace
 
@@ -114,7 +118,12 @@ void Driver::OnFrame(std::function<void()> fn) {
     FrameHooks().push_back(std::move(fn));
 }
 
+void Driver::OnBeforeFrame(std::function<void()> fn) {
+    BeforeFrameHooks().push_back(std::move(fn));
+}
+
 void Driver::Frame() {
+    for (auto& f : BeforeFrameHooks()) f();
     engine::Engine::RunFrame(1.0 / 60);
     for (auto& f : FrameHooks()) f();
 }

@@ -72,6 +72,8 @@ class Driver {
     static void OnMark(std::function<void()> fn);
     // Runs after every frame the driver steps (local services, for instance).
     static void OnFrame(std::function<void()> fn);
+    // Runs before every frame the driver steps.
+    static void OnBeforeFrame(std::function<void()> fn);
 
     void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
     const Hooks& hooks() const { return hooks_; }

@@ -64,7 +64,12 @@ std::string Lower(std::string s) {
 std::string Listed(const std::vector<services::LoggedRequest>& requests) {
     if (requests.empty()) return "none was received";
     std::string s = "received:";
-    for (auto& r : requests) s += " " + r.OneLine() + ";";
+    // Long bodies (archives) cut short: the line says which request it was.
+    for (auto& r : requests) {
+        std::string line = r.OneLine();
+        if (line.size() > 160) line = line.substr(0, 157) + "...";
+        s += " " + line + ";";
+    }
     s.pop_back();
     return s;
 }
@@ -82,6 +87,8 @@ void RegisterServiceCommands() {
         services::GameServices* s = app::EmbeddedServices();
         LogMark() = s ? s->requests().Size() : 0;
     });
+    // Requests sent outside a frame (a pause, a quit) as well as in one.
+    Driver::OnBeforeFrame(Settle);
     Driver::OnFrame(Settle);
 
     Driver::Register("serve", [](Context& c) {

@@ -432,7 +432,12 @@ struct JsonCodec<R> {
     }
     static OrderedJson Write(const R& v) {
         OrderedJson o = OrderedJson::object();
-        for (const auto& field : RecordFieldsOf<R>().fields()) o[field.key] = field.write(v);
+        // The field list holds each key once: appended without the object's own
+        // search for an equal key, which would make writing a record quadratic.
+        auto& members = o.get_ref<OrderedJson::object_t&>();
+        const auto& fields = RecordFieldsOf<R>().fields();
+        members.reserve(fields.size());
+        for (const auto& field : fields) members.emplace_back(field.key, field.write(v));
         return o;
     }
 };

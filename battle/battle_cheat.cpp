@@ -9,7 +9,6 @@
 #include "battle/battle_manager.h"
 #include "battle/battle_nodes.h"
 #include "battle/enemy_manager.h"
-#include "battle/not_built_yet.h"
 #include "battle/player.h"
 #include "core/audio_manager.h"
 #include "core/number_format.h"
@@ -70,8 +69,7 @@ void BattleManager::InitBattleCheat() {
         engine::Tween::Scale(list, 0.f, 0.2f).From();
     });
     Bind(switches, "grid/升级/btn", [] {
-        // The level-up with its trait offer comes with the offers.
-        NotBuiltYet("BattleExpManager.LevelUp");
+        if (BattleExpManager* exp = BattleExpManager::Existing()) exp->LevelUp();
     });
     Bind(switches, "grid/波次/btn", [] { EnemyManager::Instance()->EnterNextWave(); });
     Bind(switches, "grid/无限刷新/btn", [] {

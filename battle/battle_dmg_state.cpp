@@ -191,14 +191,9 @@ void BattleManager::ShowDamageText(float damage, engine::GameObject* target, boo
     }
     engine::Tween::Kill(number);
     engine::Tween::MoveY(number, at.y + 0.3f, 0.5f);
-    engine::Ref<GameObject> shown(number);
-    ToolManager::Instance()->Delay(0.5f, [shown] {
-        GameObject* o = shown.get();
-        if (!o) return;
-        for (GameObject* label : o->children()) label->SetActive(false);
-        if (auto* t = o->GetComponent<engine::Text>()) t->color = kWhite;
-        engine::Pool::Return(o);
-    });
+    // Back to the pool after 0.5 s of game time; its labels and colour are set afresh
+    // each time it is taken out.
+    engine::Pool::Return(number, 0.5f);
 }
 
 }  // namespace game

@@ -181,15 +181,14 @@ TEST_F(DmgState, ADamageNumberShowsItsKindRisesAndGoesBackToThePool) {
     EXPECT_NEAR(number->transform().position().y, start.y + 0.3f, 0.02f);
     Seconds(0.1);
     EXPECT_FALSE(number->activeSelf());
-    for (GameObject* label : number->children()) EXPECT_FALSE(label->activeSelf());
-    EXPECT_EQ(number->GetComponent<engine::Text>()->color, (engine::Color{1, 1, 1, 1}));
-    // The next number takes the same object back; a crit shows its mark only; the
+    // The next number takes the same object again; a crit shows its mark only; the
     // hat's cost stands at the health label.
     battle->ShowDamageText(3, target, true, 2);
     numbers = DamageNumbers();
     ASSERT_EQ(numbers.size(), 1u);
     EXPECT_EQ(numbers[0].node, number);
-    EXPECT_EQ(numbers[0].label, "crit");
+    EXPECT_EQ(numbers[0].label, "crit");  // the reflect label of its last use is gone
+    EXPECT_EQ(number->GetComponent<engine::Text>()->color, (engine::Color{1, 1, 1, 1}));
     Seconds(0.6);
     auto* hero = battle->playerTrans->GetComponent<game::Player>();
     battle->ShowDamageText(3, target, false, game::Player::kHatCostText);

@@ -120,11 +120,12 @@ TEST_F(StoppedBattle, AnAdThatFailsFreezesTheCountAndOneThatComesTooLateRevivesN
     EXPECT_EQ(TextAt(time), "6");
     EXPECT_TRUE(BattleFuhuoManager::Instance()->CheckIsInFuhuo());
     EXPECT_FALSE(hero->inDeath);
-    // A second try whose reward comes after the offer was closed.
-    engine::Settings::Set(game::local_services::kAdAnswerSetting, "grant");
-    Invoke("BattleUI/Pop/fuhuoPop/content/btn");
+    // A reward that comes once the offer is closed (here: the ad granted at once after
+    // the close) revives nobody.
     Invoke("BattleUI/Pop/fuhuoPop/content/closeBtn");
     EXPECT_TRUE(hero->inDeath);
+    game::AdManager::Instance()->noAd = true;
+    Invoke("BattleUI/Pop/fuhuoPop/content/btn");
     Seconds(1);
     EXPECT_TRUE(hero->inDeath);
     EXPECT_FALSE(battle->CheckInReady());

@@ -255,7 +255,11 @@ TEST_F(DmgState, ThePieceInformationWaitsForTheTutorialAndMarksTheTopStage) {
     ASSERT_TRUE(battle->equipInfoPop->activeSelf());
     EXPECT_EQ(battle->equipInfoPop->Find("content/level")->GetComponent<engine::Text>()->text(),
               "合成Lv." + std::to_string(top) + "（已满级）");
-    EXPECT_TRUE(Logged("EquipManager.UpdateEquipInfoGrid: not built yet"));
+    // The stat rows, filled by the equipment collection.
+    GameObject* cd = battle->equipInfoPop->Find("content/bg/infoGrid/冷却");
+    ASSERT_NE(cd, nullptr);
+    EXPECT_TRUE(cd->activeSelf());
+    EXPECT_NE(cd->Find("content")->GetComponent<engine::Text>()->text(), "");
 }
 
 }  // namespace

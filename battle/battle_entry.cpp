@@ -113,7 +113,7 @@ void BattleManager::EnterBattle(int32_t zhangjieLevel, bool isOffline, int32_t b
         accuBattleSilverAdCount = curBattleSilverAdCount = 0;
         accuBattleShopRefreshCount = accuBattleSpRefreshCount = 0;
         tempGameSpeed = 1;
-        NotBuiltYet("BattleManager.UpdateDoubleSpeed");
+        UpdateDoubleSpeed();
         doubleEquipStateDic.Reset({});
         battle_dmgStateDic.Reset({});
     }
@@ -163,9 +163,9 @@ void BattleManager::EnterBattle(int32_t zhangjieLevel, bool isOffline, int32_t b
     if (auto* hero = playerTrans ? playerTrans->GetComponent<Player>() : nullptr)
         hero->Init(playerMaxHpParam, 0);
     if (GameObject* anima = Under(playerTrans, "anima")) anima->SetActive(false);
-    NotBuiltYet("BattleManager.CheckDoubleSpeedIsFree");
-    NotBuiltYet("BattleManager.UpdateDoubleSpeed");
-    NotBuiltYet("BattleManager.InitDmgState");
+    if (CheckDoubleSpeedIsFree()) couldDoubleSpeed = true;
+    UpdateDoubleSpeed();
+    InitDmgState();
 
     // 16. The modes start with the bag fitted to its cells.
     if (isNew && battleType != 0)

@@ -87,10 +87,10 @@ void BattleManager::GoBattle() {
     ShowIf(doubleSpeedTrans, true);
     gameNormalSpeed = tempGameSpeed;
     engine::Time::SetTimeScale(gameNormalSpeed);
-    NotBuiltYet("BattleManager.UpdateDoubleSpeed");
+    UpdateDoubleSpeed();
     // 6.
     if (Player* hero = Player::Existing()) hero->EnterToBattle();
-    NotBuiltYet("BattleManager.StartDmgState");
+    StartDmgState();
     // 7. The gold challenge's clock.
     if (inGoldBattle) {
         ShowIf(top_goldBg, false);

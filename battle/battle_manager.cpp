@@ -4,12 +4,14 @@
 #include <limits>
 
 #include "bag/bag_cube.h"
+#include "battle/battle_pause_manager.h"
 #include "core/saved_value.h"
 #include "core/startup_trace.h"
 #include "economy/dungeon_manager.h"
 #include "engine/base/log.h"
 #include "engine/scene/fields.h"
 #include "engine/ui/text.h"
+#include "engine/ui/widgets.h"
 #include "menu/main_manager.h"
 
 namespace game {
@@ -19,7 +21,8 @@ void BattleManager::Describe(engine::TypeBuilder<BattleManager>& b) {
         .Field("bagArr", &BattleManager::bagArr)
         .Field("battleEquipCell", &BattleManager::battleEquipCell)
         .Field("qiandaiPsArr", &BattleManager::qiandaiPsArr)
-        .Field("equipBulletArr", &BattleManager::equipBulletArr);
+        .Field("equipBulletArr", &BattleManager::equipBulletArr)
+        .Field("circleTrans", &BattleManager::circleTrans);
 }
 
 void BattleManager::Init() {
@@ -52,6 +55,7 @@ void BattleManager::Init() {
                 index < kBattlePsCount)
                 battlePsArr[static_cast<size_t>(index)] = effect;
         }
+    InitBattleCheat();
     engine::GameObject* bar = top.get();
     if (!bar) return;
     FindNodes(bar, {{&B::top_goldBg, "goldBg"},
@@ -63,9 +67,10 @@ void BattleManager::Init() {
                     {&B::dmgTrans, "return/dmgState"}});
     engine::GameObject* wave = bar->Find("wave");
     waveText = wave ? wave->GetComponent<engine::Text>() : nullptr;
-    engine::Log::Warning(
-        "BattleManager.Init: the return button's pause and the developer panel: "
-        "not built yet");
+    if (auto* button = top_return ? top_return->GetComponent<engine::Button>() : nullptr) {
+        button->onClick.RemoveAllListeners();
+        button->onClick.AddListener([] { BattlePauseManager::Instance()->OnReturnBtn(); });
+    }
 }
 
 void BattleManager::FindNodes(engine::GameObject* root, std::initializer_list<NodeAt> nodes) {

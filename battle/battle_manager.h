@@ -25,6 +25,27 @@ namespace game {
 
 class Enemy;
 
+// One row of the damage statistics: the bar's fill and the share's text.
+struct DmgStateRow {
+    float fill = 0;
+    std::string percent;
+};
+
+// What a damage number shows besides its value: the crit mark, or the label of its
+// kind (1 reflected, 2 shield break, 3 instant kill, 4 the hat's health cost).
+struct DamageTextLook {
+    bool crit = false;
+    int32_t kindLabel = 0;
+    engine::Color color{1, 1, 1, 1};
+};
+
+// What the silver refill's button offers with left refills in this battle.
+struct SilverRefill {
+    int64_t left = 0;
+    std::string price;
+    bool interactable = false;
+};
+
 // The tuning tables are the workbook's, read-only once loaded.
 class BattleManager : public Singleton<BattleManager>, public BattleTuningTable {
   public:
@@ -106,8 +127,13 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
     // the national match's bag-buff map that the same save copies afterwards).
     BattleSnapshot GetBattleSnapshot() const;
 
-    // Finds the battle screen's fixed nodes.
+    // Finds the battle screen's fixed nodes, binds the top bar's return button to the
+    // pause and wires the developer panel.
     void Init();
+    // The in-battle developer panel's switches and the main canvas's tutorial skip.
+    void InitBattleCheat();
+    // The monster-count slider's title for a value.
+    static std::string EnemyCountTitle(float value);
     // Starts a new battle (isOffline false) or rebuilds the saved one; battleType 0
     // main chapter, 1 daily challenge, 2 gold challenge, 3 national match.
     void EnterBattle(int32_t zhangjieLevel, bool isOffline, int32_t battleType);
@@ -149,6 +175,10 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
     void InitBagEdit(int32_t bagWidthCount, int32_t bagHighCount);
     // Enters bag edit unless it is on already.
     void AutoEnterEdit();
+    // The silver refill for an ad, offered when a paid refresh finds too little silver;
+    // its button's text and state for the refills left (the limited mode has no limit).
+    void OpenExtraSilverPop();
+    static SilverRefill SilverRefillOf(int64_t left, bool limited);
     // The bag panel's size for a span of columns and rows of cells.
     static engine::Vec2 BagPanelSize(int32_t columns, int32_t rows);
 
@@ -173,8 +203,17 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
     engine::Vec3 GetBattleBagGridPos() const;
     int32_t GetDcJifen() const;
 
-    // The fight's game speed.
+    // The fight's game speed: the double speed now (cheatSpeedParam x 1.5, doubled once
+    // the fight has run its speed-up time), reapplied while double speed is on; the
+    // widget of the top bar; the permanent unlock; the way out of a battle at speed 1.
+    float GetDoubleSpeedParam() const;
     void UpdateGameSpeed();
+    void UpdateDoubleSpeed();
+    bool CheckDoubleSpeedIsFree() const;
+    float GetGameNormalSpeed() const { return gameNormalSpeed; }
+    void ResetGameNormalSpeed();
+    // The widget's label for a speed: "x1", or "x2" for any double speed.
+    static std::string SpeedLabel(float speed);
 
     // The numbered effect templates, found by Init (null where none is made).
     static constexpr int kBattlePsCount = 60;
@@ -186,6 +225,10 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
     void ShowEquipInfo(int32_t equipIndex, int32_t equipLevel);
     void OpenDoubleEquipSelectPop(int32_t equipIndex, engine::GameObject* piece,
                                   std::function<void()> action);
+    // "合成Lv." and the stage, marked at the piece's top stage.
+    static std::string EquipInfoLevelText(int32_t mergeLevel, int32_t maxMergeLevel);
+    // A locked follow-up trait's label.
+    static std::string UnlockLevelText(int32_t level);
 
     // Fights. The monsters on the field, in their order under the monster layer (one
     // killed earlier in the frame included: the intake ignores the dead).
@@ -213,10 +256,30 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
 
     // Damage statistics: value added to the source's running total.
     void AddDmgState(const std::string& name, float value);
+    // The saved totals that are not a finite amount of at least 0 count 0 (warned).
+    void CheckDmgStateDic();
+    // The panel's toggle and a first redraw; the redraw every second of game time
+    // from the start of a fight; the redraw: the five largest equipment and role
+    // sources, their shares of every source's sum.
+    static constexpr size_t kDmgStateRows = 5;
+    void InitDmgState();
+    void StartDmgState();
+    void StopDmgState();
+    engine::Routine UpdateDmgStateIe();
+    void UpdateDmgState();
+    // A source's bar and share text: an empty bar and "0%" when nothing counts yet.
+    static DmgStateRow DmgStateShare(float total, float sum);
+    // A floating number for one hit, under the field's text layer.
     void ShowDamageText(float damage, engine::GameObject* target, bool isCrit, int32_t atkType);
     // The one settlement of every mode: the fight stops, the mode's rewards are granted
     // and shown on the result pop-up, progress moves and the record is saved. A second
     // settlement while the pop-up shows does nothing.
+    static DamageTextLook DamageTextLookOf(bool isCrit, int32_t atkType);
+    static std::string DamageTextOf(float damage);
+    // A circle of a table radius at a point, fading out over 0.35 s.
+    void ShowAttackRandom(float random, engine::Vec3 point);
+    engine::Ref<engine::GameObject> circleTrans;  // the area circle's template (scene-set)
+    // The one settlement of every mode.
     void ShowSettle(bool isWin, int32_t settleZhangjie, int32_t settleWave);
     // The main chapter's reward for reaching settleWave of chapter settleLv, granted
     // as it is computed; a sweep (isRiad) has no plunder bonus.
@@ -268,6 +331,13 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
     void BindSettleButtons(bool showAdBtn);
     void Claim();
     void ReturnMain();
+    void OnExtraSilverReward();
+    // The form choice's description bubble of a follow-up trait, at its icon.
+    void ShowDoubleEquipInfo(engine::GameObject* icon, const std::string& trait);
+    // The speed widget's button: the toggle, or the ad offer while double speed is locked.
+    void OnSpeedBtn();
+    void OpenDoubleSpeedPop();
+    void OnDoubleSpeedReward();
 
     int32_t editColumns_ = 5, editRows_ = 7;
 

@@ -8,7 +8,6 @@
 #include "battle/battle_manager.h"
 #include "battle/battle_nodes.h"
 #include "battle/enemy_manager.h"
-#include "battle/not_built_yet.h"
 #include "battle/player.h"
 #include "core/ad_manager.h"
 #include "core/audio_manager.h"
@@ -44,10 +43,7 @@ constexpr engine::Color kShortPriceColor{1, 0.19215687f, 0.19215687f, 1};
 constexpr int32_t kExtraBagAds = 3;
 
 void Bind(const engine::Ref<GameObject>& node, std::function<void()> onClick) {
-    if (engine::Button* button = ButtonOf(node)) {
-        button->onClick.RemoveAllListeners();
-        button->onClick.AddListener(std::move(onClick));
-    }
+    battlenodes::Bind(node.get(), std::move(onClick));
 }
 
 void InvokeClick(const engine::Ref<GameObject>& node) {
@@ -117,7 +113,7 @@ void BattleManager::OnRollClick() {
     } else if (inNationBattle) {
         TipPop::Instance()->GenerateTip("银币不足", 0.5f);
     } else {
-        NotBuiltYet("BattleManager.OpenExtraSilverPop");
+        OpenExtraSilverPop();
     }
     ToolManager::ScaleTransOnClick(rollBtn.get());
     ToolManager::ScaleTransOnClick(rollBtn2.get());
@@ -223,8 +219,8 @@ void BattleManager::EnterReady(bool isWin, bool tryGuide) {
     engine::Time::SetTimeScale(1);
     // 7.
     if (exp) exp->tempBlessResult.reset();
-    engine::Routines::Stop(updateDmgStateCorou);
-    NotBuiltYet("BattleManager.UpdateDmgState (the damage statistics' redraw)");
+    StopDmgState();
+    UpdateDmgState();
     // 8.
     SaveLocalManager::Instance()->SaveAsJSON();
 }

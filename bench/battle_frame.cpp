@@ -3,7 +3,8 @@
 // being hit, 35 fight cells of every battle kind attacking on their cooldowns, and
 // 300 projectiles in flight with their contacts and free-bounce rays. Populations are
 // held steady: a monster that reaches the hero goes back to the top, and plain shots
-// at random monsters top the projectiles up to 300. Target: at most 0.5 ms a frame.
+// at random monsters top the projectiles up to 300; every hit shows its damage number
+// and the statistics redraw each second. Target: at most 0.5 ms a frame.
 // The other cases time the frame's parts on the same scene: the trigger pass alone,
 // the target queries and the monsters' damage intake. The last case runs the same
 // wave with every cell at merge level 5, every equipment trait taken and the cells
@@ -28,6 +29,7 @@
 #include "engine/base/time.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
+#include "engine/scene/pool.h"
 #include "engine/ui/screen.h"
 #include "menu/guide_manager.h"
 
@@ -81,6 +83,9 @@ struct StressWave {
         }
         if (allTraits) Board(cells);
         for (int m = 0; m < kMonsters; ++m) monsters.emplace_back(Monster(m));
+        // The damage statistics redraw every second, as in a fight; every hit shows its
+        // floating number.
+        battle->StartDmgState();
         for (int i = 0; i < 240; ++i) Step();  // four seconds: every loop under way
     }
     ~StressWave() { app::Shutdown(); }
@@ -207,6 +212,7 @@ void RunFrames(benchmark::State& state, bool allTraits) {
         if (++frames % 600 == 0) engine::Log::Clear();
     }
     state.counters["projectiles"] = static_cast<double>(w.battle->bulletParent->childCount());
+    state.counters["numbers"] = engine::Pool::InUseCount("DamageText");
 }
 
 void BM_StressWaveFrame(benchmark::State& state) {

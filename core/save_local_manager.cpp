@@ -180,6 +180,10 @@ void SaveLocalManager::Describe(engine::TypeBuilder<SaveLocalManager>& b) {
     b.Field("isDaren", &SaveLocalManager::isDaren);
 }
 
+void SaveLocalManager::Awake() {
+    isDaren = engine::Settings::Bool("limited_mode", isDaren);
+}
+
 void SaveLocalManager::Start() {
     if (!hasSave_) SetSave(Save{});
     engine::DontDestroyOnLoad(gameObject());
@@ -219,6 +223,7 @@ void SaveLocalManager::InitSettingData() {
                              " is below 1; read as 1");
         waves->waveCount = 1;
     }
+    BattleManager::Instance()->CheckDmgStateDic();
     BattleManager::Instance()->InitBattleData(s.battleSnapshot, s.inBattle);
 }
 

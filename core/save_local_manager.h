@@ -18,10 +18,11 @@ class SaveLocalManager : public Singleton<SaveLocalManager> {
   public:
     Save curSave;
     bool isNewUser = false;
-    // Limited mode: set on the scene's component, never by code.
+    // Limited mode: the scene's switch, or the setting "limited_mode"; never set by code.
     bool isDaren = false;
     static void Describe(engine::TypeBuilder<SaveLocalManager>& b);
 
+    void Awake() override;
     void Start() override;
 
     // The platform's app id and the player's user id ("" before a login).

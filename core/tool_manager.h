@@ -46,6 +46,9 @@ class ToolManager : public Singleton<ToolManager> {
     void ShakeUIIE(const std::vector<engine::GameObject*>& list, const std::vector<float>& scale);
     void ShowRewardIE(engine::GameObject* parent);
     static void ShowHideUi(engine::GameObject* ui, bool show, float time, bool realTime);
+    // Scale 1, then in from nothing over time with an overshoot (on real time when asked),
+    // as pop-ups and bubbles open.
+    static void ScaleIn(engine::GameObject* node, float time, bool realTime);
     static void ResetUiFade(engine::GameObject* ui);
     void OpenAnim(engine::GameObject* pop);
     void ShowBlack(Action action, float time);

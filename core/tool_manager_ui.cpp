@@ -103,6 +103,13 @@ void ToolManager::ResetUiFade(GameObject* ui) {
     }
 }
 
+void ToolManager::ScaleIn(GameObject* node, float time, bool realTime) {
+    if (!node) return;
+    engine::Tween::Kill(node);
+    node->transform().SetLocalScale({1, 1, 1});
+    engine::Tween::Scale(node, 0.f, time).From().SetEase(engine::Ease::OutBack).SetUpdate(realTime);
+}
+
 void ToolManager::OpenAnim(GameObject* pop) {
     if (!pop) return;
     GameObject* root = CanvasNode();

@@ -135,12 +135,7 @@ void CenterManager::OpenPop(engine::GameObject* pop, std::function<void()> close
             if (closeAction) closeAction();
         });
     }
-    engine::Tween::Kill(content);
-    content->transform().SetLocalScale({1, 1, 1});
-    engine::Tween::Scale(content, 0.f, 0.35f)
-        .From()
-        .SetEase(engine::Ease::OutBack)
-        .SetUpdate(realTime);
+    ToolManager::ScaleIn(content, 0.35f, realTime);
 }
 
 }  // namespace game

@@ -1,6 +1,11 @@
 #include "menu/cheat_manager.h"
 
+#include "battle/battle_manager.h"
+#include "core/save_local_manager.h"
+#include "engine/io/settings.h"
 #include "engine/scene/fields.h"
+#include "menu/center_manager.h"
+#include "menu/guide_manager.h"
 #include "menu/main_manager.h"
 
 namespace game {
@@ -11,6 +16,11 @@ void ShowIf(const char* path, bool shown) {
     if (engine::GameObject* o = MainManager::Instance()->FindOnCanvas(path)) o->SetActive(shown);
 }
 
+bool Shown(const char* path) {
+    engine::GameObject* o = MainManager::Instance()->FindOnCanvas(path);
+    return o && o->activeSelf();
+}
+
 engine::Routine HideTopLeftGridSoon(float seconds) {
     co_await engine::WaitSeconds{seconds};
     ShowIf("MainTab/ZhangjieTab/topLeftGrid", false);
@@ -18,14 +28,32 @@ engine::Routine HideTopLeftGridSoon(float seconds) {
 
 }  // namespace
 
-void CheatManager::Start() {
+void CheatManager::Awake() {
+    isCheat = engine::Settings::Bool("developer_panel", isCheat);
+    ShowButtons();
+}
+
+void CheatManager::ShowButtons() const {
     ShowIf("MainTab/ZhangjieTab/cheatBtn", isCheat);
     ShowIf("MainTab/ZhangjieTab/nextZjBtn", isCheat);
-    // The battle's developer switch and the limited-mode check join with the battle
-    // driver and the save manager.
+}
+
+void CheatManager::Start() {
+    ShowButtons();
+    BattleManager* battle = BattleManager::Instance();
+    battle->couldCheat = isCheat;
+    if (battle->inBattle) {
+        if (battle->cheatTrans) battle->cheatTrans->SetActive(isCheat);
+        ShowIf("Guide/跳过引导",
+               Shown("MainTab/ZhangjieTab/cheatBtn") && GuideManager::Instance()->guideStep < 6);
+    }
+    if (SaveLocalManager::Instance()->isDaren) DarenLimit();
 }
 
 void CheatManager::DarenLimit() {
+    BattleManager* battle = BattleManager::Instance();
+    battle->couldCheat = false;
+    if (battle->inBattle && battle->cheatTrans) battle->cheatTrans->SetActive(false);
     ShowIf("Pop/configPop/content/grid/其他/battle", false);
     ShowIf("Pop/configPop/content/grid/其他/equipLimit", false);
     ShowIf("Pop/configPop/content/grid/其他/clearSave", false);

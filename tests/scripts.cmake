@@ -12,6 +12,8 @@ foreach(name
     traits_workbook
     ring_workbook
     loss_workbook
+    revive_workbook
+    stats_workbook
 )
   set(edits ${CMAKE_CURRENT_SOURCE_DIR}/data/${name}/edits.txt)
   set(sheets ${test_built_data}/${name}/sheets/GameData_fuli)

@@ -1,6 +1,9 @@
 // Equipment pieces on the shipped battle view: merges onto a strip twin and onto bag
 // twins, the cap, the second-form hand-off, ad-locked goods, the push-out guard and
 // the bag edit lock.
+#include <algorithm>
+
+#include "bag/battle_exp_manager.h"
 #include "bag/equip.h"
 #include "bag/equip_cube.h"
 #include "engine/physics/physics.h"
@@ -128,26 +131,43 @@ TEST_F(Pieces, ReleasesMergeOntoTheRightTwinOrPlaceOrReturn) {
     }
 }
 
-TEST_F(Pieces, ALevelFourMergeWaitsForTheSecondFormUntilOneIsRecorded) {
+TEST_F(Pieces, ALevelFourMergeWaitsForTheSecondFormUntilOneIsChosen) {
     auto& forms = *battle->doubleEquipStateDic;
-    const std::string name = game::EquipManager::Instance()->GetEquipName(4);
+    game::EquipManager* equips = game::EquipManager::Instance();
+    const std::string name = equips->GetEquipName(4);
     forms.erase(name);
     Equip* target = AddEquip(4, 4, 5);
     engine::Ref<Equip> dragged(AddEquip(4, 4, 5));
     DropOn(dragged.get(), target);
-    // No choice yet: nothing merges and the piece can be picked up again.
-    EXPECT_TRUE(Logged("second-form choice is not built yet"));
+    // The choice: nothing merges until a form is picked, and the piece waits, locked.
+    GameObject* pop = battle->doubleEquipPop.get();
+    ASSERT_TRUE(pop->activeSelf());
     ASSERT_TRUE(dragged);
     EXPECT_EQ(target->equipLevel, 4);
     EXPECT_TRUE(InStrip(dragged.get()));
-    EXPECT_TRUE(dragged->enabled());
-    // With a form recorded the next merge happens at once.
-    forms.insert(name, 2);
-    DropOn(dragged.get(), target);
+    EXPECT_FALSE(dragged->enabled());
+    Seconds(1);
+    EXPECT_TRUE(pop->activeSelf());
+    const std::string base = equips->GetDoubleSpName(4, 2);
+    EXPECT_EQ(pop->Find("content/cell2/nameBg/name")->GetComponent<engine::Text>()->text(), base);
+    // The second form: recorded, the merge done, its trait taken.
+    pop->Find("content/cell2/btn")->GetComponent<engine::Button>()->onClick.Invoke();
+    Seconds(0.4);
+    EXPECT_FALSE(pop->activeSelf());
+    EXPECT_EQ(forms.find(name)->second, 2);
     EXPECT_FALSE(dragged);
     EXPECT_EQ(target->equipLevel, 5);
     EXPECT_EQ(target->gameObject()->Find("image")->GetComponent<engine::Image>()->sprite,
-              game::EquipManager::Instance()->GetEquipSprite(4, 5, 2));
+              equips->GetEquipSprite(4, 5, 2));
+    const auto& taken = game::BattleExpManager::Existing()->selectName;
+    EXPECT_NE(std::find(taken.begin(), taken.end(), base), taken.end());
+    // With the form recorded the next merge of the kind happens at once.
+    Equip* second = AddEquip(4, 4, 5);
+    engine::Ref<Equip> other(AddEquip(4, 4, 5));
+    DropOn(other.get(), second);
+    EXPECT_FALSE(pop->activeSelf());
+    EXPECT_FALSE(other);
+    EXPECT_EQ(second->equipLevel, 5);
 }
 
 TEST_F(Pieces, AnAdLockedPieceMergesOnlyAfterItsAdAndIsNeverATarget) {
@@ -188,11 +208,18 @@ TEST_F(Pieces, ATapOnALockedPieceOffersItsAdAndOnAFreeOneItsInformation) {
     Seconds(0.4);
     EXPECT_EQ(locked->gameObject()->Find("adGo"), nullptr);
     EXPECT_TRUE(InStrip(locked));
-    engine::Log::Clear();
     at = FirstCellScreen(locked);
     Press(at);
     Release(at);
-    EXPECT_TRUE(Logged("ShowEquipInfo(9, 3)"));
+    GameObject* info = battle->equipInfoPop.get();
+    ASSERT_TRUE(info->activeSelf());
+    auto text = [info](const char* path) {
+        return info->Find(path)->GetComponent<engine::Text>()->text();
+    };
+    EXPECT_EQ(text("content/title"), game::EquipManager::Instance()->GetEquipName(9));
+    EXPECT_EQ(text("content/level"), "合成Lv.3");
+    info->Find("content/btn")->GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_FALSE(info->activeSelf());
 }
 
 TEST_F(Pieces, ASecondPushOutWithinTheGuardDoesNothing) {

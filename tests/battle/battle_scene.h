@@ -147,6 +147,36 @@ struct BattleSceneTest : ::testing::Test {
         if (release) Release(to);
     }
 
+    // The damage numbers on the field now, in the order they came: each one's text
+    // and the label it shows ("" for none).
+    struct DamageNumber {
+        std::string text, label;
+        GameObject* node = nullptr;
+    };
+    std::vector<DamageNumber> DamageNumbers() const {
+        std::vector<DamageNumber> out;
+        if (!battle->textParent) return out;
+        for (GameObject* c : battle->textParent->children()) {
+            auto* text = c->GetComponent<engine::Text>();
+            if (!c->activeSelf() || !text) continue;
+            DamageNumber n{text->text(), "", c};
+            for (GameObject* label : c->children())
+                if (label->activeSelf()) n.label = label->name;
+            out.push_back(n);
+        }
+        return out;
+    }
+
+    // A node under the main canvas, and its button's click as a listener call.
+    static GameObject* OnCanvas(const std::string& path) { return engine::Find("Canvas/" + path); }
+    static void Invoke(const std::string& path) {
+        GameObject* node = OnCanvas(path);
+        ASSERT_NE(node, nullptr) << path;
+        auto* button = node->GetComponent<engine::Button>();
+        ASSERT_NE(button, nullptr) << path;
+        button->onClick.Invoke();
+    }
+
     static engine::Color TintOf(game::BagCubeKong* slot) { return slot->bgImage->color; }
     static bool Logged(const std::string& text) {
         for (const auto& line : engine::Log::Lines())

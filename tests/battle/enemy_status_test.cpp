@@ -303,7 +303,10 @@ TEST_F(Status, AnInstantKillTakesTheHealthLeftPastTheShield) {
     EXPECT_EQ(waves->killEnemyCount, kills + 1);
     EXPECT_FLOAT_EQ(Credited("弓箭"), 60);
     EXPECT_EQ(LooksNamed(battle->bulletParent.get(), "27"), 1);
-    EXPECT_EQ(Count("ShowDamageText(60, "), 1);
+    const auto numbers = DamageNumbers();
+    ASSERT_EQ(numbers.size(), 1u);
+    EXPECT_EQ(numbers[0].text, "-60");
+    EXPECT_EQ(numbers[0].label, "秒杀");
 }
 
 TEST_F(Status, AnAssassinationKillsAfterItsLookUnlessTheMonsterDiedFirst) {

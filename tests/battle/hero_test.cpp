@@ -4,6 +4,7 @@
 #include "bag/battle_exp_manager.h"
 #include "bag/equip.h"
 #include "bag/specific_manager.h"
+#include "battle/battle_fuhuo_manager.h"
 #include "battle/enemy.h"
 #include "battle/enemy_manager.h"
 #include "battle/player.h"
@@ -86,23 +87,26 @@ TEST_F(Hero, TheIntakeCutsMonsterHitsTakesTheShieldFirstAndLetsTheHatCostPastIt)
         float healthAfter, shieldAfter;
         const char* number;
     } cases[] = {
-        {"a hit larger than the shield", 20, 4, 10, 0, 0, 14, 0, "ShowDamageText(10, player"},
-        {"a hit the shield holds", 20, 10, 10, 1, 0, 20, 0, "ShowDamageText(10, player"},
-        {"the hat's cost skips the shield", 20, 10, 5, 4, 4, 15, 10, "ShowDamageText(5, player"},
-        {"a burn tick", 20, 0, 3, 2, 0, 17, 0, "ShowDamageText(3, player"},
-        {"overkill stops at 0", 20, 0, 50, 3, 0, 0, 0, "ShowDamageText(50, player"},
+        {"a hit larger than the shield", 20, 4, 10, 0, 0, 14, 0, "-10"},
+        {"a hit the shield holds", 20, 10, 10, 1, 0, 20, 0, "-10"},
+        {"the hat's cost skips the shield", 20, 10, 5, 4, 4, 15, 10, "-5"},
+        {"a burn tick", 20, 0, 3, 2, 0, 17, 0, "-3"},
+        {"overkill stops at 0", 20, 0, 50, 3, 0, 0, 0, "-50"},
     };
     game::GuideManager::Instance()->guideStep = 3;  // a death replays the wave
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetHealth(1000, c.health, c.shield);
-        engine::Log::Clear();
+        Seconds(0.6);  // the numbers of the case before are gone
         hero->OnAttack(nullptr, c.damage, c.dmgType, c.atkType);
         if (c.healthAfter > 0) {
             EXPECT_FLOAT_EQ(hero->curHealth, c.healthAfter);
         }
         EXPECT_FLOAT_EQ(hero->curShield, c.shieldAfter);
-        EXPECT_TRUE(Logged(c.number));
+        const auto numbers = DamageNumbers();
+        ASSERT_EQ(numbers.size(), 1u);
+        EXPECT_EQ(numbers[0].text, c.number);
+        EXPECT_EQ(numbers[0].label, c.atkType == 4 ? "暗帽" : "");
     }
     // The lethal one above went through the tutorial's replay: full health again.
     EXPECT_FLOAT_EQ(hero->curHealth, 1000);
@@ -111,10 +115,10 @@ TEST_F(Hero, TheIntakeCutsMonsterHitsTakesTheShieldFirstAndLetsTheHatCostPastIt)
         SetHealth(100, 50, 0);
         hero->inDeath = dead;
         battle->settlePop->SetActive(!dead);
-        engine::Log::Clear();
+        Seconds(0.6);
         hero->OnAttack(nullptr, 10, 0, 0);
         EXPECT_FLOAT_EQ(hero->curHealth, 50);
-        EXPECT_FALSE(Logged("ShowDamageText"));
+        EXPECT_TRUE(DamageNumbers().empty());
     }
 }
 
@@ -222,8 +226,10 @@ TEST_F(Hero, DeathReplaysTheTutorialOffersOneReviveOrLosesAtOnce) {
         SetHealth(100, 5, 0);
         engine::Log::Clear();
         hero->OnAttack(nullptr, 10, 0, 0);
-        EXPECT_EQ(Logged("BattleFuhuoManager.OpenPop"), c.offered);
+        EXPECT_EQ(game::BattleFuhuoManager::Instance()->CheckIsInFuhuo(), c.offered);
         EXPECT_TRUE(hero->hasFuhuo == (c.offered || c.usedRevive));
+        // The offer refused at once: the same loss.
+        if (c.offered) Invoke("BattleUI/Pop/fuhuoPop/content/closeBtn");
         EXPECT_TRUE(hero->inDeath);
         EXPECT_EQ(Count("ShowSettle(false, 1, " + std::to_string(waves->waveCount - 1)), 1);
         // Dead: later hits go nowhere.

@@ -138,7 +138,9 @@ TEST_F(Preparation, APaidRefreshSpendsThePriceOrNothingAndKeepsTheGoods) {
     Seconds(0.1);
     EXPECT_EQ(Goods(), before);
     EXPECT_FLOAT_EQ(shop->goldCount, 0);
-    EXPECT_TRUE(Logged("BattleManager.OpenExtraSilverPop: not built yet"));
+    // The refill for an ad is offered instead.
+    ASSERT_TRUE(battle->extraSilverPop->activeSelf());
+    battle->extraSilverPop->SetActive(false);
 
     shop->GetGold(price + 1);
     battle->UpdateRollBtn();

@@ -130,3 +130,17 @@ TEST_F(EquipScreensTest, TraitTextsFollowTheirSlotsAndTheLevelThatOpensThem) {
     EXPECT_EQ(content(1), "<color=#AFFCFF>Lv.2 解锁：</color>匕首暴击伤害提升30%");
     EXPECT_FALSE(engine::Find("Canvas/Pop/equipInfoPop/content/scroll/view/grid/8")->activeSelf());
 }
+
+TEST_F(EquipScreensTest, TheNationalMatchsPopUpIsReadOnlyAtTheLevelTheTablesReach) {
+    const char* hidden[] = {"upgradeBtn", "resetBtn", "maxBtn", "unlockText", "bg"};
+    for (const char* node : hidden) Node(std::string("Pop/equipInfoPop/content/") + node);
+    Node("Pop/equipInfoPop/content/bg2")->SetActive(false);
+    Node("Pop/equipInfoPop/content/equipCardCell/normalBg/level")->AddComponent<engine::Text>();
+    equip->equipInfoPop = Node("Pop/equipInfoPop");
+    equip->OpenEquipInfoPop("长剑", true);  // never unlocked on this record
+    engine::GameObject* content = engine::Find("Canvas/Pop/equipInfoPop/content");
+    for (const char* node : hidden) EXPECT_FALSE(content->Find(node)->activeSelf()) << node;
+    EXPECT_TRUE(content->Find("bg2")->activeSelf());
+    EXPECT_EQ(content->Find("equipCardCell/normalBg/level")->GetComponent<engine::Text>()->text(),
+              "等级 " + std::to_string(equip->ReadOnlyLevel()));
+}

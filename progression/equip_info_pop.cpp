@@ -207,7 +207,9 @@ void EquipManager::FillEquipInfoPop() {
 
     uipath::Bind(content, "upgradeBtn", [this] { OnUpgradeClick(); });
     uipath::Bind(content, "resetBtn", [this, name] {
-        if (CheckCanResetEquip(name)) OpenResetPop(name, [this] { FillEquipInfoPop(); });
+        // The refill runs after a watched ad, so it finds the manager anew.
+        if (CheckCanResetEquip(name))
+            OpenResetPop(name, [] { EquipManager::Instance()->FillEquipInfoPop(); });
     });
     uipath::SetText(content, "upgradeBtn/price", std::to_string(price));
     const bool affordable =
@@ -326,8 +328,9 @@ void EquipManager::OpenResetPop(const std::string& equipName, std::function<void
         uipath::Show(cell, "frag", r.key.find("[碎片]") != std::string::npos);
     }
     uipath::Bind(content, "adBtn", [this, equipName, refund, resetAction] {
-        ResetEquipByAd(equipName, refund, [this, resetAction] {
-            if (equipResetPop) equipResetPop->SetActive(false);
+        ResetEquipByAd(equipName, refund, [resetAction] {
+            EquipManager* equip = EquipManager::Instance();
+            if (equip->equipResetPop) equip->equipResetPop->SetActive(false);
             if (resetAction) resetAction();
         });
     });

@@ -48,6 +48,8 @@ void EquipManager::EnterChangeEquip(engine::GameObject* cell, const std::string&
     if (grid && cell) {
         engine::GameObject* copy = engine::Instantiate(cell, grid);
         copy->SetActive(true);
+        copy->transform().SetLocalPosition({0, 0, 0});
+        copy->transform().SetLocalScale({1, 1, 1});
         GuideManager::Instance()->RemoveCanvas(copy);
         uipath::Show(copy, "changeBtn", true);
         uipath::Bind(copy, "changeBtn", [this] { ExitChangeEquip(); });

@@ -14,6 +14,9 @@
 
 namespace game {
 
+// The star icons drawn for a role of maxStar stars, at most a sane cap.
+size_t StarRowLength(int32_t maxStar);
+
 // The catalogue and the trait texts are the workbook's tables, kept as they load.
 class RoleManager : public Singleton<RoleManager>, public RoleTable, public RoleTraitTable {
   public:

@@ -40,6 +40,18 @@ void ShowExactly(engine::GameObject* row, size_t total) {
     for (size_t k = 0; k < row->childCount(); ++k) row->child(k)->SetActive(k < total);
 }
 
+}  // namespace
+
+// A row of star icons for a star count from the workbook: a count beyond any real
+// role is a configuration fault, logged, and drawn at the cap.
+size_t StarRowLength(int32_t maxStar) {
+    constexpr int32_t kCap = 32;
+    if (maxStar > kCap) uipath::LogOnce("角色最大星级超出范围: " + std::to_string(maxStar));
+    return static_cast<size_t>(std::clamp(maxStar, 0, kCap));
+}
+
+namespace {
+
 float Ratio(int32_t have, int32_t need) {
     return need > 0 ? static_cast<float>(have) / static_cast<float>(need) : 1.f;
 }
@@ -117,7 +129,7 @@ void RoleManager::UpdateRolePop(int32_t index, int32_t tabIndex, bool init) {
     };
 
     // Stars: one per possible star, the held ones lit.
-    const auto maxStar = static_cast<size_t>(std::max(0, GetRoleMaxStar(name)));
+    const size_t maxStar = StarRowLength(GetRoleMaxStar(name));
     ShowExactly(uipath::At(content, "star/bg"), maxStar);
     if (engine::GameObject* fill = uipath::At(content, "star/fill")) {
         ShowExactly(fill, maxStar);

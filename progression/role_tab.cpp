@@ -79,9 +79,9 @@ void RoleManager::FillRoleCard(int32_t index) {
     uipath::Show(card, "normalBg/starBg", unlocked);
     uipath::SetText(card, "normalBg/levelBg/level", std::to_string(level));
     int32_t maxStar = GetRoleMaxStar(name);
+    const size_t row = StarRowLength(maxStar);
     ShowFirstChildren(uipath::At(card, "normalBg/starBg/grid"),
-                      static_cast<size_t>(std::max(0, std::min(star, maxStar))),
-                      static_cast<size_t>(std::max(0, maxStar)));
+                      std::min(row, static_cast<size_t>(std::max(0, star))), row);
     uipath::Show(card, "normalBg/lock", !unlocked);
     uipath::SetFill(card, "normalBg/lock/fill",
                     need > 0 ? static_cast<float>(frags) / static_cast<float>(need) : 1.f);

@@ -53,10 +53,13 @@ void Painter::Clear(PaintColor c) {
 void Painter::FillRoundRect(float x, float y, float w, float h, float radius, PaintColor c) {
     if (w <= 0 || h <= 0 || c.a == 0) return;
     radius = std::max(0.f, std::min(radius, std::min(w, h) / 2));
-    int x0 = std::max(0, static_cast<int>(std::floor(x)));
-    int y0 = std::max(0, static_cast<int>(std::floor(y)));
-    int x1 = std::min(w_, static_cast<int>(std::ceil(x + w)));
-    int y1 = std::min(h_, static_cast<int>(std::ceil(y + h)));
+    // Pixels are written directly, so the surface's clip (a scroll view's mask) is
+    // applied here.
+    const SDL_Rect& clip = surface_->clip_rect;
+    int x0 = std::max({0, clip.x, static_cast<int>(std::floor(x))});
+    int y0 = std::max({0, clip.y, static_cast<int>(std::floor(y))});
+    int x1 = std::min({w_, clip.x + clip.w, static_cast<int>(std::ceil(x + w))});
+    int y1 = std::min({h_, clip.y + clip.h, static_cast<int>(std::ceil(y + h))});
     if (x0 >= x1 || y0 >= y1) return;
     SDL_LockSurface(surface_);
     auto* px = static_cast<Uint32*>(surface_->pixels);
@@ -119,13 +122,18 @@ bool Painter::DrawText(const std::string& text, float x, float y, float w, float
                : align == TextAlign::Right ? x + w - glyphs->w
                                            : x + (w - glyphs->w) / 2;
     float ty = y + (h - glyphs->h) / 2;
-    SDL_Rect clip{static_cast<int>(x), static_cast<int>(y), static_cast<int>(std::ceil(w)),
-                  static_cast<int>(std::ceil(h))};
+    // The label's own box, within whatever clip (a scroll view's mask) is already set.
+    SDL_Rect outer;
+    SDL_GetClipRect(surface_, &outer);
+    SDL_Rect box{static_cast<int>(x), static_cast<int>(y), static_cast<int>(std::ceil(w)),
+                 static_cast<int>(std::ceil(h))};
+    SDL_Rect clip;
+    if (!SDL_IntersectRect(&outer, &box, &clip)) clip = {0, 0, 0, 0};
     SDL_SetClipRect(surface_, &clip);
     SDL_Rect dst{static_cast<int>(std::lround(tx)), static_cast<int>(std::lround(ty)), glyphs->w,
                  glyphs->h};
-    SDL_BlitSurface(glyphs, nullptr, surface_, &dst);
-    SDL_SetClipRect(surface_, nullptr);
+    if (clip.w > 0 && clip.h > 0) SDL_BlitSurface(glyphs, nullptr, surface_, &dst);
+    SDL_SetClipRect(surface_, &outer);
     SDL_FreeSurface(glyphs);
     return true;
 }

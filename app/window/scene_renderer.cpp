@@ -217,6 +217,8 @@ void RenderScene(Painter& painter) {
         else if (auto* img = dynamic_cast<engine::Image*>(g))
             DrawImage(painter, r, item, *img);
         if (item.clipped) {
+            // Batched drawing must land while the clip still holds.
+            SDL_RenderFlush(r);
             SDL_SetClipRect(painter.surface(), nullptr);
             SDL_RenderSetClipRect(r, nullptr);
         }

@@ -1,11 +1,13 @@
 #include "progression/role_manager.h"
 
+#include "battle/battle_manager.h"
 #include "core/ad_manager.h"
 #include "core/save_local_manager.h"
 #include "core/tip_pop.h"
 #include "economy/money_manager.h"
 #include "economy/zhangjie_manager.h"
 #include "engine/ui/text.h"
+#include "online/nation_match_manager.h"
 #include "tests/menu/manager_test_support.h"
 
 using game::RoleManager;
@@ -272,4 +274,27 @@ TEST_F(RoleManagerTest, ASavedRoleInUseTheCatalogueLacksIsReplaced) {
     role->InitRoleUnlockState();
     EXPECT_EQ(role->inUseRole, "冰霜骑士");
     EXPECT_TRUE(role->IsRoleUnlocked("冰霜骑士"));
+}
+
+TEST_F(RoleManagerTest, TraitParametersComeFromTheFirstSlotTheStarsHaveOpened) {
+    // 冰霜骑士 holds "物理暴击强化" in slots 1 (0.1) and 3 (0.5).
+    role->inUseRole = "冰霜骑士";
+    struct Case {
+        int star;
+        bool nation;
+        std::optional<std::vector<float>> params;
+    } cases[] = {{0, false, std::nullopt},
+                 {1, false, std::vector<float>{0.1f}},
+                 {3, false, std::vector<float>{0.1f}},
+                 {0, true, std::vector<float>{0.1f}}};  // the day's role at star 8
+    auto* battle = game::BattleManager::Instance();
+    game::NationMatchManager::Instance()->curNationRole = "冰霜骑士";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.star);
+        role->SetRoleStar("冰霜骑士", c.star);
+        battle->inNationBattle = c.nation;
+        EXPECT_EQ(role->Sp_GetParamList("物理暴击强化"), c.params);
+    }
+    battle->inNationBattle = false;
+    EXPECT_EQ(role->Sp_GetParamList("没有的特性"), std::nullopt);
 }

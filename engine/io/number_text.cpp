@@ -59,4 +59,38 @@ std::string ShortestDecimal(double value) {
     return std::string(buf, end);
 }
 
+bool ReadShortestDecimal(std::string_view text, double& value) {
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (text.size() > 17) return false;  // a sign, a point and 15 digits at most
+    const bool negative = !text.empty() && text[0] == '-';
+    size_t i = negative ? 1 : 0;
+    const size_t first = i;
+    if (i == text.size() || (text[i] == '0' && i + 1 < text.size() && text[i + 1] != '.'))
+        return false;
+    uint64_t digits = 0;
+    size_t count = 0, point = 0;  // point: where the fraction starts, or 0
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digits = digits * 10 + static_cast<uint64_t>(c - '0');
+            ++count;
+        } else if (c == '.' && !point && i != first && i + 1 != text.size()) {
+            point = i + 1;
+        } else {
+            return false;
+        }
+    }
+    if (count > 15) return false;
+    if (digits == 0) {
+        value = 0;
+        return text == "0";
+    }
+    if (point && text.back() == '0') return false;
+    const size_t fraction = point ? text.size() - point : 0;
+    value = static_cast<double>(digits) / kTens[fraction];
+    if (negative) value = -value;
+    return true;
+}
+
 }  // namespace engine

@@ -111,6 +111,7 @@ Result<std::string> WorkbookCell::Text() const {
         case CellKind::Empty:
             return std::string();
         case CellKind::Number:
+            if (c->digits) return std::string(sheet_->DigitsOf(*c));
             return ShortestDecimal(c->number);
         case CellKind::Bool:
             return std::string(c->number != 0 ? "TRUE" : "FALSE");

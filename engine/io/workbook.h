@@ -70,15 +70,16 @@ struct WorkbookTexts {
 
 class WorkbookSheet {
   public:
-    // A stored cell: its kind, and a number or the index of its text.
+    // A stored cell: its kind, and a number or the index of its text. A number
+    // whose text in the file already is its shortest decimal keeps that text too,
+    // as `digits` bytes at `text` in the sheet's texts' characters.
     struct StoredCell {
-        uint32_t column;
-        CellKind kind;
-        bool sharedText;  // in the workbook's shared strings, else in this sheet's texts
-        union {
-            double number;
-            uint32_t text;
-        };
+        uint32_t column = 0;
+        CellKind kind = CellKind::Empty;
+        bool sharedText = false;  // in the workbook's shared strings, else in this sheet's texts
+        uint8_t digits = 0;
+        uint32_t text = 0;
+        double number = 0;
     };
     struct StoredRow {
         uint32_t index;
@@ -97,6 +98,10 @@ class WorkbookSheet {
     // The stored cell, or null (reader internals).
     const StoredCell* Find(size_t row, size_t column) const;
     std::string_view TextOf(const StoredCell& cell) const;
+    // A number's own text, or empty when it has to be formatted.
+    std::string_view DigitsOf(const StoredCell& cell) const {
+        return {texts_.chars.data() + cell.text, cell.digits};
+    }
 
   private:
     friend class WorkbookParser;

@@ -6,8 +6,10 @@
 namespace engine::detail {
 namespace {
 
-// Entries over more cells than this are tested by every query instead (walls, say).
-constexpr int kMaxCellsPerEntry = 32;
+// Entries over more cells than this, or than a row and a column of the grid
+// together, are tested by every query instead (a floor under everything, say); a
+// wall along the field is filed in its cells like anything else.
+constexpr int kMinCellsForWide = 32;
 constexpr int kMaxCellsPerAxis = 4096;
 
 bool Finite(const Aabb& b) {
@@ -77,6 +79,7 @@ void UniformGrid::Build(const std::vector<Aabb>& boxes, bool refit) {
         for (int iy = r.y0; iy <= r.y1; ++iy)
             for (int ix = r.x0; ix <= r.x1; ++ix) fn(static_cast<size_t>(iy) * nx_ + ix);
     };
+    const int maxCells = std::max(kMinCellsForWide, nx_ + ny_);
     for (uint32_t i = 0; i < n; ++i) {
         GridItem& item = filed_[i];
         Aabb& b = item.box;
@@ -90,7 +93,7 @@ void UniformGrid::Build(const std::vector<Aabb>& boxes, bool refit) {
         b.max.x += pad;
         b.max.y += pad;
         Range r{CellX(b.min.x), CellX(b.max.x), CellY(b.min.y), CellY(b.max.y)};
-        if ((r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1) > kMaxCellsPerEntry) {
+        if ((r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1) > maxCells) {
             isWide_[i] = 1;
             wide_.push_back(item);
             continue;

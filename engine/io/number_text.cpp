@@ -62,32 +62,30 @@ std::string ShortestDecimal(double value) {
 bool ReadShortestDecimal(std::string_view text, double& value) {
     static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    if (text.size() > 17) return false;  // a sign, a point and 15 digits at most
-    const bool negative = !text.empty() && text[0] == '-';
-    size_t i = negative ? 1 : 0;
-    const size_t first = i;
-    if (i == text.size() || (text[i] == '0' && i + 1 < text.size() && text[i + 1] != '.'))
-        return false;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    p += negative;
+    // The whole part: "0" alone, or digits not starting with 0.
+    const char* const first = p;
     uint64_t digits = 0;
-    size_t count = 0, point = 0;  // point: where the fraction starts, or 0
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            digits = digits * 10 + static_cast<uint64_t>(c - '0');
-            ++count;
-        } else if (c == '.' && !point && i != first && i + 1 != text.size()) {
-            point = i + 1;
-        } else {
-            return false;
-        }
+    while (p != end && static_cast<unsigned>(*p - '0') < 10) digits = digits * 10 + (*p++ - '0');
+    const size_t whole = static_cast<size_t>(p - first);
+    if (whole == 0 || (*first == '0' && whole > 1)) return false;
+    size_t fraction = 0;
+    if (p != end) {
+        if (*p != '.') return false;
+        const char* const point = ++p;
+        while (p != end && static_cast<unsigned>(*p - '0') < 10)
+            digits = digits * 10 + (*p++ - '0');
+        fraction = static_cast<size_t>(p - point);
+        if (p != end || fraction == 0 || p[-1] == '0') return false;
     }
-    if (count > 15) return false;
-    if (digits == 0) {
+    if (whole + fraction > 15) return false;
+    if (digits == 0) {  // "0" only: "-0" and "0.0" format otherwise
         value = 0;
-        return text == "0";
+        return !negative && fraction == 0;
     }
-    if (point && text.back() == '0') return false;
-    const size_t fraction = point ? text.size() - point : 0;
     value = static_cast<double>(digits) / kTens[fraction];
     if (negative) value = -value;
     return true;

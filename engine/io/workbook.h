@@ -8,6 +8,7 @@
 //   auto book = engine::Workbook::Open(bytes);          // Result<Workbook>
 //   const engine::WorkbookSheet* s = book->Sheet("装备");
 //   engine::Result<int32_t> n = s->Int(0, 1);
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -129,6 +130,24 @@ class Workbook {
     friend class WorkbookParser;
     std::vector<std::unique_ptr<WorkbookSheet>> sheets_;
 };
+
+inline const WorkbookSheet::StoredCell* WorkbookSheet::Find(size_t row, size_t column) const {
+    // Most sheets store every row and every cell up to the last: then a row or a
+    // cell stands at its own index, and no search is needed.
+    auto r = rows_.begin() + std::min(row, rows_.size());
+    if (r == rows_.end() || r->index != row)
+        r = std::lower_bound(rows_.begin(), rows_.end(), row,
+                             [](const StoredRow& x, size_t i) { return x.index < i; });
+    if (r == rows_.end() || r->index != row) return nullptr;
+    auto first = cells_.begin() + r->firstCell;
+    auto last = r + 1 == rows_.end() ? cells_.end() : cells_.begin() + (r + 1)->firstCell;
+    auto c = first + std::min(column, static_cast<size_t>(last - first));
+    if (c == last || c->column != column)
+        c = std::lower_bound(first, last, column,
+                             [](const StoredCell& x, size_t i) { return x.column < i; });
+    if (c == last || c->column != column) return nullptr;
+    return &*c;
+}
 
 // "F4" for row 3, column 5.
 std::string CellReference(size_t row, size_t column);

@@ -72,7 +72,8 @@ void DecodeEscapes(std::string& s) {
 }
 
 // "AB12" as 0-based row and column.
-bool ParseReference(std::string_view ref, uint32_t& row, uint32_t& column) {
+[[gnu::always_inline]] inline bool ParseReference(std::string_view ref, uint32_t& row,
+                                                  uint32_t& column) {
     size_t i = 0;
     uint32_t col = 0;
     while (i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z' && i < 3)
@@ -488,9 +489,9 @@ class WorkbookParser {
 
     // The cell's kind and value from its type, its <v> and its inline
     // text (in scratch_).
-    bool ReadCell(std::string_view t, bool valueSeen, std::string_view value,
-                  const WorkbookTexts& shared, WorkbookSheet& sheet,
-                  WorkbookSheet::StoredCell& cell) {
+    [[gnu::always_inline]] bool ReadCell(std::string_view t, bool valueSeen, std::string_view value,
+                                         const WorkbookTexts& shared, WorkbookSheet& sheet,
+                                         WorkbookSheet::StoredCell& cell) {
         auto ownText = [&](std::string_view text, CellKind kind) {
             cell.kind = kind;
             cell.text = sheet.texts_.Add(text);

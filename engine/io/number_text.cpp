@@ -59,4 +59,36 @@ std::string ShortestDecimal(double value) {
     return std::string(buf, end);
 }
 
+bool ReadShortestDecimal(std::string_view text, double& value) {
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    p += negative;
+    // The whole part: "0" alone, or digits not starting with 0.
+    const char* const first = p;
+    uint64_t digits = 0;
+    while (p != end && static_cast<unsigned>(*p - '0') < 10) digits = digits * 10 + (*p++ - '0');
+    const size_t whole = static_cast<size_t>(p - first);
+    if (whole == 0 || (*first == '0' && whole > 1)) return false;
+    size_t fraction = 0;
+    if (p != end) {
+        if (*p != '.') return false;
+        const char* const point = ++p;
+        while (p != end && static_cast<unsigned>(*p - '0') < 10)
+            digits = digits * 10 + (*p++ - '0');
+        fraction = static_cast<size_t>(p - point);
+        if (p != end || fraction == 0 || p[-1] == '0') return false;
+    }
+    if (whole + fraction > 15) return false;
+    if (digits == 0) {  // "0" only: "-0" and "0.0" format otherwise
+        value = 0;
+        return !negative && fraction == 0;
+    }
+    value = static_cast<double>(digits) / kTens[fraction];
+    if (negative) value = -value;
+    return true;
+}
+
 }  // namespace engine

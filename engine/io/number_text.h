@@ -12,6 +12,16 @@ namespace engine {
 // "NaN", "Infinity" and "-Infinity".
 std::string ShortestDecimal(double value);
 
+// Whether `text` is already what ShortestDecimal gives for the number it reads as,
+// told without formatting; when it is, `value` is that number, as std::from_chars
+// reads it. True for "0", and for digits with at most one point inside them, an
+// optional "-" before a nonzero value, no leading zero before a digit, no zero
+// ending the fraction, and at most 15 digits in all (a double is finer than 15
+// digits, so no shorter text reads as such a number, and the digits and the power
+// of ten are exact doubles whose quotient rounds correctly). False for any other
+// text, including some that do format to themselves.
+bool ReadShortestDecimal(std::string_view text, double& value);
+
 // A decimal number, as the workbook reader reads one from text: blanks around it and
 // one leading "+" or "-" are allowed; false for anything else, for a whole number out
 // of range and for a float that is not finite.

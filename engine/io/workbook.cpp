@@ -57,24 +57,6 @@ uint32_t WorkbookTexts::Add(std::string_view text) {
     return static_cast<uint32_t>(pieces.size() - 1);
 }
 
-const WorkbookSheet::StoredCell* WorkbookSheet::Find(size_t row, size_t column) const {
-    // Most sheets store every row and every cell up to the last: then a row or a
-    // cell stands at its own index, and no search is needed.
-    auto r = rows_.begin() + std::min(row, rows_.size());
-    if (r == rows_.end() || r->index != row)
-        r = std::lower_bound(rows_.begin(), rows_.end(), row,
-                             [](const StoredRow& x, size_t i) { return x.index < i; });
-    if (r == rows_.end() || r->index != row) return nullptr;
-    auto first = cells_.begin() + r->firstCell;
-    auto last = r + 1 == rows_.end() ? cells_.end() : cells_.begin() + (r + 1)->firstCell;
-    auto c = first + std::min(column, static_cast<size_t>(last - first));
-    if (c == last || c->column != column)
-        c = std::lower_bound(first, last, column,
-                             [](const StoredCell& x, size_t i) { return x.column < i; });
-    if (c == last || c->column != column) return nullptr;
-    return &*c;
-}
-
 std::string_view WorkbookSheet::TextOf(const StoredCell& cell) const {
     return cell.sharedText ? shared_->Get(cell.text) : texts_.Get(cell.text);
 }
@@ -111,6 +93,7 @@ Result<std::string> WorkbookCell::Text() const {
         case CellKind::Empty:
             return std::string();
         case CellKind::Number:
+            if (c->digits) return std::string(sheet_->DigitsOf(*c));
             return ShortestDecimal(c->number);
         case CellKind::Bool:
             return std::string(c->number != 0 ? "TRUE" : "FALSE");

@@ -8,6 +8,7 @@
 //   auto book = engine::Workbook::Open(bytes);          // Result<Workbook>
 //   const engine::WorkbookSheet* s = book->Sheet("装备");
 //   engine::Result<int32_t> n = s->Int(0, 1);
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -70,15 +71,16 @@ struct WorkbookTexts {
 
 class WorkbookSheet {
   public:
-    // A stored cell: its kind, and a number or the index of its text.
+    // A stored cell: its kind, and a number or the index of its text. A number
+    // whose text in the file already is its shortest decimal keeps that text too,
+    // as `digits` bytes at `text` in the sheet's texts' characters.
     struct StoredCell {
-        uint32_t column;
-        CellKind kind;
-        bool sharedText;  // in the workbook's shared strings, else in this sheet's texts
-        union {
-            double number;
-            uint32_t text;
-        };
+        uint32_t column = 0;
+        CellKind kind = CellKind::Empty;
+        bool sharedText = false;  // in the workbook's shared strings, else in this sheet's texts
+        uint8_t digits = 0;
+        uint32_t text = 0;
+        double number = 0;
     };
     struct StoredRow {
         uint32_t index;
@@ -97,6 +99,10 @@ class WorkbookSheet {
     // The stored cell, or null (reader internals).
     const StoredCell* Find(size_t row, size_t column) const;
     std::string_view TextOf(const StoredCell& cell) const;
+    // A number's own text, or empty when it has to be formatted.
+    std::string_view DigitsOf(const StoredCell& cell) const {
+        return {texts_.chars.data() + cell.text, cell.digits};
+    }
 
   private:
     friend class WorkbookParser;
@@ -124,6 +130,24 @@ class Workbook {
     friend class WorkbookParser;
     std::vector<std::unique_ptr<WorkbookSheet>> sheets_;
 };
+
+inline const WorkbookSheet::StoredCell* WorkbookSheet::Find(size_t row, size_t column) const {
+    // Most sheets store every row and every cell up to the last: then a row or a
+    // cell stands at its own index, and no search is needed.
+    auto r = rows_.begin() + std::min(row, rows_.size());
+    if (r == rows_.end() || r->index != row)
+        r = std::lower_bound(rows_.begin(), rows_.end(), row,
+                             [](const StoredRow& x, size_t i) { return x.index < i; });
+    if (r == rows_.end() || r->index != row) return nullptr;
+    auto first = cells_.begin() + r->firstCell;
+    auto last = r + 1 == rows_.end() ? cells_.end() : cells_.begin() + (r + 1)->firstCell;
+    auto c = first + std::min(column, static_cast<size_t>(last - first));
+    if (c == last || c->column != column)
+        c = std::lower_bound(first, last, column,
+                             [](const StoredCell& x, size_t i) { return x.column < i; });
+    if (c == last || c->column != column) return nullptr;
+    return &*c;
+}
 
 // "F4" for row 3, column 5.
 std::string CellReference(size_t row, size_t column);

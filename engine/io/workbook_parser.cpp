@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "engine/io/number_text.h"
 #include "engine/io/workbook.h"
 #include "engine/io/xml_scanner.h"
 #include "engine/io/zip_archive.h"
@@ -71,7 +72,8 @@ void DecodeEscapes(std::string& s) {
 }
 
 // "AB12" as 0-based row and column.
-bool ParseReference(std::string_view ref, uint32_t& row, uint32_t& column) {
+[[gnu::always_inline]] inline bool ParseReference(std::string_view ref, uint32_t& row,
+                                                  uint32_t& column) {
     size_t i = 0;
     uint32_t col = 0;
     while (i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z' && i < 3)
@@ -205,7 +207,44 @@ class WorkbookParser {
         XmlScanner xml(text->data.get(), text->size);
         bool inSst = false, sstDone = false, inSi = false, runTextSeen = false;
         size_t textDepth = 0;  // of the <t> being read, or 0
-        for (auto t = xml.Next(); t != XmlScanner::End; t = xml.Next()) {
+        // Most strings are <si><t>text</t></si> with a text needing no decoding:
+        // those are taken straight from the part, and any other form is left to
+        // the scanner.
+        auto quickStrings = [&] {
+            const char* p = xml.Here();
+            if (!p || xml.openCount() != 1) return;
+            auto ignore = [](std::string_view, std::string_view) {};
+            for (;;) {
+                const char* q = p;
+                while (*q == ' ' || *q == '\n' || *q == '\t' || *q == '\r') ++q;
+                bool selfClosing = false;
+                q = XmlScanner::PlainStartTag(q, "si", selfClosing, ignore);
+                if (!q || selfClosing) return;
+                q = XmlScanner::PlainStartTag(q, "t", selfClosing, ignore);
+                if (!q || selfClosing) return;
+                const char* start = q;
+                bool escaped = false;  // holds "_x", which may start an escape
+                for (; *q != '<'; ++q) {
+                    if (*q == '&' || *q == '\r' || !*q) return;
+                    escaped |= q[0] == '_' && q[1] == 'x';
+                }
+                if (!XmlScanner::At(q, "</t></si>")) return;
+                std::string_view text(start, static_cast<size_t>(q - start));
+                if (escaped) {
+                    scratch_.assign(text);
+                    DecodeEscapes(scratch_);
+                    text = scratch_;
+                }
+                out.Add(text);
+                q += 9;
+                xml.Skip(q);
+                p = q;
+            }
+        };
+        for (;;) {
+            if (inSst && !inSi) quickStrings();
+            auto t = xml.Next();
+            if (t == XmlScanner::End) break;
             if (t == XmlScanner::Error) return part + " is not XML: " + xml.error();
             const size_t d = xml.depth();
             if (t == XmlScanner::Text) {
@@ -260,7 +299,84 @@ class WorkbookParser {
         bool valueSeen = false, inlineSeen = false, inInline = false, runTextSeen = false;
         size_t textDepth = 0;  // of the <v> or <t> being read, or 0
         std::string_view raw;
-        for (auto t = xml.Next(); t != XmlScanner::End; t = xml.Next()) {
+
+        // A cell's start: its column from its reference, or the one after the last.
+        auto openCell = [&](const std::string_view* ref) {
+            uint32_t column = nextColumn;
+            if (ref) {
+                uint32_t refRow = 0;
+                if (!ParseReference(*ref, refRow, column) || refRow != rowIndex)
+                    return Failed(where + ": bad cell reference \"" + std::string(*ref) +
+                                  "\" in row " + std::to_string(rowIndex + 1));
+            }
+            if (column >= kMaxColumns) return Failed(where + ": too many columns");
+            if (sheet.cells_.size() > firstCell && column <= sheet.cells_.back().column)
+                return Failed(where + ": cell " + CellReference(rowIndex, column) +
+                              " is out of order");
+            nextColumn = column + 1;
+            columnCount = std::max<size_t>(columnCount, nextColumn);
+            cell = {};
+            cell.column = column;
+            scratch_.clear();
+            return true;
+        };
+        auto closeCell = [&](bool hasValue, std::string_view v) {
+            if (!ReadCell(type, hasValue, v, shared, sheet, cell))
+                return Failed(where + ": cell " + CellReference(rowIndex, cell.column) + ": " +
+                              failure_);
+            sheet.cells_.push_back(cell);
+            return true;
+        };
+        // Most cells are <c r="B3" t="s"><v>12</v></c> or <c r="B3"/>: read those
+        // straight from the part, a row's run of them at once, and leave any other
+        // form to the scanner, which then reads it as it reads everything else.
+        // False when a cell read so is wrong, as failure_ says.
+        auto quickCells = [&] {
+            const char* p = xml.Here();
+            if (!p || xml.openCount() != 3) return true;
+            for (;;) {
+                const char* q = p;
+                while (*q == ' ' || *q == '\n' || *q == '\t' || *q == '\r') ++q;
+                std::string_view ref, cellType = "n";
+                bool hasRef = false, hasType = false, selfClosing = false;
+                q = XmlScanner::PlainStartTag(q, "c", selfClosing,
+                                              [&](std::string_view name, std::string_view v) {
+                                                  if (name == "r" && !hasRef) {
+                                                      hasRef = true;
+                                                      ref = v;
+                                                  } else if (name == "t" && !hasType) {
+                                                      hasType = true;
+                                                      cellType = v;
+                                                  }
+                                              });
+                if (!q) return true;
+                bool hasValue = false;
+                std::string_view v;
+                if (!selfClosing) {
+                    if (XmlScanner::At(q, "<v>")) {
+                        const char* start = q + 3;
+                        for (q = start; *q != '<'; ++q)
+                            if (*q == '&' || *q == '\r' || !*q) return true;
+                        if (!XmlScanner::At(q, "</v>")) return true;
+                        hasValue = true;
+                        v = {start, static_cast<size_t>(q - start)};
+                        q += 4;
+                    }
+                    if (!XmlScanner::At(q, "</c>")) return true;
+                    q += 4;
+                }
+                if (!openCell(hasRef ? &ref : nullptr)) return false;
+                type = cellType;
+                if (!closeCell(hasValue, v)) return false;
+                xml.Skip(q);
+                p = q;
+            }
+        };
+
+        for (;;) {
+            if (inRow && !inCell && !quickCells()) return failure_;
+            auto t = xml.Next();
+            if (t == XmlScanner::End) break;
             if (t == XmlScanner::Error) return where + " is not XML: " + xml.error();
             const size_t d = xml.depth();
             if (t == XmlScanner::Text) {
@@ -283,11 +399,7 @@ class WorkbookParser {
                 if (inInline && d == 5) inInline = false;
                 if (inCell && d == 4) {
                     inCell = false;
-                    if (auto error = ReadCell(type, valueSeen, value, shared, sheet, cell);
-                        !error.empty())
-                        return where + ": cell " + CellReference(rowIndex, cell.column) + ": " +
-                               error;
-                    sheet.cells_.push_back(cell);
+                    if (!closeCell(valueSeen, value)) return failure_;
                 } else if (inRow && d == 3) {
                     inRow = false;
                     if (sheet.cells_.size() > firstCell)
@@ -343,26 +455,15 @@ class WorkbookParser {
                 nextColumn = 0;
             } else if (inRow && d == 4 && n == "c") {
                 inCell = true;
-                uint32_t column = nextColumn;
-                if (xml.Attribute("r", raw)) {
-                    std::string_view r = Decoded(raw);
-                    uint32_t refRow = 0;
-                    if (!ParseReference(r, refRow, column) || refRow != rowIndex)
-                        return where + ": bad cell reference \"" + std::string(r) + "\" in row " +
-                               std::to_string(rowIndex + 1);
-                }
-                if (column >= kMaxColumns) return where + ": too many columns";
-                if (sheet.cells_.size() > firstCell && column <= sheet.cells_.back().column)
-                    return where + ": cell " + CellReference(rowIndex, column) + " is out of order";
-                nextColumn = column + 1;
-                columnCount = std::max<size_t>(columnCount, nextColumn);
-                cell = {column, CellKind::Empty, false, {0}};
+                std::string_view ref;
+                const bool hasRef = xml.Attribute("r", raw);
+                if (hasRef) ref = Decoded(raw);
+                if (!openCell(hasRef ? &ref : nullptr)) return failure_;
                 type = "n";
                 if (xml.Attribute("t", raw)) {
                     type = Decoded(raw);  // stays until the next cell's reference
                 }
                 valueSeen = inlineSeen = false;
-                scratch_.clear();
             } else if (inCell && d == 5) {
                 if (n == "v" && !valueSeen) {
                     valueSeen = true;
@@ -388,9 +489,9 @@ class WorkbookParser {
 
     // The cell's kind and value from its type, its <v> and its inline
     // text (in scratch_).
-    std::string ReadCell(std::string_view t, bool valueSeen, std::string_view value,
-                         const WorkbookTexts& shared, WorkbookSheet& sheet,
-                         WorkbookSheet::StoredCell& cell) {
+    [[gnu::always_inline]] bool ReadCell(std::string_view t, bool valueSeen, std::string_view value,
+                                         const WorkbookTexts& shared, WorkbookSheet& sheet,
+                                         WorkbookSheet::StoredCell& cell) {
         auto ownText = [&](std::string_view text, CellKind kind) {
             cell.kind = kind;
             cell.text = sheet.texts_.Add(text);
@@ -399,18 +500,37 @@ class WorkbookParser {
             // A cell without its <is> holds the empty text.
             DecodeEscapes(scratch_);
             ownText(scratch_, CellKind::Text);
-            return {};
+            return true;
         }
-        if (!valueSeen) return {};  // a formatted cell without a value
-        if (t == "s") {
-            uint32_t index = 0;
-            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), index);
-            if (ec != std::errc() || end != value.data() + value.size() ||
-                index >= shared.pieces.size())
-                return "no shared string \"" + std::string(value) + "\"";
+        if (!valueSeen) return true;  // a formatted cell without a value
+        if (t == "n") {
+            double number = 0;
+            if (ReadShortestDecimal(value, number)) {
+                // Kept as it stands: formatting the number would give the same text.
+                cell.text = static_cast<uint32_t>(sheet.texts_.chars.size());
+                cell.digits = static_cast<uint8_t>(value.size());
+                sheet.texts_.chars.append(value);
+            } else {
+                auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+                if (ec != std::errc() || end != value.data() + value.size() ||
+                    !std::isfinite(number))
+                    return Failed("bad number \"" + std::string(value.substr(0, 40)) + "\"");
+            }
+            cell.kind = CellKind::Number;
+            cell.number = number;
+        } else if (t == "s") {
+            // Digits only, as std::from_chars reads an unsigned number, inline.
+            uint64_t index = 0;
+            bool digits = !value.empty();
+            for (size_t i = 0; digits && i < value.size(); ++i) {
+                digits = value[i] >= '0' && value[i] <= '9' && index <= UINT32_MAX;
+                index = index * 10 + static_cast<uint64_t>(value[i] - '0');
+            }
+            if (!digits || index >= shared.pieces.size())
+                return Failed("no shared string \"" + std::string(value) + "\"");
             cell.kind = CellKind::Text;
             cell.sharedText = true;
-            cell.text = index;
+            cell.text = static_cast<uint32_t>(index);
         } else if (t == "str" || t == "d") {
             value_.assign(value);
             DecodeEscapes(value_);
@@ -419,20 +539,13 @@ class WorkbookParser {
             ownText(value, CellKind::Error);
         } else if (t == "b") {
             if (value != "0" && value != "1")
-                return "bad truth value \"" + std::string(value) + "\"";
+                return Failed("bad truth value \"" + std::string(value) + "\"");
             cell.kind = CellKind::Bool;
             cell.number = value == "1" ? 1 : 0;
-        } else if (t == "n") {
-            double number = 0;
-            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
-            if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(number))
-                return "bad number \"" + std::string(value.substr(0, 40)) + "\"";
-            cell.kind = CellKind::Number;
-            cell.number = number;
         } else {
-            return "unknown cell type \"" + std::string(t) + "\"";
+            return Failed("unknown cell type \"" + std::string(t) + "\"");
         }
-        return {};
+        return true;
     }
 
     // An attribute's value, decoded only when it holds a reference or white space.
@@ -443,7 +556,14 @@ class WorkbookParser {
         return attribute_;
     }
 
+    // Keeps why a step failed for its caller; false.
+    bool Failed(std::string why) {
+        failure_ = std::move(why);
+        return false;
+    }
+
     const ZipArchive& zip_;
+    std::string failure_;
     std::string scratch_;  // one cell's or shared string's text while it is read
     std::string value_;    // one cell's <v>, when it needed decoding
     bool valueCopied_ = false;

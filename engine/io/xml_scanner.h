@@ -17,6 +17,20 @@
 
 namespace engine {
 
+namespace xml_detail {
+// Bytes that end a name in a tag, and those that end or spoil a plain value.
+struct PlainTables {
+    bool endsName[256] = {};
+    bool endsValue[256] = {};
+    constexpr PlainTables() {
+        for (unsigned char c : std::string_view(" \t\n\r/>=<\"'")) endsName[c] = true;
+        for (unsigned char c : std::string_view("\"<&\t\n\r")) endsValue[c] = true;
+        endsName[0] = endsValue[0] = true;
+    }
+};
+inline constexpr PlainTables kPlain{};
+}  // namespace xml_detail
+
 class XmlScanner {
   public:
     enum Token { Open, Close, Text, End, Error };
@@ -49,6 +63,29 @@ class XmlScanner {
     // What is wrong and at which byte, after Error.
     const std::string& error() const { return error_; }
 
+    // For a reader's own quick path over the simplest elements: where the scanner
+    // stands (null while a self-closing tag's close is pending), how many elements
+    // are open there, and stepping over what the reader read by itself from there,
+    // which must be whole elements and white space inside the current element.
+    const char* Here() const { return closePending_ ? nullptr : doc_.data() + at_; }
+    size_t openCount() const { return open_.size(); }
+    void Skip(const char* to) { at_ = static_cast<size_t>(to - doc_.data()); }
+    // Whether the NUL-ended bytes at `p` start with `literal` (read no further
+    // than the first difference, so never past the NUL).
+    static bool At(const char* p, std::string_view literal) {
+        for (char c : literal)
+            if (*p++ != c) return false;
+        return true;
+    }
+    // The start tag at `p` when it has its plainest form: `<name`, then attributes
+    // each after one or more spaces, `name="value"`, the value holding no
+    // reference, white space, '<' or NUL, then `>` or `/>`. Calls
+    // onAttribute(local name, value) for each in order, and returns the byte after
+    // the tag; null when the tag is of any other form, which the scanner then reads.
+    template <class OnAttribute>
+    static const char* PlainStartTag(const char* p, std::string_view name, bool& selfClosing,
+                                     OnAttribute&& onAttribute);
+
   private:
     Token Fail(const char* why);
     Token Markup();
@@ -68,5 +105,36 @@ class XmlScanner {
     std::vector<std::pair<std::string_view, std::string_view>> attributes_;  // local, raw
     std::string error_;
 };
+
+template <class OnAttribute>
+const char* XmlScanner::PlainStartTag(const char* p, std::string_view name, bool& selfClosing,
+                                      OnAttribute&& onAttribute) {
+    if (*p != '<' || !At(p + 1, name)) return nullptr;
+    p += 1 + name.size();
+    while (*p == ' ') {
+        while (*p == ' ') ++p;
+        const char* start = p;
+        const char* local = p;
+        for (; !xml_detail::kPlain.endsName[static_cast<unsigned char>(*p)]; ++p)
+            if (*p == ':') local = p + 1;
+        if (p == start || p[0] != '=' || p[1] != '"') return nullptr;
+        const std::string_view attribute(local, static_cast<size_t>(p - local));
+        p += 2;
+        const char* value = p;
+        while (!xml_detail::kPlain.endsValue[static_cast<unsigned char>(*p)]) ++p;
+        if (*p != '"') return nullptr;
+        onAttribute(attribute, std::string_view(value, static_cast<size_t>(p - value)));
+        ++p;
+    }
+    if (*p == '>') {
+        selfClosing = false;
+        return p + 1;
+    }
+    if (p[0] == '/' && p[1] == '>') {
+        selfClosing = true;
+        return p + 2;
+    }
+    return nullptr;
+}
 
 }  // namespace engine

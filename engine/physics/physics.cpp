@@ -26,7 +26,13 @@ bool Finite(Vec3 v) {
 
 // A usable ray: a finite origin, a direction that can be made unit, a length >= 0.
 bool PrepareRay(Vec3 origin, Vec3& direction, float maxDistance) {
-    if (!Finite(origin) || !Finite(direction) || !(maxDistance >= 0)) return false;
+    // Zero times a finite number is zero, and NaN for an infinity or a NaN: one
+    // comparison checks all six coordinates.
+    const float zero = (origin.x * 0 + origin.y * 0) + (origin.z * 0 + direction.x * 0) +
+                       (direction.y * 0 + direction.z * 0);
+    if (!(zero == 0) || !(maxDistance >= 0)) return false;
+    // A direction already of length 1 (as the bag's rays are) is its own unit.
+    if (direction.SqrLength() == 1) return true;
     direction = direction.Normalized();
     return !(direction == Vec3{});
 }

@@ -6,8 +6,11 @@
 namespace engine::detail {
 namespace {
 
-// Entries over more cells than this are tested by every query instead (walls, say).
-constexpr int kMaxCellsPerEntry = 32;
+// Entries over more cells than this, or than a row and a column of the grid
+// together, are tested by every query instead (a floor under everything, say); a
+// wall along the field is filed in its cells like anything else.
+constexpr int kMinCellsForWide = 32;
+constexpr uint32_t kSpare = 2;  // room left in each cell
 constexpr int kMaxCellsPerAxis = 4096;
 
 bool Finite(const Aabb& b) {
@@ -61,7 +64,7 @@ void UniformGrid::Build(const std::vector<Aabb>& boxes, bool refit) {
     // Pad a little so that rounding never drops an entry from a cell it touches.
     const float reach = std::max(
         {std::fabs(all.min.x), std::fabs(all.min.y), std::fabs(all.max.x), std::fabs(all.max.y)});
-    const float pad = 1e-4f * cell_ + 1e-6f * reach;
+    const float pad = pad_ = 1e-4f * cell_ + 1e-6f * reach;
     x0_ = all.min.x - pad;
     y0_ = all.min.y - pad;
     nx_ = std::clamp(static_cast<int>(std::ceil((w + 2 * pad) / cell_)), 1, kMaxCellsPerAxis);
@@ -77,6 +80,7 @@ void UniformGrid::Build(const std::vector<Aabb>& boxes, bool refit) {
         for (int iy = r.y0; iy <= r.y1; ++iy)
             for (int ix = r.x0; ix <= r.x1; ++ix) fn(static_cast<size_t>(iy) * nx_ + ix);
     };
+    const int maxCells = maxCells_ = std::max(kMinCellsForWide, nx_ + ny_);
     for (uint32_t i = 0; i < n; ++i) {
         GridItem& item = filed_[i];
         Aabb& b = item.box;
@@ -90,7 +94,7 @@ void UniformGrid::Build(const std::vector<Aabb>& boxes, bool refit) {
         b.max.x += pad;
         b.max.y += pad;
         Range r{CellX(b.min.x), CellX(b.max.x), CellY(b.min.y), CellY(b.max.y)};
-        if ((r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1) > kMaxCellsPerEntry) {
+        if ((r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1) > maxCells) {
             isWide_[i] = 1;
             wide_.push_back(item);
             continue;
@@ -100,12 +104,64 @@ void UniformGrid::Build(const std::vector<Aabb>& boxes, bool refit) {
         item.y0 = static_cast<int16_t>(r.y0);
         forCells(i, [&](size_t c) { ++start_[c + 1]; });
     }
-    for (size_t c = 0; c < cells; ++c) start_[c + 1] += start_[c];
+    // Each cell gets room for a couple more than it holds, for entries moving in.
+    count_.resize(cells);
+    for (size_t c = 0; c < cells; ++c) {
+        count_[c] = start_[c + 1];
+        start_[c + 1] = start_[c] + count_[c] + kSpare;
+    }
     // Grown only: the items beyond the cells' last are never read.
     if (items_.size() < start_[cells]) items_.resize(start_[cells]);
     cursor_.assign(start_.begin(), start_.end());
     for (uint32_t i = 0; i < n; ++i)
         if (!isWide_[i]) forCells(i, [&](size_t c) { items_[cursor_[c]++] = filed_[i]; });
+}
+
+bool UniformGrid::Move(uint32_t i, const Aabb& box) {
+    if (nx_ == 0 || i >= filed_.size() || isWide_[i] || !Finite(box)) return false;
+    GridItem item{box, i, 0, 0};
+    Aabb& b = item.box;
+    b.min.x -= pad_;
+    b.min.y -= pad_;
+    b.max.x += pad_;
+    b.max.y += pad_;
+    if (b.min.x < x0_ || b.max.x > x1_ || b.min.y < y0_ || b.max.y > y1_) return false;
+    const Range r{CellX(b.min.x), CellX(b.max.x), CellY(b.min.y), CellY(b.max.y)};
+    if ((r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1) > maxCells_) return false;
+    item.x0 = static_cast<int16_t>(r.x0);
+    item.y0 = static_cast<int16_t>(r.y0);
+    const Range old = ranges_[i];
+    auto inside = [](const Range& a, int ix, int iy) {
+        return ix >= a.x0 && ix <= a.x1 && iy >= a.y0 && iy <= a.y1;
+    };
+    auto cellAt = [&](int ix, int iy) { return static_cast<size_t>(iy) * nx_ + ix; };
+    // Room first, so that a refusal leaves everything as it was.
+    for (int iy = r.y0; iy <= r.y1; ++iy)
+        for (int ix = r.x0; ix <= r.x1; ++ix) {
+            const size_t c = cellAt(ix, iy);
+            if (!inside(old, ix, iy) && start_[c] + count_[c] == start_[c + 1]) return false;
+        }
+    for (int iy = old.y0; iy <= old.y1; ++iy)
+        for (int ix = old.x0; ix <= old.x1; ++ix) {
+            const size_t c = cellAt(ix, iy);
+            GridItem* run = items_.data() + start_[c];
+            uint32_t k = 0;
+            while (k < count_[c] && run[k].index != i) ++k;  // it was filed here
+            if (k == count_[c]) continue;
+            if (inside(r, ix, iy))
+                run[k] = item;
+            else
+                run[k] = run[--count_[c]];
+        }
+    for (int iy = r.y0; iy <= r.y1; ++iy)
+        for (int ix = r.x0; ix <= r.x1; ++ix)
+            if (!inside(old, ix, iy)) {
+                const size_t c = cellAt(ix, iy);
+                items_[start_[c] + count_[c]++] = item;
+            }
+    ranges_[i] = r;
+    filed_[i] = item;
+    return true;
 }
 
 }  // namespace engine::detail

@@ -2,8 +2,9 @@
 // The broad phase: a uniform grid over the x-y plane. The game's world is a plane
 // seen along z (bag pieces on a world-space canvas, a flat battle field, projectiles
 // 100 units deep), so cells are columns: a ray along z visits one cell. Each cell
-// holds its entries' boxes inline, in ascending entry order, so that a query reads
-// one flat run of memory per cell.
+// holds its entries' boxes inline, so that a query reads one flat run of memory per
+// cell, with a little room to spare: an entry that moves is re-filed where it now
+// lies without filing everything again.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -28,6 +29,10 @@ class UniformGrid {
     // entries' sizes; without, the last size is kept (entries that only moved keep
     // their sizes), within the limits that the rectangle sets.
     void Build(const std::vector<Aabb>& boxes, bool refit = true);
+    // Re-files entry i with its new box; false, with nothing changed, when that
+    // needs a Build (the entry is or would become wide, leaves the grid's rectangle,
+    // or a cell it enters is full).
+    bool Move(uint32_t i, const Aabb& box);
 
     // Calls visit(items, tEnter) for the cells the ray crosses, nearest first, where
     // tEnter is where the ray enters the cell; stops when visit returns false.
@@ -70,14 +75,17 @@ class UniformGrid {
     int CellY(float y) const { return Clamp((y - y0_) * inv_, ny_); }
     std::span<const GridItem> Cell(int ix, int iy) const {
         size_t c = static_cast<size_t>(iy) * nx_ + ix;
-        return {items_.data() + start_[c], items_.data() + start_[c + 1]};
+        return {items_.data() + start_[c], count_[c]};
     }
 
     float x0_ = 0, y0_ = 0, cell_ = 1, inv_ = 1;
+    float pad_ = 0;           // added around every box filed
+    int maxCells_ = 0;        // an entry over more cells is wide
     float x1_ = 0, y1_ = 0;   // the far edges: x0_ + cell_ * nx_, y0_ + cell_ * ny_
     float typicalWidth_ = 0;  // the entries' median width at the last refit
     int nx_ = 0, ny_ = 0;
     std::vector<uint32_t> start_;  // per cell, into items_; one more than cells
+    std::vector<uint32_t> count_;  // per cell, the items in use from its start
     std::vector<GridItem> items_;
     std::vector<GridItem> wide_;  // entries tested by every query
     struct Range {

@@ -130,6 +130,7 @@ bool PhysicsWorld::Refresh() {
     // Parents' placements are computed once each per sync; a collider whose inputs
     // are as they were keeps its shape.
     bool any = false;
+    moved_.clear();
     for (size_t i = 0; i < objects_.size(); ++i) {
         Placement p = PlacementOf(i);
         const Placement& was = placements_[i];
@@ -138,9 +139,18 @@ bool PhysicsWorld::Refresh() {
         Place(i, p,
               !(p.parentRotation == was.parentRotation && p.parentScale == was.parentScale &&
                 p.localRotation == was.localRotation && p.localScale == was.localScale));
+        moved_.push_back(static_cast<uint32_t>(i));
         any = true;
     }
     return any;
+}
+
+bool PhysicsWorld::MoveInGrid() {
+    // Past half the entries, filing everything again is as quick.
+    if (moved_.size() > boxes_.size() / 2) return false;
+    for (uint32_t i : moved_)
+        if (!grid_.Move(i, boxes_[i])) return false;
+    return true;
 }
 
 void PhysicsWorld::Update(bool force) {
@@ -149,7 +159,7 @@ void PhysicsWorld::Update(bool force) {
     ++stamp_;
     if (rebuild)
         Rebuild();
-    else if (Refresh())
+    else if (Refresh() && !MoveInGrid())
         grid_.Build(boxes_, false);  // the cell size is chosen again when colliders come or go
     builtVersion_ = version_;
     builtTransforms_ = transforms;

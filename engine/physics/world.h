@@ -64,9 +64,11 @@ class PhysicsWorld {
     const Pose& PoseOf(GameObject* obj);
     void Compact();
     void Rebuild();
-    // Recomputes the shapes whose placement changed since the last sync; false when
-    // none did.
+    // Recomputes the shapes whose placement changed since the last sync (listed in
+    // moved_); false when none did.
     bool Refresh();
+    // Re-files the moved entries in the grid; false when it needs building again.
+    bool MoveInGrid();
     // What a collider's shape is made from: its parent's world placement and its
     // object's own (the centre is the collider's, whose change rebuilds the cache).
     struct Placement {
@@ -98,6 +100,7 @@ class PhysicsWorld {
     std::vector<WorldShape> shapes_;
     std::vector<Aabb> boxes_;
     std::vector<Placement> placements_;  // of live_, as last placed
+    std::vector<uint32_t> moved_;        // by the last refresh
     UniformGrid grid_;
     std::vector<uint32_t> marks_;
     uint32_t query_ = 0;

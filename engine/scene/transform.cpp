@@ -25,7 +25,7 @@ Vec3 Transform::localPosition() const {
 void Transform::SetLocalPosition(Vec3 p) {
     Vec2 off = AnchorOffset();
     position_ = {p.x - off.x, p.y - off.y, p.z};
-    NoteChange();
+    Changed();
 }
 
 Vec2 Transform::rectSize() const {
@@ -44,15 +44,40 @@ void Transform::SetRectSize(Vec2 size) {
     NoteChange();
 }
 
-Mat4 Transform::localToWorld() const {
-    Mat4 local = Mat4::TRS(localPosition(), rotation_, scale_);
-    Transform* p = parent();
-    return p ? p->localToWorld() * local : local;
+const Transform::WorldValues& Transform::World() const {
+    const Transform* p = parent();
+    // The parent's first: its check covers everything above it.
+    const WorldValues* up = p ? &p->World() : nullptr;
+    const WorldValues& w = world_;
+    if (w.serial != 0 && w.version == version_ && w.parent == p &&
+        (!up || w.parentSerial == up->serial) && w.rect == rectFields())
+        return w;
+    return ComputeWorld(p, up);
 }
 
-Vec3 Transform::position() const {
-    Transform* p = parent();
-    return p ? p->localToWorld().MultiplyPoint(localPosition()) : localPosition();
+const Transform::WorldValues& Transform::ComputeWorld(const Transform* p,
+                                                      const WorldValues* up) const {
+    WorldValues& w = world_;
+    const Vec3 local = localPosition();
+    const Mat4 trs = Mat4::TRS(local, rotation_, scale_);
+    if (up) {
+        w.localToWorld = up->localToWorld * trs;
+        w.position = up->localToWorld.MultiplyPoint(local);
+        w.rotation = up->rotation * rotation_;
+        w.lossyScale = up->lossyScale * scale_;
+        w.parentSerial = up->serial;
+    } else {
+        w.localToWorld = trs;
+        w.position = local;
+        w.rotation = rotation_;
+        w.lossyScale = scale_;
+        w.parentSerial = 0;
+    }
+    w.serial = ++worldSerial_;
+    w.version = version_;
+    w.parent = p;
+    w.rect = rectFields();
+    return w;
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -60,20 +85,10 @@ void Transform::SetPosition(Vec3 world) {
     SetLocalPosition(p ? p->worldToLocal().MultiplyPoint(world) : world);
 }
 
-Quat Transform::rotation() const {
-    Transform* p = parent();
-    return p ? p->rotation() * rotation_ : rotation_;
-}
-
 void Transform::SetRotation(Quat world) {
     Transform* p = parent();
     rotation_ = p ? p->rotation().Inverse() * world : world;
-    NoteChange();
-}
-
-Vec3 Transform::lossyScale() const {
-    Transform* p = parent();
-    return p ? p->lossyScale() * scale_ : scale_;
+    Changed();
 }
 
 void Transform::CopyFrom(const Transform& o) {
@@ -85,7 +100,7 @@ void Transform::CopyFrom(const Transform& o) {
     position_ = o.position_;
     rotation_ = o.rotation_;
     scale_ = o.scale_;
-    NoteChange();
+    Changed();
 }
 
 }  // namespace engine

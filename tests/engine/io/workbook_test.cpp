@@ -193,6 +193,61 @@ TEST_F(WorkbookTest, ReferencesCharacterDataAndLineEndsAreDecoded) {
     for (auto& c : cases) EXPECT_EQ(*s->Text(0, c.column), c.text) << c.column;
 }
 
+// Plain cells and strings are read by a quicker path than the rest; a tab after
+// the tag name takes the general one. Both must give the same cells and errors.
+TEST_F(WorkbookTest, PlainAndGeneralCellFormsReadAlike) {
+    const std::string shared =
+        R"(<si><t>a</t></si><si><t xml:space="preserve"> b_x000D_</t></si><si/>)"
+        R"(<si><t>c&amp;d</t></si><si><r><t>e</t></r></si>)";
+    const std::vector<std::string> sheets = {
+        R"(<row r="1"><c r="A1"><v>0.1</v></c><c r="B1" t="s"><v>1</v></c><c r="C1"/>)"
+        R"(<c s="1"><v>-0</v></c><c s="1" t="b"><v>1</v></c><c s="1" t="e"><v>#N/A</v></c>)"
+        R"(<c s="1" t="str"><v>x_x0041_</v></c><c s="1" t="inlineStr"><v>7</v></c>)"
+        R"(<c s="1"><v>1E+21</v></c><c s="1"><v>007</v></c><c s="1" t="s"><v>4</v></c></row>)"
+        "\n<row r=\"3\">\n <c r=\"B3\" t=\"s\"><v>3</v></c>\n <c x:r=\"D3\" "
+        "r=\"Z3\"><v>2.50</v></c>"
+        R"(<c r="E3" t="n"><v>123456789012345678</v></c><c r="F3" t="s"><v>2</v></c></row>)",
+        R"(<row r="1"><c r="A1"><v></v></c></row>)",
+        R"(<row r="1"><c r="A1"><v>1,5</v></c></row>)",
+        R"(<row r="1"><c r="A1" t="s"><v>5</v></c></row>)",
+        R"(<row r="1"><c r="A1" t="s"><v>-1</v></c></row>)",
+        R"(<row r="1"><c r="A2"><v>1</v></c></row>)",
+        R"(<row r="1"><c r="B1"/><c r="A1"/></row>)",
+        R"(<row r="1"><c r="A1" t="b"><v>2</v></c></row>)",
+        R"(<row r="1"><c r="A1" t="q"><v>1</v></c></row>)",
+        R"(<row r="1"><c r="XFD1"/><c s="1"/></row>)",
+        R"(<row r="1"><c r="XFE1"/></row>)",
+        R"(<row r="1"><c r="A1"><v>1</v></x></row>)",
+    };
+    auto general = [](std::string text, const std::string& from, const std::string& to) {
+        for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    for (auto& sheet : sheets) {
+        SCOPED_TRACE(sheet);
+        auto quick = Workbook::Open(Zipped(HandParts(sheet, shared)));
+        auto slow = Workbook::Open(
+            Zipped(HandParts(general(sheet, "<c ", "<c\t"), general(shared, "<si>", "<si\t>"))));
+        ASSERT_EQ(quick.ok(), slow.ok());
+        if (!quick) {
+            EXPECT_EQ(quick.error(), slow.error());
+            continue;
+        }
+        const auto* a = quick->Sheet("hand");
+        const auto* b = slow->Sheet("hand");
+        ASSERT_EQ(a->rowCount(), b->rowCount());
+        ASSERT_EQ(a->columnCount(), b->columnCount());
+        for (size_t r = 0; r < a->rowCount(); ++r)
+            for (size_t c = 0; c < a->columnCount(); ++c) {
+                EXPECT_EQ(a->Cell(r, c).kind(), b->Cell(r, c).kind());
+                EXPECT_EQ(a->Text(r, c).value_or("?"), b->Text(r, c).value_or("?"));
+                EXPECT_EQ(a->Int(r, c).error(), b->Int(r, c).error());
+                EXPECT_EQ(a->Float(r, c).value_or(-1), b->Float(r, c).value_or(-1));
+            }
+    }
+}
+
 TEST_F(WorkbookTest, DamagedFilesAreErrorsNotCrashes) {
     std::string good = Written();
     std::vector<std::pair<std::string, std::string>> damaged = {

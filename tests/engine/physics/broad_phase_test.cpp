@@ -2,6 +2,7 @@
 // nested shapes (some spanning the whole field) are queried and compared with a
 // plain loop over every collider.
 #include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "engine/base/random.h"
@@ -199,4 +200,72 @@ TEST_F(RandomScene, TriggerPassAgreesWithEveryPairTested) {
         for (Collider* c : colliders)
             c->transform().SetLocalPosition(c->transform().localPosition() + RandomPoint(0.3f));
     }
+}
+
+// Between two queries of one frame only a few colliders move (a projectile turned
+// by a contact, say): the grid re-files those where they now lie, within their
+// cells, across cells and out of the field, and every query still finds all.
+TEST_F(RandomScene, QueriesAgreeWhileAFewCollidersMoveBetweenThem) {
+    Build(300);
+    int hits = 0;
+    for (int round = 0; round < 150; ++round) {
+        SCOPED_TRACE(round);
+        for (int k = rng.Range(1, 5); k > 0; --k) {
+            Collider* c = colliders[rng.Range(0, static_cast<int>(colliders.size()))];
+            float reach = round % 10 == 9 ? 60.f : (round % 2 ? 2.f : 0.05f);
+            c->transform().SetPosition(c->transform().position() + RandomPoint(reach));
+        }
+        Vec3 o = RandomPoint(22);
+        Vec3 d = round % 2 ? Vec3{0, 0, 1} : Vec3{rng.Range(-1.f, 1.f), rng.Range(-1.f, 1.f), 0};
+        auto expect = AllHits(o, d, Physics::kInfinity, -1);
+        auto all = Physics::RaycastAll(o, d, Physics::kInfinity, -1);
+        ASSERT_EQ(all.size(), expect.size());
+        for (size_t i = 0; i < all.size(); ++i)
+            EXPECT_EQ(all[i].collider->creationOrder(), expect[i].second);
+        hits += !expect.empty();
+
+        Vec3 centre = RandomPoint(22);
+        float radius = rng.Range(0.f, 3.f);
+        std::vector<Collider*> touching;
+        for (Collider* c : colliders)
+            if (InMask(c, -1) && detail::SphereTouches(ShapeOf(c), centre, radius))
+                touching.push_back(c);
+        EXPECT_EQ(Physics::OverlapSphere(centre, radius, -1), touching);
+    }
+    EXPECT_GT(hits, 20);
+
+    // And the trigger pass tells exactly the contacts that a few moves start, once.
+    auto pairs = [&] {
+        std::set<std::pair<uint64_t, uint64_t>> out;
+        for (size_t i = 0; i < colliders.size(); ++i)
+            for (size_t j = i + 1; j < colliders.size(); ++j) {
+                Collider* a = colliders[i];
+                Collider* b = colliders[j];
+                if (!a->live() || !b->live() || !(a->isTrigger || b->isTrigger)) continue;
+                if (!detail::ShapesOverlap(ShapeOf(a), ShapeOf(b))) continue;
+                out.insert({a->creationOrder(), b->creationOrder()});
+                out.insert({b->creationOrder(), a->creationOrder()});
+            }
+        return out;
+    };
+    Frame();
+    int started = 0;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        auto before = pairs();
+        for (int k = 0; k < 3; ++k)
+            colliders[rng.Range(0, static_cast<int>(colliders.size()))]->transform().SetPosition(
+                RandomPoint(15));
+        auto after = pairs();
+        std::set<std::pair<uint64_t, uint64_t>> expect;
+        std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                            std::inserter(expect, expect.end()));
+        Told().clear();
+        Frame();
+        std::set<std::pair<uint64_t, uint64_t>> told(Told().begin(), Told().end());
+        EXPECT_EQ(told.size(), Told().size());  // none twice
+        EXPECT_EQ(told, expect);
+        started += static_cast<int>(told.size());
+    }
+    EXPECT_GT(started, 10);
 }

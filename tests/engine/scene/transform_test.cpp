@@ -1,4 +1,6 @@
 // Transforms and paths.
+#include <cstring>
+#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -29,6 +31,103 @@ TEST_F(TransformTest, WorldAndLocalThroughRotatedScaledParents) {
     EXPECT_NEAR(child->transform().localScale().x, 2, 1e-4);
     child->SetParent(parent, false);
     EXPECT_NEAR(child->transform().localPosition().y, 4, 1e-4);
+}
+
+// World values as computed from scratch, level by level from the root.
+static Mat4 FreshLocalToWorld(const Transform& t) {
+    Mat4 local = Mat4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+    return t.parent() ? FreshLocalToWorld(*t.parent()) * local : local;
+}
+static Vec3 FreshScale(const Transform& t) {
+    return t.parent() ? FreshScale(*t.parent()) * t.localScale() : t.localScale();
+}
+static Quat FreshRotation(const Transform& t) {
+    return t.parent() ? FreshRotation(*t.parent()) * t.localRotation() : t.localRotation();
+}
+
+// World values are kept between reads; whatever they depend on, set through a setter
+// or written straight into a rect field anywhere up the chain, is seen by the next
+// read, to the bit.
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChange) {
+    auto* top = GameObject::Create("top");
+    auto* mid = GameObject::Create("mid", top);
+    auto* leaf = GameObject::Create("leaf", mid);
+    auto* other = GameObject::Create("other");
+    for (auto* o : {top, mid, leaf}) o->transform().isRect = true;
+    top->transform().sizeDelta = {400, 300};
+    mid->transform().anchorMin = {0, 0};
+    mid->transform().anchorMax = {1, 1};
+    mid->transform().sizeDelta = {-20, -20};
+    leaf->transform().anchorMin = leaf->transform().anchorMax = {1, 0};
+    leaf->transform().SetAnchoredPosition({5, 7});
+    other->transform().SetLocalPosition({3, -2, 1});
+    other->transform().SetLocalScale({2, 2, 2});
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"top size",
+         [&] {
+             top->transform().sizeDelta = {500, 100};
+         }},
+        {"top pivot",
+         [&] {
+             top->transform().pivot = {0, 1};
+         }},
+        {"mid anchor",
+         [&] {
+             mid->transform().anchorMax = {0.5f, 1};
+         }},
+        {"mid size", [&] { mid->transform().sizeDelta.x = 40; }},
+        {"leaf pivot",
+         [&] {
+             leaf->transform().pivot = {1, 1};
+         }},
+        {"leaf anchor", [&] { leaf->transform().anchorMin.y = -0.f; }},
+        {"mid not a rect", [&] { mid->transform().isRect = false; }},
+        {"top moved",
+         [&] {
+             top->transform().SetLocalPosition({1, 2, 3});
+         }},
+        {"top turned",
+         [&] {
+             top->transform().SetLocalEulerAngles({0, 0, 30});
+         }},
+        {"mid scaled",
+         [&] {
+             mid->transform().SetLocalScale({1, 3, 1});
+         }},
+        {"mid sized",
+         [&] {
+             mid->transform().SetRectSize({80, 60});
+         }},
+        {"leaf copied", [&] { leaf->transform().CopyFrom(other->transform()); }},
+        {"leaf reparented", [&] { leaf->SetParent(other, false); }},
+        {"other moved",
+         [&] {
+             other->transform().SetPosition({0, 9, 0});
+         }},
+        {"leaf back", [&] { leaf->SetParent(mid); }},
+        {"mid world turn",
+         [&] {
+             mid->transform().SetRotation(Quat::Euler({0, 0, -45}));
+         }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        (void)leaf->transform().position();  // kept now
+        c.change();
+        const Transform& t = leaf->transform();
+        const Mat4 fresh = FreshLocalToWorld(t);
+        const Mat4 kept = t.localToWorld();
+        EXPECT_EQ(std::memcmp(kept.m, fresh.m, sizeof fresh.m), 0);
+        const Vec3 p = t.parent() ? FreshLocalToWorld(*t.parent()).MultiplyPoint(t.localPosition())
+                                  : t.localPosition();
+        EXPECT_EQ(t.position(), p);
+        EXPECT_EQ(t.rotation(), FreshRotation(t));
+        EXPECT_EQ(t.lossyScale(), FreshScale(t));
+    }
 }
 
 TEST_F(TransformTest, EulerRoundTrip) {

@@ -10,6 +10,7 @@ foreach(name
     hero_workbook
     offers_workbook
     traits_workbook
+    shop_workbook
 )
   set(edits ${CMAKE_CURRENT_SOURCE_DIR}/data/${name}/edits.txt)
   set(sheets ${test_built_data}/${name}/sheets/GameData_fuli)

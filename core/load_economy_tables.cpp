@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/board_slot_lists.h"
+#include "core/daily_sale_checks.h"
 #include "core/game_data_manager.h"
 #include "core/progress_table_checks.h"
 #include "core/sheet_reader.h"
@@ -114,6 +115,7 @@ bool GameDataManager::InitShopData() {
             Row(at + 3, &D::saleCountList), Row(at + 4, &D::saleCountWeightList),
             Row(at + 5, &D::salePriceTypeList, "_"), Row(at + 6, &D::salePriceTypeWeightList),
             Row(at + 7, &D::saleDiscountList), Row(at + 8, &D::saleDiscountWeightList));
+        RequireDailySaleSlot(daily, sale, at);
         table.dailySaleDataList.push_back(std::move(sale));
     }
     SheetReader params(Book(), "公式与参数", loadError_);
@@ -121,16 +123,21 @@ bool GameDataManager::InitShopData() {
                      At(14, 1, &S::adTicketPkgWeightParam));
     SheetReader shop(Book(), "商城", loadError_);
     const int32_t boxCount = shop.Int(0, 1);
+    RequireBoxCount(shop, boxCount);
     shop.ReadRecords(table, boxCount, Row(1, &S::boxNameList), Row(2, &S::freeDrawTimeList),
                      Row(3, &S::drawPriceList));
     const int32_t levelCount = shop.Int(14, 1);
+    RequireDrawLevelCount(shop, levelCount);
     for (size_t b = 1; shop.More(b, boxCount); ++b) {
         std::vector<std::vector<int32_t>> levels;
-        for (size_t l = 0; shop.More(l + 1, levelCount); ++l)
+        for (size_t l = 0; shop.More(l + 1, levelCount); ++l) {
             levels.push_back(shop.IntArr(4 + l, b));
+            RequireDrawContents(shop, levels.back(), 4 + l, b);
+        }
         table.drawRewardList.push_back(std::move(levels));
     }
     shop.ReadRecords(table, levelCount, Row(16, &S::drawLevelExpList));
+    RequireDrawLevelNeeds(shop, table.drawLevelExpList);
     shop.ReadRecords(table, 3, Row(17, &S::goldShopCountList), Row(18, &S::goldShopDiscountList));
     shop.ReadCells(table, At(19, 1, &S::goldAdMaxCount));
     if (!shop.ok()) return false;

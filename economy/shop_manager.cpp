@@ -14,21 +14,6 @@
 
 namespace game {
 
-namespace {
-
-engine::Routine CountDown(int32_t& counter) {
-    // The section's time label and its redraw at the end join with the shop tab.
-    while (true) {
-        co_await engine::WaitRealSeconds{1.f};
-        if (--counter <= 0) {
-            counter = -1;
-            co_return;
-        }
-    }
-}
-
-}  // namespace
-
 void ShopManager::Init() {
     StartupTrace::Note(this, __func__);
     MainManager* main = MainManager::Instance();
@@ -46,6 +31,7 @@ void ShopManager::Init() {
     drawPoolPop = main->FindOnCanvas("Pop/drawPoolPop");
     drawInfoPop = main->FindOnCanvas("Pop/drawInfoPop");
     drawLevelUpPop = main->FindOnCanvas("Pop/drawLevelUpPop");
+    ReadSavedState();
     OfflineRevive();
     UpdateShop();
     UpdateTip();
@@ -74,53 +60,10 @@ int32_t ShopManager::GetBagTwoIndex() const {
     return engine::Random::Range(1, 3);
 }
 
-void ShopManager::OfflineRevive() {
-    // The game clock measures the time away from the last write of the save record.
-    OfflineRevive(TimeManager::Instance()->GetOfflineSeconds());
-}
-
-void ShopManager::OfflineRevive(int64_t awaySeconds) {
-    auto catchUp = [&](int32_t& counter, engine::RoutineHandle& handle, const char* name) {
-        int64_t left = static_cast<int64_t>(counter) - std::max<int64_t>(awaySeconds, 0);
-        if (left <= 0) {
-            counter = -1;  // a running routine ends at its next tick
-            return;
-        }
-        counter = static_cast<int32_t>(left);
-        RestartCooldown(counter, handle, name);
-    };
-    catchUp(curFreeGemAdTime, freeGemAdCdCorou, "FreeGemAdCdIe");
-    // The midnight countdown only writes its labels; it starts with the shop tab.
-    catchUp(curFreeGoldAdTime, freeGoldAdCdCorou, "FreeGoldAdCdIe");
-    catchUp(normalDrawFreeTime, freeNormalCdCorou, "FreeNormalCdIe");
-}
-
-void ShopManager::RestartCooldown(int32_t& counter, engine::RoutineHandle& handle,
-                                  const char* name) {
-    if (handle) StopRoutine(handle);
-    handle = StartRoutine(CountDown(counter), name);
-}
-
-void ShopManager::RefreshDailySale(bool /*isDailyRefresh*/) {
-    engine::Log::Warning("ShopManager.RefreshDailySale: not built yet");
-}
-
 void ShopManager::UpdateShop() {
     UpdateDailyShop();
     UpdateDrawShop();
     UpdateGoldShop();
-}
-
-void ShopManager::UpdateDailyShop() {
-    engine::Log::Warning("ShopManager.UpdateDailyShop: not built yet");
-}
-
-void ShopManager::UpdateDrawShop() {
-    engine::Log::Warning("ShopManager.UpdateDrawShop: not built yet");
-}
-
-void ShopManager::UpdateGoldShop() {
-    engine::Log::Warning("ShopManager.UpdateGoldShop: not built yet");
 }
 
 void ShopManager::MoveToTarget(const std::string& target) {

@@ -6,6 +6,7 @@
 #include "core/tip_pop.h"
 #include "economy/money_manager.h"
 #include "economy/tili_manager.h"
+#include "economy/ui_nodes.h"
 #include "economy/zhangjie_manager.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -19,20 +20,9 @@ namespace {
 
 constexpr float kTipSeconds = 0.5f;
 
-engine::GameObject* Under(const engine::Ref<engine::GameObject>& pop, const char* path) {
-    return pop ? pop->Find(path) : nullptr;
-}
-
-void SetLabel(engine::GameObject* obj, const std::string& text) {
-    if (auto* label = obj ? obj->GetComponent<engine::Text>() : nullptr) label->SetText(text);
-}
-
-void Bind(engine::GameObject* obj, std::function<void()> action) {
-    auto* button = obj ? obj->GetComponent<engine::Button>() : nullptr;
-    if (!button) return;
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener(std::move(action));
-}
+using ui::Bind;
+using ui::SetLabel;
+using ui::Under;
 
 std::string RemainText(int32_t count) {
     return "今日剩余" + std::to_string(count) + "次";

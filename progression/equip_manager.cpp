@@ -229,6 +229,10 @@ std::string EquipManager::GetEquipUISprite(const std::string& equipName) const {
                    "equipSprite");
 }
 
+std::string EquipManager::GetEquipUISpriteBlack(const std::string& equipName) const {
+    return TableAt(spriteListLv0, GetEquipIndex(equipName), "spriteListLv0");
+}
+
 std::string EquipManager::GetHeadUISprite(const std::string& equipName, int32_t level) const {
     int32_t i = GetEquipIndex(equipName);
     if (level == 0) return TableAt(spriteListLv4, i, "spriteListLv4");
@@ -627,6 +631,15 @@ std::string EquipManager::GetEquipNameByRandom(int32_t equipRate) const {
     std::vector<float> weights;
     for (const std::string& name : candidates) weights.push_back(name == least ? 100 * extra : 100);
     return candidates[static_cast<size_t>(ShopManager::Instance()->GetWeightIndex(weights))];
+}
+
+EquipManager::NameList EquipManager::GetAllEquipName(int32_t equipRate, bool isUnlock) const {
+    NameList names;
+    for (size_t i = 0; i < nameList.size(); ++i)
+        if (TableAt(rateList, i, "rateList") == equipRate && IsShown(static_cast<int32_t>(i)) &&
+            IsUnlocked(nameList[i]) == isUnlock)
+            names.push_back(nameList[i]);
+    return names;
 }
 
 std::string EquipManager::GetMinFragEquip(int32_t equipRate) const {

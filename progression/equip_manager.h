@@ -86,7 +86,8 @@ class EquipManager : public Singleton<EquipManager>, public EquipTable, public E
     // Pictures.
     std::string GetEquipUISprite(const std::string& equipName, int32_t level,
                                  int32_t doubleIndex) const;
-    std::string GetEquipUISprite(const std::string& equipName) const;  // the collection card
+    std::string GetEquipUISprite(const std::string& equipName) const;       // the collection card
+    std::string GetEquipUISpriteBlack(const std::string& equipName) const;  // a locked piece
     std::string GetHeadUISprite(const std::string& equipName, int32_t level) const;
     std::string GetEquipSprite(int32_t equipIndex, int32_t level, int32_t doubleIndex) const;
     std::string GetEquipBulletSprite(int32_t equipIndex, int32_t level) const;
@@ -134,6 +135,8 @@ class EquipManager : public Singleton<EquipManager>, public EquipTable, public E
     bool UseEquipFrag(const std::string& equipName, int32_t count);
     CountMap GetRandomEquipFrag(int32_t rate, int32_t count);
     std::string GetEquipNameByRandom(int32_t equipRate) const;
+    // The shown pieces of a quality in catalogue order, unlocked or locked ones.
+    NameList GetAllEquipName(int32_t equipRate, bool isUnlock) const;
     std::string GetMinFragEquip(int32_t equipRate) const;
 
     // Level-up and reset, as the info pop-up's buttons run them. The pop-up redraws

@@ -14,6 +14,7 @@ foreach(name
     loss_workbook
     revive_workbook
     stats_workbook
+    shop_workbook
 )
   set(edits ${CMAKE_CURRENT_SOURCE_DIR}/data/${name}/edits.txt)
   set(sheets ${test_built_data}/${name}/sheets/GameData_fuli)

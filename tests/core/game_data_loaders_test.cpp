@@ -336,12 +336,7 @@ TEST_F(GameDataLoaders, APieceThatCanFightWithoutACooldownStopsTheStartUpAtItsCe
 // The battle shop's goods-type weights are three numbers; a merge level's weights are
 // a base, a step longer than 0 waves and what each step adds.
 TEST_F(GameDataLoaders, ABadShopWeightStopsTheStartUp) {
-    const struct Case {
-        const char* sheet;
-        size_t row, column;
-        const char* text;
-        const char* why;
-    } cases[] = {
+    const BadCell cases[] = {
         {"公式与参数", 12, 2, "20_2", "needs three numbers: base, waves per step, step"},
         {"公式与参数", 15, 2, "5_0_5", "needs more than 0 waves per step"},
         {"关卡", 8, 1, "1_1", "needs three weights"},
@@ -351,20 +346,7 @@ TEST_F(GameDataLoaders, ABadShopWeightStopsTheStartUp) {
         {"全国大赛", 65, 2, "20_-1_10", "needs more than 0 waves per step"},
     };
     const Book shipped = Book::Shipped("GameData_fuli");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.sheet) + " " + c.text);
-        Clean();
-        engine::SceneManager::CreateScene("MainScene");
-        Book book = shipped;
-        book.Set(c.sheet, c.row, c.column, c.text);
-        UseGameWorkbook(book);
-        EXPECT_FALSE(Loader()->Init());
-        const std::string line = LoadErrorLine();
-        EXPECT_NE(line.find("row " + std::to_string(c.row) + " column " + std::to_string(c.column)),
-                  std::string::npos)
-            << line;
-        EXPECT_NE(line.find(c.why), std::string::npos) << line;
-    }
+    for (const BadCell& c : cases) ExpectLoadFailsAt(shipped, c);
 }
 
 // The chapters, the battle levels and the settlement rows: a value that divides, keys
@@ -673,3 +655,20 @@ TEST_F(GameDataLoaders, AMissingSheetOrWorkbookStopsTheStartUpWithItsName) {
 }
 
 }  // namespace
+
+TEST_F(GameDataLoaders, ABadShopTableStopsTheStartUpAtItsCell) {
+    const BadCell cases[] = {
+        {"每日商店", 5, 1, "肉块", "is not an item the daily shop can give"},
+        {"每日商店", 7, 1, "0_3", "needs counts of 1 or more"},
+        {"每日商店", 8, 1, "70", "needs one weight per value of the row above"},
+        {"每日商店", 9, 1, "银币", "needs price types 金币, 钻石 or 广告"},
+        {"每日商店", 11, 2, "1_0", "needs discounts above 0"},
+        {"每日商店", 17, 1, "2", "needs a count of 1 for 免广告券礼盒"},
+        {"商城", 0, 1, "1", "needs the two boxes"},
+        {"商城", 14, 1, "11", "needs 1 to 10 draw levels"},
+        {"商城", 4, 1, "100_1_0", "needs four numbers"},
+        {"商城", 16, 1, "0", "needs an experience of 1 or more"},
+    };
+    const Book shipped = Book::Shipped("GameData_fuli");
+    for (const BadCell& c : cases) ExpectLoadFailsAt(shipped, c);
+}

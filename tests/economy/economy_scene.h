@@ -1,7 +1,7 @@
 #pragma once
-// The purse's and the stamina's screens from the shipped prefabs: a canvas holding
-// the top bar, the reward pop-up and the stamina pop-up, with the managers bound to
-// it, a toast template whose toasts are recorded, and helpers to read labels and
+// The purse's, the stamina's and the shop's screens from the shipped prefabs: a canvas
+// holding the top bar, the shop tab, the reward pop-up, the stamina and shop pop-ups, with the
+// managers bound to it, a toast template whose toasts are recorded, and helpers to read labels and
 // press buttons.
 #include <string>
 #include <string_view>
@@ -38,9 +38,17 @@ struct EconomySceneTest : managertest::ManagerTest {
         std::string error;
         ASSERT_TRUE(engine::SceneLoader::BuildText(R"([{"name": "Canvas", "size": [1080, 2333],
             "children": [{"include": "main/top.json"},
+                         {"name": "MainTab", "anchor": [0, 0, 1, 1], "size": [0, 0],
+                          "children": [{"include": "main/shop_tab.json"}]},
                          {"name": "Pop", "anchor": [0, 0, 1, 1], "size": [0, 0], "children": [
                              {"include": "main/reward_pop.json"},
-                             {"include": "main/tili_pop.json"}]}]}])",
+                             {"include": "main/tili_pop.json"},
+                             {"include": "main/shop_buy_pop.json"},
+                             {"include": "main/shop_draw_anima_pop.json"},
+                             {"include": "main/shop_draw_level_pop.json"},
+                             {"include": "main/shop_draw_pool_pop.json"},
+                             {"include": "main/shop_draw_info_pop.json"},
+                             {"include": "main/shop_draw_level_up_pop.json"}]}]}])",
                                                    "economy_test.json", roots, sections, error))
             << error;
         for (auto* r : roots) engine::SceneManager::AddRoot(engine::SceneManager::ActiveScene(), r);

@@ -1,0 +1,48 @@
+#pragma once
+// Small helpers for the menu screens that fill labels and bind buttons by path; a
+// missing node is skipped, so a scene without it still runs.
+#include <functional>
+#include <string>
+
+#include "engine/scene/game_object.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets.h"
+
+namespace game::ui {
+
+inline engine::GameObject* Under(engine::GameObject* root, const std::string& path) {
+    return root ? root->Find(path) : nullptr;
+}
+inline engine::GameObject* Under(const engine::Ref<engine::GameObject>& root,
+                                 const std::string& path) {
+    return Under(root.get(), path);
+}
+
+inline void SetLabel(engine::GameObject* obj, const std::string& text) {
+    if (auto* label = obj ? obj->GetComponent<engine::Text>() : nullptr) label->SetText(text);
+}
+
+inline void SetShown(engine::GameObject* obj, bool shown) {
+    if (obj) obj->SetActive(shown);
+}
+
+// Replaces the button's listeners with the one action.
+inline void Bind(engine::GameObject* obj, std::function<void()> action) {
+    auto* button = obj ? obj->GetComponent<engine::Button>() : nullptr;
+    if (!button) return;
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener(std::move(action));
+}
+
+inline void SetInteractable(engine::GameObject* obj, bool on) {
+    if (auto* button = obj ? obj->GetComponent<engine::Button>() : nullptr)
+        button->interactable = on;
+}
+
+// Runs the button's click listeners, as a press would.
+inline void Press(engine::GameObject* obj) {
+    if (auto* button = obj ? obj->GetComponent<engine::Button>() : nullptr)
+        button->onClick.Invoke();
+}
+
+}  // namespace game::ui

@@ -36,7 +36,6 @@ namespace game {
 namespace {
 
 using engine::GameObject;
-using uinodes::SetTextOf;
 
 constexpr int32_t kEquipSp = 0;
 constexpr int32_t kCommonSp = 1;
@@ -262,7 +261,7 @@ void BattleExpManager::ShowOfferCards() {
                             std::function<void()> reward, const AdPlacement& placement) {
         if (!btn) return;
         btn->SetActive(show);
-        SetTextOf(btn->Find("remain"), remain);
+        ui::SetLabel(btn->Find("remain"), remain);
         money->RefreshAdIcon(btn, true);
         if (auto* button = btn->GetComponent<engine::Button>()) {
             button->onClick.RemoveAllListeners();
@@ -300,7 +299,7 @@ void BattleExpManager::ShowOfferCards() {
         SetSprite(card, "spCell/target",
                   e.type == kCommonSp ? traits->GetSpecificSprite_common(e.name)
                                       : traits->GetSpecificSprite(e.name));
-        SetTextOf(card->Find("bg/content"), FilledDescribe(e));
+        ui::SetLabel(card->Find("bg/content"), FilledDescribe(e));
         if (engine::Button* button = ButtonAt(card, "btn")) {
             button->interactable = true;
             button->onClick.RemoveAllListeners();

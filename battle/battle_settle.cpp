@@ -38,8 +38,6 @@ namespace {
 
 using battlenodes::Under;
 using engine::GameObject;
-using uinodes::SetTextAt;
-using uinodes::ShowAt;
 
 // The number of bag cells: in bag edit the placed pieces hang under the grid too.
 int32_t BagCellCount(const engine::Ref<GameObject>& grid) {
@@ -128,8 +126,9 @@ void BattleManager::ShowSettle(bool isWin, int32_t settleZhangjie, int32_t settl
     AudioManager::Instance()->PlayAudio(isWin ? "战斗胜利" : "战斗失败", false);
     GameObject* content = pop->Find("content");
     const float plunder = exp ? exp->GetCommonBuff("掠夺") : 0.f;
-    SetTextAt(content, "spAdd/value", std::to_string(ClampedCount<int32_t>(plunder * 100)) + "%");
-    ShowAt(content, "spAdd", plunder > 0);
+    ui::SetLabel(ui::Under(content, "spAdd/value"),
+                 std::to_string(ClampedCount<int32_t>(plunder * 100)) + "%");
+    ui::SetShown(ui::Under(content, "spAdd"), plunder > 0);
     // 8.
     if (s.isDc) {
         if (GameObject* cell = engine::Instantiate(MoneyManager::Instance()->rewardCell.get(),
@@ -144,9 +143,9 @@ void BattleManager::ShowSettle(bool isWin, int32_t settleZhangjie, int32_t settl
                 if (auto* image = bg->GetComponent<engine::Image>();
                     image && money->rewardBgSpriteArr.size() > 2)
                     image->sprite = money->rewardBgSpriteArr[2];
-            SetTextAt(cell, "count", "x" + std::to_string(dungeon->settleDcJifen));
-            ShowAt(cell, "frag", false);
-            ShowAt(cell, "touxiangTag", false);
+            ui::SetLabel(ui::Under(cell, "count"), "x" + std::to_string(dungeon->settleDcJifen));
+            ui::SetShown(ui::Under(cell, "frag"), false);
+            ui::SetShown(ui::Under(cell, "touxiangTag"), false);
             cell->transform().SetLocalScale({0, 0, 0});
             engine::Tween::Scale(cell, 1.f, 0.35f).SetEase(engine::Ease::OutBack);
         }
@@ -183,21 +182,25 @@ void BattleManager::ResetSettlePop(bool isWin) {
     GameObject* pop = settlePop.get();
     pop->SetActive(true);
     GameObject* content = pop->Find("content");
-    ShowAt(content, "win", isWin);
-    ShowAt(content, "fail", !isWin);
+    ui::SetShown(ui::Under(content, "win"), isWin);
+    ui::SetShown(ui::Under(content, "fail"), !isWin);
     const SettleResult& s = settleResult;
-    ShowAt(content, "goldBattle", s.isGoldClg);
+    ui::SetShown(ui::Under(content, "goldBattle"), s.isGoldClg);
     if (s.isGoldClg) {
         DungeonManager* dungeon = DungeonManager::Instance();
-        SetTextAt(content, "goldBattle/time", TimeManager::FormatTime(dungeon->curGoldClgTime, 2));
-        SetTextAt(content, "goldBattle/enemy", std::to_string(dungeon->settleGoldKill));
-        ShowAt(content, "goldBattle/killNew", dungeon->maxGoldKill < dungeon->settleGoldKill);
-        ShowAt(content, "goldBattle/goldNew", dungeon->settleGoldJifen > dungeon->maxGoldJifen);
+        ui::SetLabel(ui::Under(content, "goldBattle/time"),
+                     TimeManager::FormatTime(dungeon->curGoldClgTime, 2));
+        ui::SetLabel(ui::Under(content, "goldBattle/enemy"),
+                     std::to_string(dungeon->settleGoldKill));
+        ui::SetShown(ui::Under(content, "goldBattle/killNew"),
+                     dungeon->maxGoldKill < dungeon->settleGoldKill);
+        ui::SetShown(ui::Under(content, "goldBattle/goldNew"),
+                     dungeon->settleGoldJifen > dungeon->maxGoldJifen);
     }
-    ShowAt(content, "title2", true);
-    ShowAt(content, "nationBattle", false);
-    ShowAt(content, "invalidTip", false);
-    ShowAt(content, "scroll", true);
+    ui::SetShown(ui::Under(content, "title2"), true);
+    ui::SetShown(ui::Under(content, "nationBattle"), false);
+    ui::SetShown(ui::Under(content, "invalidTip"), false);
+    ui::SetShown(ui::Under(content, "scroll"), true);
     if (GameObject* grid = Under(settlePop, "content/scroll/view/grid"))
         ToolManager::ClearChildImmediate(grid);
     PlayOnce(Under(settlePop, isWin ? "content/win/anima" : "content/fail/anima"),
@@ -215,8 +218,8 @@ void BattleManager::ShowSettleRewards(const RewardCells& rewards, float gap) {
         GameObject* cell = engine::Instantiate(money->rewardCell.get(), grid);
         cell->SetActive(true);
         money->InitRewardCell(cell, key, count);
-        SetTextAt(cell, "count", "x" + std::to_string(count));
-        ShowAt(cell, "touxiangTag", false);
+        ui::SetLabel(ui::Under(cell, "count"), "x" + std::to_string(count));
+        ui::SetShown(ui::Under(cell, "touxiangTag"), false);
         cell->transform().SetLocalScale({0, 0, 0});
         engine::Tween::Scale(cell, 1.f, 0.35f).SetEase(engine::Ease::OutBack).SetDelay(delay);
         delay += gap;
@@ -237,8 +240,8 @@ void BattleManager::SettleNationRewards() {
         GameObject* cell = engine::Instantiate(money->rewardCell.get(), grid);
         cell->SetActive(true);
         money->InitRewardCell(cell, "钻石", 0);
-        SetTextAt(cell, "count", "x" + numfmt::FloatText(gems));
-        ShowAt(cell, "touxiangTag", false);
+        ui::SetLabel(ui::Under(cell, "count"), "x" + numfmt::FloatText(gems));
+        ui::SetShown(ui::Under(cell, "touxiangTag"), false);
         cell->transform().SetLocalScale({0, 0, 0});
         engine::Tween::Scale(cell, 1.f, 0.35f).SetEase(engine::Ease::OutBack);
     }
@@ -269,9 +272,9 @@ void BattleManager::SettleNationRewards() {
                         image && rate >= 1 &&
                         static_cast<size_t>(rate) <= money->rewardBgSpriteArr.size())
                         image->sprite = money->rewardBgSpriteArr[static_cast<size_t>(rate - 1)];
-                SetTextAt(cell, "count", "x1");
-                ShowAt(cell, "frag", false);
-                ShowAt(cell, "touxiangTag", true);
+                ui::SetLabel(ui::Under(cell, "count"), "x1");
+                ui::SetShown(ui::Under(cell, "frag"), false);
+                ui::SetShown(ui::Under(cell, "touxiangTag"), true);
                 cell->transform().SetLocalScale({0, 0, 0});
                 engine::Tween::Scale(cell, 1.f, 0.35f).SetEase(engine::Ease::OutBack);
             }
@@ -283,36 +286,37 @@ void BattleManager::SettleNationRewards() {
         }
     }
     // 5. The standing panel; its numbers come with the upload's answer.
-    ShowAt(content, "nationBattle", true);
-    ShowAt(content, "nationBattle/new", previousBest < s.settleWave);
-    ShowAt(content, "nationBattle/failGo", previousBest >= s.settleWave);
+    ui::SetShown(ui::Under(content, "nationBattle"), true);
+    ui::SetShown(ui::Under(content, "nationBattle/new"), previousBest < s.settleWave);
+    ui::SetShown(ui::Under(content, "nationBattle/failGo"), previousBest >= s.settleWave);
     for (const char* path :
          {"nationBattle/rank", "nationBattle/passRate", "nationBattle/passCount"})
-        SetTextAt(content, path, "加载中");
-    SetTextAt(content, "nationBattle/province", nation->GetCurProvince());
-    SetTextAt(content, "nationBattle/progress", "第" + std::to_string(s.settleWave) + "波");
-    ShowAt(content, "nationBattle/passRate/arrow/up", s.isWin);
-    ShowAt(content, "nationBattle/passRate/arrow/down", !s.isWin);
+        ui::SetLabel(ui::Under(content, path), "加载中");
+    ui::SetLabel(ui::Under(content, "nationBattle/province"), nation->GetCurProvince());
+    ui::SetLabel(ui::Under(content, "nationBattle/progress"),
+                 "第" + std::to_string(s.settleWave) + "波");
+    ui::SetShown(ui::Under(content, "nationBattle/passRate/arrow/up"), s.isWin);
+    ui::SetShown(ui::Under(content, "nationBattle/passRate/arrow/down"), !s.isWin);
     if (!s.isWin && previousBest >= s.settleWave) {
-        ShowAt(content, "title2", false);
-        ShowAt(content, "scroll", false);
+        ui::SetShown(ui::Under(content, "title2"), false);
+        ui::SetShown(ui::Under(content, "scroll"), false);
     }
     // 6. A run of a week that has ended counts for nothing.
     if (nextWeek) {
-        ShowAt(content, "nationBattle", false);
-        ShowAt(content, "invalidTip", true);
+        ui::SetShown(ui::Under(content, "nationBattle"), false);
+        ui::SetShown(ui::Under(content, "invalidTip"), true);
     } else {
         const bool win = s.isWin;
         engine::Ref<GameObject> shown(content);
         nation->UploadPassState(win, [shown, win](int32_t rank, const Get_RankPrvinceData& row) {
             GameObject* panel = shown.get();
             if (!panel) return;
-            SetTextAt(panel, "nationBattle/rank", std::to_string(rank));
-            SetTextAt(panel, "nationBattle/province", row.province_name);
-            SetTextAt(panel, "nationBattle/passRate",
-                      numfmt::FormatFixed(row.completion_rate, 2) + "%");
-            SetTextAt(
-                panel, "nationBattle/passCount",
+            ui::SetLabel(ui::Under(panel, "nationBattle/rank"), std::to_string(rank));
+            ui::SetLabel(ui::Under(panel, "nationBattle/province"), row.province_name);
+            ui::SetLabel(ui::Under(panel, "nationBattle/passRate"),
+                         numfmt::FormatFixed(row.completion_rate, 2) + "%");
+            ui::SetLabel(
+                ui::Under(panel, "nationBattle/passCount"),
                 std::to_string(row.completion_count) + (win ? "<color=#3CFF00>+1</color>" : ""));
         });
     }
@@ -341,9 +345,10 @@ void BattleManager::SettleProgress() {
         s.isPass = w >= zhangjie->GetMaxWave(c);
         if (newRecord) best = w;
     }
-    ShowAt(content, "fail/grid/new", newRecord);
-    SetTextAt(content, "fail/grid/progress", "最高进度：第" + std::to_string(best) + "波");
-    ShowAt(content, "fail/grid/progress", false);
+    ui::SetShown(ui::Under(content, "fail/grid/new"), newRecord);
+    ui::SetLabel(ui::Under(content, "fail/grid/progress"),
+                 "最高进度：第" + std::to_string(best) + "波");
+    ui::SetShown(ui::Under(content, "fail/grid/progress"), false);
     if (s.isPass)
         zhangjie->PassCurZhangjie();
     else if (newRecord)

@@ -35,8 +35,6 @@ namespace {
 using battlenodes::ShowIf;
 using battlenodes::Under;
 using engine::GameObject;
-using uinodes::BindClick;
-using uinodes::SetTextOf;
 
 constexpr const char* kFragTag = "[碎片]";
 
@@ -113,25 +111,25 @@ void BattleManager::BindSettleButtons(bool showAdBtn) {
     if (!btnGrid) return;
     GameObject* btn = btnGrid->Find("btn");
     ShowIf(btn, true);
-    BindClick(btn, [] {
+    ui::Bind(btn, [] {
         AudioManager::Instance()->PlayAudio("按钮点击", false);
         BattleManager::Instance()->ReturnMain();
     });
     GameObject* adBtn = btnGrid->Find("adBtn");
     ShowIf(adBtn, showAdBtn);
     if (adBtn) {
-        SetTextOf(adBtn->Find("remain"), "今日剩余次数<color=#3CFF00>" +
-                                             std::to_string(doubleSettleCount) + "/" +
-                                             std::to_string(doubleSettleCountParam) + "</color>");
+        ui::SetLabel(adBtn->Find("remain"),
+                     "今日剩余次数<color=#3CFF00>" + std::to_string(doubleSettleCount) + "/" +
+                         std::to_string(doubleSettleCountParam) + "</color>");
         // Kept as it is played: the button is live whenever a claim is left today, even
         // when the run earned nothing, and such a claim is spent for nothing.
         if (auto* button = adBtn->GetComponent<engine::Button>())
             button->interactable = doubleSettleCount > 0;
         MoneyManager::Instance()->RefreshAdIcon(adBtn, false);
-        SetTextOf(adBtn->Find("text"), "双倍领取");
+        ui::SetLabel(adBtn->Find("text"), "双倍领取");
         const AdPlacement placement =
             settleResult.isRaid ? ad_placement::kSweepDouble : ad_placement::kChapterSettle;
-        BindClick(adBtn, [placement] {
+        ui::Bind(adBtn, [placement] {
             AudioManager::Instance()->PlayAudio("按钮点击", false);
             AdManager::Instance()->ShowAd([] { BattleManager::Instance()->Claim(); }, placement);
         });
@@ -163,7 +161,7 @@ void BattleManager::Claim() {
         for (const auto& [key, count] : s.rewardDic) {
             GameObject* cell = grid->child(k);
             if (!cell) break;
-            SetTextOf(cell->Find("count"), "x" + std::to_string(int64_t{count} * 2));
+            ui::SetLabel(cell->Find("count"), "x" + std::to_string(int64_t{count} * 2));
             engine::Tween::Kill(cell);
             cell->transform().SetLocalScale({0, 0, 0});
             engine::Tween::Scale(cell, 1.f, 0.35f)
@@ -222,8 +220,8 @@ void BattleManager::ShowRiadPop(int32_t settleZhangjie, int32_t settleWave) {
     ShowSettleRewards(s.rewardDic, 0.1f);
     // 3, 4.
     ShowIf(Under(settlePop, "content/fail/grid/new"), false);
-    SetTextOf(Under(settlePop, "content/fail/grid/progress"),
-              "最高进度：第" + std::to_string(settleWave) + "波");
+    ui::SetLabel(Under(settlePop, "content/fail/grid/progress"),
+                 "最高进度：第" + std::to_string(settleWave) + "波");
     BindSettleButtons(true);
     // 5.
     SaveLocalManager::Instance()->SaveAsJSON();

@@ -1,6 +1,6 @@
 #pragma once
-// Small writes to screen nodes found by path, any of which a scene may lack: shown or
-// hidden, a label's text, a button's one click handler.
+// Small writes to screen nodes found by path: a label's text, shown or hidden, a
+// button's one click handler; a node the scene lacks is skipped, so the screen still runs.
 #include <functional>
 #include <string>
 
@@ -8,26 +8,41 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 
-namespace game::uinodes {
+namespace game::ui {
 
-inline void ShowAt(engine::GameObject* root, const char* path, bool show) {
-    if (engine::GameObject* node = root ? root->Find(path) : nullptr) node->SetActive(show);
+inline engine::GameObject* Under(engine::GameObject* root, const std::string& path) {
+    return root ? root->Find(path) : nullptr;
+}
+inline engine::GameObject* Under(const engine::Ref<engine::GameObject>& root,
+                                 const std::string& path) {
+    return Under(root.get(), path);
 }
 
-inline void SetTextOf(engine::GameObject* node, const std::string& text) {
-    if (auto* label = node ? node->GetComponent<engine::Text>() : nullptr) label->SetText(text);
+inline void SetLabel(engine::GameObject* obj, const std::string& text) {
+    if (auto* label = obj ? obj->GetComponent<engine::Text>() : nullptr) label->SetText(text);
 }
 
-inline void SetTextAt(engine::GameObject* root, const char* path, const std::string& text) {
-    SetTextOf(root ? root->Find(path) : nullptr, text);
+inline void SetShown(engine::GameObject* obj, bool shown) {
+    if (obj) obj->SetActive(shown);
 }
 
-// Replaces every listener of the node's button by onClick.
-inline void BindClick(engine::GameObject* node, std::function<void()> onClick) {
-    if (auto* button = node ? node->GetComponent<engine::Button>() : nullptr) {
-        button->onClick.RemoveAllListeners();
-        button->onClick.AddListener(std::move(onClick));
-    }
+// Replaces the button's listeners with the one action.
+inline void Bind(engine::GameObject* obj, std::function<void()> action) {
+    auto* button = obj ? obj->GetComponent<engine::Button>() : nullptr;
+    if (!button) return;
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener(std::move(action));
 }
 
-}  // namespace game::uinodes
+inline void SetInteractable(engine::GameObject* obj, bool on) {
+    if (auto* button = obj ? obj->GetComponent<engine::Button>() : nullptr)
+        button->interactable = on;
+}
+
+// Runs the button's click listeners, as a press would.
+inline void Press(engine::GameObject* obj) {
+    if (auto* button = obj ? obj->GetComponent<engine::Button>() : nullptr)
+        button->onClick.Invoke();
+}
+
+}  // namespace game::ui

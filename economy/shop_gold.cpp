@@ -4,10 +4,10 @@
 #include "core/audio_manager.h"
 #include "core/number_format.h"
 #include "core/tip_pop.h"
+#include "core/ui_nodes.h"
 #include "economy/money_manager.h"
 #include "economy/shop_manager.h"
 #include "economy/shop_sale.h"
-#include "economy/ui_nodes.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/time_manager.h"
+#include "core/ui_nodes.h"
 #include "economy/shop_manager.h"
-#include "economy/ui_nodes.h"
 
 namespace game {
 

@@ -22,10 +22,6 @@ namespace game {
 
 namespace {
 
-using uinodes::BindClick;
-using uinodes::SetTextAt;
-using uinodes::ShowAt;
-
 constexpr float kTipSeconds = 0.5f;
 
 void NoStamina() {
@@ -42,24 +38,24 @@ void ZhangjieManager::UpdateEnter() {
     engine::GameObject* raid = grid->Find("raidBtn");
     // 1.
     const std::string cost = "X" + std::to_string(TiliManager::Instance()->perBattleTili);
-    SetTextAt(btn, "count", cost);
-    SetTextAt(raid, "count", cost);
+    ui::SetLabel(ui::Under(btn, "count"), cost);
+    ui::SetLabel(ui::Under(raid, "count"), cost);
     // 2. The sweep, for the chapters already passed.
     if (raid) {
         raid->SetActive(curSelectZhangjie < curZhangjieLevel);
         const int64_t r = int64_t{maxRaidCount} - curRaidCount;
-        SetTextAt(raid, "remainGo/text",
-                  "今日剩余<color=#3CFF00>" + std::to_string(r) + "</color>次");
-        ShowAt(raid, "remainGo", r > 0);
-        ShowAt(raid, "adGo", r <= 0);
+        ui::SetLabel(ui::Under(raid, "remainGo/text"),
+                     "今日剩余<color=#3CFF00>" + std::to_string(r) + "</color>次");
+        ui::SetShown(ui::Under(raid, "remainGo"), r > 0);
+        ui::SetShown(ui::Under(raid, "adGo"), r <= 0);
         if (engine::GameObject* icon = raid->Find("adGo/adIcon"))
             MoneyManager::Instance()->RefreshAdIcon(icon->GetComponent<engine::Image>(), false);
-        BindClick(raid, [] { ZhangjieManager::Instance()->OnRaidClick(); });
+        ui::Bind(raid, [] { ZhangjieManager::Instance()->OnRaidClick(); });
     }
     // 3.
-    BindClick(btn, [] { ZhangjieManager::Instance()->OnEnterClick(); });
+    ui::Bind(btn, [] { ZhangjieManager::Instance()->OnEnterClick(); });
     // 6.
-    BindClick(grid->Find("dungeonBtn"), [] {
+    ui::Bind(grid->Find("dungeonBtn"), [] {
         AudioManager::Instance()->PlayAudio("按钮点击", false);
         ToolManager::Instance()->HideBlack(nullptr, 0.3f);
         DungeonManager* dungeon = DungeonManager::Instance();

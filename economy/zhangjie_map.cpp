@@ -15,8 +15,6 @@ namespace game {
 namespace {
 
 using engine::GameObject;
-using uinodes::SetTextAt;
-using uinodes::ShowAt;
 
 // Every child hidden, then the one of a 1-based number shown; a number beyond the
 // children shows none.
@@ -40,12 +38,12 @@ void ZhangjieManager::UpdateMap() {
     const std::string name = s >= 1 && s <= n && static_cast<size_t>(s) <= zhangjieNameList.size()
                                  ? zhangjieNameList[static_cast<size_t>(s - 1)]
                                  : std::string();
-    SetTextAt(tab, "title/title", std::to_string(s) + "." + name);
-    SetTextAt(tab, "title/progress",
-              s < l ? "已通关" : "最高记录：第" + std::to_string(curZhangjieWave) + "波");
+    ui::SetLabel(ui::Under(tab, "title/title"), std::to_string(s) + "." + name);
+    ui::SetLabel(ui::Under(tab, "title/progress"),
+                 s < l ? "已通关" : "最高记录：第" + std::to_string(curZhangjieWave) + "波");
     // 2. Up to two chapters beyond the current one can be looked at.
-    ShowAt(tab, "arrow/left", s > 1);
-    ShowAt(tab, "arrow/right", s < n && s < l + 2);
+    ui::SetShown(ui::Under(tab, "arrow/left"), s > 1);
+    ui::SetShown(ui::Under(tab, "arrow/right"), s < n && s < l + 2);
     // 3.
     const int32_t map = s >= 1 && static_cast<size_t>(s) <= zhangjieEnterMapIndexList.size()
                             ? zhangjieEnterMapIndexList[static_cast<size_t>(s - 1)]
@@ -54,12 +52,14 @@ void ZhangjieManager::UpdateMap() {
     ShowNumbered(tab->Find("bg/lockMap"), map);
     // 4.
     const bool locked = s > l;
-    ShowAt(tab, "title/progress", !locked);
-    ShowAt(tab, "btnGrid", !locked);
-    ShowAt(tab, "bg/map", !locked);
-    ShowAt(tab, "bg/lockMap", locked);
-    ShowAt(tab, "bg/lockGo", locked);
-    if (locked) SetTextAt(tab, "bg/lockGo/content", "通过" + std::to_string(s - 1) + "章节后解锁");
+    ui::SetShown(ui::Under(tab, "title/progress"), !locked);
+    ui::SetShown(ui::Under(tab, "btnGrid"), !locked);
+    ui::SetShown(ui::Under(tab, "bg/map"), !locked);
+    ui::SetShown(ui::Under(tab, "bg/lockMap"), locked);
+    ui::SetShown(ui::Under(tab, "bg/lockGo"), locked);
+    if (locked)
+        ui::SetLabel(ui::Under(tab, "bg/lockGo/content"),
+                     "通过" + std::to_string(s - 1) + "章节后解锁");
     // 5.
     for (auto [path, step] : {std::pair{"arrow/left/btn", -1}, std::pair{"arrow/right/btn", 1}}) {
         GameObject* btn = tab->Find(path);
@@ -83,9 +83,9 @@ void ZhangjieManager::UpdateTip() {
     if (downTip) downTip->SetActive(false);
     for (const char* box : {"1", "2", "3"})
         if (GameObject* b = tab ? tab->Find(std::string("reward/treasure/") + box) : nullptr)
-            ShowAt(b, "close/tip", false);
-    ShowAt(tab, "arrow/left/tip", false);
-    ShowAt(tab, "arrow/right/tip", false);
+            ui::SetShown(ui::Under(b, "close/tip"), false);
+    ui::SetShown(ui::Under(tab, "arrow/left/tip"), false);
+    ui::SetShown(ui::Under(tab, "arrow/right/tip"), false);
     // 2. Every unclaimed box whose wave was reached, up to the current chapter.
     bool any = false;
     const int32_t s = curSelectZhangjie;
@@ -96,9 +96,11 @@ void ZhangjieManager::UpdateTip() {
             if (!BoxClaimable(d, waves[i]) || BoxClaimed(d, waves[i])) continue;
             any = true;
             if (d == s && tab)
-                ShowAt(tab->Find("reward/treasure/" + std::to_string(i + 1)), "close/tip", true);
-            if (d < s) ShowAt(tab, "arrow/left/tip", true);
-            if (d > s) ShowAt(tab, "arrow/right/tip", true);
+                ui::SetShown(
+                    ui::Under(tab->Find("reward/treasure/" + std::to_string(i + 1)), "close/tip"),
+                    true);
+            if (d < s) ui::SetShown(ui::Under(tab, "arrow/left/tip"), true);
+            if (d > s) ui::SetShown(ui::Under(tab, "arrow/right/tip"), true);
         }
     }
     // 3.

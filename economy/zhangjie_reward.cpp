@@ -20,9 +20,6 @@ namespace game {
 namespace {
 
 using engine::GameObject;
-using uinodes::BindClick;
-using uinodes::SetTextAt;
-using uinodes::ShowAt;
 
 constexpr size_t kBoxes = 3;
 constexpr float kHahaWindow = 0.5f;
@@ -54,9 +51,9 @@ void ZhangjieManager::UpdateReward() {
         // 1, 2.
         const int32_t b = waves[i];
         const bool claimed = BoxClaimed(s, b);
-        ShowAt(box, "close", !claimed);
-        ShowAt(box, "open", claimed);
-        SetTextAt(box, "title", "第" + std::to_string(b) + "波");
+        ui::SetShown(ui::Under(box, "close"), !claimed);
+        ui::SetShown(ui::Under(box, "open"), claimed);
+        ui::SetLabel(ui::Under(box, "title"), "第" + std::to_string(b) + "波");
         // 3. A box to claim shakes.
         if (GameObject* close = box->Find("close")) {
             engine::Tween::Kill(close);
@@ -66,7 +63,7 @@ void ZhangjieManager::UpdateReward() {
                     .SetLoops(-1, engine::LoopType::Restart);
         }
         // 4.
-        BindClick(box->Find("btn"), [i] { ZhangjieManager::Instance()->OnBoxClick(i); });
+        ui::Bind(box->Find("btn"), [i] { ZhangjieManager::Instance()->OnBoxClick(i); });
     }
 }
 
@@ -132,10 +129,10 @@ void ZhangjieManager::ShowRewardTip(GameObject* box,
             if (GameObject* target = cell->Find("target"))
                 if (auto* image = target->GetComponent<engine::Image>())
                     image->sprite = money->GetRewardSprite(key);
-            SetTextAt(cell, "count", "x" + std::to_string(count));
+            ui::SetLabel(ui::Under(cell, "count"), "x" + std::to_string(count));
         }
     }
-    BindClick(tip->Find("closeBtn"), [] {
+    ui::Bind(tip->Find("closeBtn"), [] {
         AudioManager::Instance()->PlayAudio("按钮点击", false);
         ZhangjieManager* self = ZhangjieManager::Instance();
         if (GameObject* shown = self->zhangjieTab ? self->zhangjieTab->Find("rewardTip") : nullptr)

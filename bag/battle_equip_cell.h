@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bag/equip_trait_table.h"
+#include "bag/fly_equip.h"
 #include "engine/base/math.h"
 #include "engine/motion/tween.h"
 #include "engine/scene/component.h"
@@ -281,6 +282,9 @@ class BattleEquipCell : public engine::Component {
     engine::Routine EnterCd();
     void ReadTurnBuffs();
     void CreateBullet(const AttackSnapshot& shot, engine::Vec3 dir);
+    // A projectile's launch with the attack's shared values: aim, source, damage, crit,
+    // range and splash; the caller adds what its kind of shot needs.
+    FlyEquip::Launch ShotLaunch(const AttackSnapshot& shot, engine::Vec3 dir, std::string fromName);
     void Strike(const AttackSnapshot& shot, Enemy* target, engine::Vec3 at);
     void FillTo(float duration);
     size_t CellCount() const;

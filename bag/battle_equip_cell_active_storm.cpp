@@ -74,17 +74,7 @@ engine::Routine BattleEquipCell::LiannuIe(GameObject* stormObject, float gap, fl
         if (GameObject* s = storm.get()) s->transform().SetRotation(FlyEquip::UpAlong(dir));
         if (FlyEquip* fly =
                 FlyEquip::Make(battle->BattlePs(kBoltPs), battle->bulletParent.get(), from, dir)) {
-            FlyEquip::Launch launch;
-            launch.dir = dir;
-            launch.equipIndex = equipIndex;
-            launch.equipLevel = equipLevel;
-            launch.damage = bolt.damage;
-            launch.from = this;
-            launch.fromName = "十字弩";
-            launch.crit = bolt.crit;
-            launch.critDmg = bolt.critDmg;
-            launch.flyDistance = bolt.flyDistance;
-            launch.atkRandom = bolt.atkRandom;
+            FlyEquip::Launch launch = ShotLaunch(bolt, dir, "十字弩");
             launch.atkAction = [self](Enemy* enemy, float) {
                 BattleEquipCell* cell = self.get();
                 if (!cell || !enemy) return;

@@ -157,15 +157,7 @@ void BattleEquipCell::CreateBullet(const AttackSnapshot& shot, Vec3 dir) {
             }
     }
     bullet->transform().SetLocalScale(fly->TemplateScale() * shot.sizeSpAdd);
-    FlyEquip::Launch launch;
-    launch.dir = dir;
-    launch.equipIndex = equipIndex;
-    launch.equipLevel = equipLevel;
-    launch.damage = shot.damage;
-    launch.from = this;
-    launch.fromName = equips->GetEquipName(equipIndex);
-    launch.crit = shot.crit;
-    launch.critDmg = shot.critDmg;
+    FlyEquip::Launch launch = ShotLaunch(shot, dir, equips->GetEquipName(equipIndex));
     launch.chuantouCount = shot.chuantouCount;
     launch.tansheCount = shot.tansheCount;
     launch.bounceCount = shot.bounceCount;
@@ -173,8 +165,6 @@ void BattleEquipCell::CreateBullet(const AttackSnapshot& shot, Vec3 dir) {
     launch.moveTime = shot.moveTime;
     launch.flySpeedAdd = shot.flySpeedAdd;
     launch.chuantouPower = CheckHasChuantouPower();
-    launch.flyDistance = shot.flyDistance;
-    launch.atkRandom = shot.atkRandom;
     launch.huixuanPower = shot.couldHuixuan;
     launch.couldRotate = CheckBulletIsRotate();
     engine::Ref<BattleEquipCell> self(this);
@@ -183,6 +173,22 @@ void BattleEquipCell::CreateBullet(const AttackSnapshot& shot, Vec3 dir) {
         if (BattleEquipCell* cell = self.get()) cell->OnHit(enemy, damage, base);
     };
     fly->Init(launch);
+}
+
+FlyEquip::Launch BattleEquipCell::ShotLaunch(const AttackSnapshot& shot, engine::Vec3 dir,
+                                             std::string fromName) {
+    FlyEquip::Launch launch;
+    launch.dir = dir;
+    launch.equipIndex = equipIndex;
+    launch.equipLevel = equipLevel;
+    launch.damage = shot.damage;
+    launch.from = this;
+    launch.fromName = std::move(fromName);
+    launch.crit = shot.crit;
+    launch.critDmg = shot.critDmg;
+    launch.flyDistance = shot.flyDistance;
+    launch.atkRandom = shot.atkRandom;
+    return launch;
 }
 
 }  // namespace game

@@ -10,7 +10,6 @@
 #include "battle/battle_manager.h"
 #include "battle/battle_nodes.h"
 #include "battle/enemy_manager.h"
-#include "battle/not_built_yet.h"
 #include "battle/player.h"
 #include "core/audio_manager.h"
 #include "core/tip_pop.h"

@@ -40,7 +40,7 @@ struct TraitRow {
     std::vector<std::string> also;  // traits taken in both runs
     double seconds = 0;
     Look look;
-    Expect expect;         // none: pending, the row waits for the effect it checks
+    Expect expect;
     bool compare = false;  // run the same fight without the trait as well
     float monsterHealth = 1000;
     // Run after the pieces have become cells and the monsters stand, before the seconds.

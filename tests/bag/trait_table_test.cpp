@@ -38,7 +38,7 @@ TEST_F(TraitFight, EveryWorkbookTraitHasOneRowAndEveryRowAWorkbookTrait) {
 TEST_P(TraitTable, TheTraitDoesWhatItsRowSays) {
     const TraitRow& row = AllRows()[GetParam()];
     SCOPED_TRACE(row.trait);
-    if (!row.expect) GTEST_SKIP() << row.trait << ": pending, its effect is not built yet";
+    ASSERT_TRUE(row.expect) << row.trait << ": a row needs an expectation";
     Seen seen;
     seen.p = Numbers(row.trait);
     seen.with = Run(row, true);

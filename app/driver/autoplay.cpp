@@ -1,5 +1,6 @@
 #include "app/driver/autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -204,6 +205,10 @@ void Autoplay::Reset() {
     batchUsable_ = false;
 }
 
+bool Autoplay::Tried(const GameObject* good) const {
+    return std::ranges::any_of(tried_, [good](const auto& t) { return t == good; });
+}
+
 void Autoplay::Click(GameObject* node) {
     const Vec2 at = ScreenOfUi(node);
     steps_.push_back({Step::Down, at});
@@ -244,7 +249,7 @@ void Autoplay::Plan() {
         inPhase_ = false;
         return;
     }
-    if (!inPhase_ || view != phaseView_) {
+    if (!inPhase_ || phaseView_.get() != view) {
         // A new preparation phase: its goods come once the view is back in place.
         inPhase_ = true;
         phaseView_ = view;
@@ -299,7 +304,7 @@ bool Autoplay::PlanPreparation(GameObject* view) {
     GameObject* exit = At(view, "ReadyGo/bagExitBtn");
     const bool editing = Active(exit);
     for (GameObject* good : strip->children()) {
-        if (!Active(good) || tried_.count(good)) continue;
+        if (!Active(good) || Tried(good)) continue;
         if (Active(good->Find("adGo"))) continue;  // ads are declined
         const bool equipment = good->GetComponent<game::Equip>() != nullptr;
         const bool extension = good->GetComponent<game::BagMove>() != nullptr;
@@ -315,7 +320,7 @@ bool Autoplay::PlanPreparation(GameObject* view) {
         }
         if (extension) {
             // Held where it was pressed: its first cell goes onto the slot.
-            tried_.insert(good);
+            tried_.emplace_back(good);
             const int s = FirstFit(
                 *board, *shape, [&b = *board](int at) { return !b.bag[at] && !b.waiting[at]; },
                 true);
@@ -324,7 +329,7 @@ bool Autoplay::PlanPreparation(GameObject* view) {
             batchUsable_ = true;
             return true;
         }
-        tried_.insert(good);
+        tried_.emplace_back(good);
         // A twin in the bag takes it.
         const std::string sprite = SpriteOf(good);
         GameObject* twin = nullptr;

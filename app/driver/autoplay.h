@@ -10,7 +10,7 @@
 // every ad and leaves the settlement alone.
 #include <cstdint>
 #include <deque>
-#include <set>
+#include <vector>
 
 #include "engine/base/math.h"
 #include "engine/scene/object.h"
@@ -40,13 +40,16 @@ class Autoplay {
     void Plan();
     bool HandlePops();
     bool PlanPreparation(engine::GameObject* view);
+    bool Tried(const engine::GameObject* good) const;
 
     std::deque<Step> steps_;
     // This preparation phase: the goods tried already, whether the last batch of goods
-    // gave something to use, and whether that batch is done with.
-    engine::GameObject* phaseView_ = nullptr;
+    // gave something to use, and whether that batch is done with. Goods are told apart
+    // by their engine identity, never by address: a refresh destroys the strip's goods,
+    // and the next batch may be allocated where they stood.
+    engine::Ref<engine::GameObject> phaseView_;
     bool inPhase_ = false;
-    std::set<const engine::GameObject*> tried_;
+    std::vector<engine::Ref<engine::GameObject>> tried_;
     bool batchUsable_ = false;
 };
 

@@ -1,0 +1,104 @@
+#include "app/driver/autoplay.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/game_app.h"
+#include "bag/battle_exp_manager.h"
+#include "battle/battle_manager.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/screen.h"
+#include "menu/guide_manager.h"
+
+namespace {
+
+constexpr int64_t kMaxFrames = 60L * 60 * 30;
+
+// Everything a bot battle adds up: how it ended, how long it took, what it paid, and
+// what each source dealt and each level-up gave.
+struct Totals {
+    bool settled = false, won = false;
+    int wave = 0;
+    int64_t frames = 0;
+    int level = 0;
+    float exp = 0;
+    int shopRefreshes = 0;
+    std::vector<std::pair<std::string, int32_t>> rewards;
+    std::vector<std::pair<std::string, float>> damage;
+    std::vector<std::string> traits;
+
+    bool operator==(const Totals&) const = default;
+};
+
+void PrintTo(const Totals& t, std::ostream* os) {
+    *os << (t.won ? "won" : "lost") << " at wave " << t.wave << " after " << t.frames
+        << " frames, level " << t.level << ", " << t.shopRefreshes << " shop refreshes;";
+    for (const auto& [name, value] : t.rewards) *os << " " << name << " " << value;
+    *os << ";";
+    for (const auto& [name, value] : t.damage) *os << " " << name << " " << value;
+    *os << ";";
+    for (const auto& name : t.traits) *os << " " << name;
+}
+
+// Chapter 1 from the chapter tab, as a player past the tutorial starts it, under a seed.
+Totals BotBattle(uint64_t seed) {
+    app::Shutdown();
+    engine::Screen::SetSize(1080, 2333);
+    app::PrepareHeadless();
+    engine::Random::Seed(seed);
+    EXPECT_TRUE(app::Boot("MainScene"));
+    for (int i = 0; i < 2; ++i) engine::Engine::RunFrame(1.0 / 60);
+    game::GuideManager::Instance()->guideStep = 7;
+    const driver::BotBattle played = driver::PlayChapterBattle(kMaxFrames);
+    Totals t;
+    game::BattleManager* battle = game::BattleManager::Instance();
+    const game::SettleResult& result = battle->settleResult;
+    t.settled = played.settled;
+    t.won = result.isWin;
+    t.wave = result.settleWave;
+    t.frames = played.frames;
+    for (const auto& [name, count] : result.rewardDic) t.rewards.emplace_back(name, count);
+    if (battle->battle_dmgStateDic)
+        for (const auto& [name, value] : *battle->battle_dmgStateDic)
+            t.damage.emplace_back(name, value);
+    t.shopRefreshes = battle->accuBattleShopRefreshCount;
+    game::BattleExpManager* exp = game::BattleExpManager::Instance();
+    t.level = exp->curLevel;
+    t.exp = exp->curExp;
+    t.traits = exp->selectName;
+    app::Shutdown();
+    return t;
+}
+
+// Blocks of many sizes, every other one freed again: the next run's objects land at
+// other addresses than the first run's.
+std::vector<std::unique_ptr<char[]>> ShuffleTheHeap(int salt) {
+    std::vector<std::unique_ptr<char[]>> kept;
+    for (int i = 0; i < 3000; ++i) {
+        auto block = std::make_unique<char[]>(static_cast<size_t>(16 + (i * 37 + salt) % 700));
+        if ((i + salt) % 2) kept.push_back(std::move(block));
+    }
+    return kept;
+}
+
+// The same seed gives the same battle whatever the heap looked like before it: the bot
+// must not tell the shop's goods apart by where they were allocated.
+TEST(Autoplay, ASeededBattleAddsUpTheSameWhereverItsObjectsLand) {
+    engine::Log::SetEcho(false);
+    for (uint64_t seed : {1u, 2u}) {
+        const Totals first = BotBattle(seed);
+        ASSERT_TRUE(first.settled) << "seed " << seed;
+        for (int salt : {1, 2}) {
+            const auto padding = ShuffleTheHeap(salt + static_cast<int>(seed));
+            EXPECT_EQ(BotBattle(seed), first) << "seed " << seed << ", heap shuffle " << salt;
+        }
+    }
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/base/asset_paths.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/io/clock.h"
@@ -21,6 +22,8 @@ constexpr const char* kServiceKeys[] = {"save_service_url",       "tool_service_
                                         "game_backend_url",       "login_service_url",
                                         "operations_service_url", "message_service_url"};
 constexpr const char* kDatabaseFile = "game_services.db";
+// The operations service's codes unless the setting "gift_codes_file" names others.
+constexpr const char* kExampleGiftCodes = "data/gift_codes.json";
 
 std::unique_ptr<services::GameServices>& Running() {
     static std::unique_ptr<services::GameServices> s;
@@ -50,15 +53,23 @@ void StartEmbeddedServices() {
         engine::Log::Error("the local services have no user data folder: " + error);
         return;
     }
+    std::string giftCodes = engine::Settings::String("gift_codes_file");
     services::ServicesOptions options{
         .databasePath = engine::UserData::Folder() + "/" + kDatabaseFile,
-        .developerPanel = engine::Settings::Bool("developer_panel")};
+        .developerPanel = engine::Settings::Bool("developer_panel"),
+        .operationsToken = engine::Settings::String("operations_token"),
+        .giftCodesPath =
+            giftCodes.empty() ? engine::SourceAssets() + "/" + kExampleGiftCodes : giftCodes,
+        .messageSigningKey = engine::Settings::String("message_signing_key"),
+        .updateSigningKey = engine::Settings::String("update_signing_key")};
     auto started = services::GameServices::Start(options);
     if (!started) {
         engine::Log::Error("the local services did not start: " + started.error());
         return;
     }
     Running() = std::move(*started);
+    for (const std::string& error : Running()->loadErrors())
+        engine::Log::Error("本地服务: " + error);
     static bool fed = false;
     if (!fed) {
         fed = true;

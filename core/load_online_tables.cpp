@@ -15,6 +15,18 @@ bool GameDataManager::InitInviteRewardData() {
     s.ReadKeyedRecords(s.Count(), 1, [&](int32_t invites, size_t c) {
         rewards.insert(invites, s.StrIntDic(2, c));
     });
+    // The tier view divides by a threshold and walks them as a rising ladder.
+    int32_t previous = 0;
+    size_t column = 1;
+    for (const auto& [invites, tier] : rewards) {
+        if (!s.ok()) break;
+        if (invites <= 0)
+            s.Fail(1, column, "is no positive number of friends");
+        else if (invites <= previous)
+            s.Fail(1, column, "is not above the threshold of column " + std::to_string(column - 1));
+        previous = invites;
+        ++column;
+    }
     if (!s.ok()) return false;
     InviteManager::Instance()->rewardData = std::move(rewards);
     return true;

@@ -295,6 +295,16 @@ RewardDic MoneyManager::GetRewardFromDic(const RewardDic& dic, const std::string
     return granted;
 }
 
+bool MoneyManager::IsRewardKey(const std::string& key) const {
+    if (FindCurrency(key) || RandomFragRate(key) != 0) return true;
+    if (key == "免广告随机礼包" || key == "免广告券礼盒") return true;
+    std::string name;
+    if (StripSuffix(key, kEquipFrag, name))
+        return EquipManager::Instance()->GetEquipIndex(name) >= 0;
+    if (StripSuffix(key, kRoleFrag, name)) return RoleManager::Instance()->GetRoleIndex(name) >= 0;
+    return false;
+}
+
 std::string MoneyManager::GetRewardSprite(const std::string& type) const {
     if (rewardSpritesDic.contains(type)) return rewardSpritesDic.at(type);
     std::string name;

@@ -82,6 +82,9 @@ class MoneyManager : public Singleton<MoneyManager> {
     // once with its counts summed: random fragments as the pieces drawn, ticket packs
     // as their tickets. Keys of no known kind are skipped.
     RewardDic GetRewardFromDic(const RewardDic& dic, const std::string& from);
+    // Whether GetRewardFromDic grants something for the key: a currency, a random
+    // fragment, a ticket pack, or the fragments of a piece or a role that exists.
+    bool IsRewardKey(const std::string& key) const;
     bool CheckEnoughAdTicket(int32_t count) const { return adTicketCount >= count; }
 
     // Reward-type lookups: the table first, then the fragment forms, then the gold row.
@@ -94,6 +97,10 @@ class MoneyManager : public Singleton<MoneyManager> {
     // any key holding "碎片".
     void InitRewardCell(engine::GameObject* rewardCellNode, const std::string& cellName,
                         int32_t cellCount) const;
+    // Fills a reward cell with the key's background and icon, the count text and the
+    // fragment mark as asked.
+    void FillRewardCell(engine::GameObject* cell, const std::string& key, const std::string& count,
+                        bool showFrag) const;
 
     // The reward pop-up: one cell per entry, growing one after another; the first
     // close press while they grow only hurries them. An empty dictionary shows
@@ -117,8 +124,6 @@ class MoneyManager : public Singleton<MoneyManager> {
     struct RewardPopOpening;
     engine::Routine RewardAppearIe(std::shared_ptr<RewardPopOpening> opening);
     void FindTemplates();
-    void FillRewardCell(engine::GameObject* cell, const std::string& key, const std::string& count,
-                        bool showFrag) const;
 };
 
 }  // namespace game

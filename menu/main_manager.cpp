@@ -107,8 +107,8 @@ void MainManager::Init() {
 void MainManager::InitUi() {
     StartupTrace::Note(this, __func__);
     TopGridManager::Instance()->InitUI();
-    // The invite and newcomer entries of the top-left grid come with their features.
-    engine::Log::Info("InviteManager.InitUI: 尚未实现");
+    InviteManager::Instance()->InitUI();
+    // The newcomer entry of the top-left grid comes with its feature.
     engine::Log::Info("NewcomerManager.InitUI: 尚未实现");
     TopGridManager::Instance()->UpdateLeftGrid();
 }

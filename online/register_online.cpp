@@ -1,6 +1,7 @@
 #include "online/register_online.h"
 
 #include "engine/scene/fields.h"
+#include "online/gift_code_manager.h"
 #include "online/invite_manager.h"
 #include "online/nation_match_manager.h"
 #include "online/net_manager.h"
@@ -21,6 +22,7 @@ void RegisterOnline() {
     Components::Register<RankManager>();
     Components::Register<InviteManager>();
     Components::Register<ShareManager>();
+    Components::Register<GiftCodeManager>();
     Components::Register<NationMatchManager>();
 }
 

@@ -106,6 +106,22 @@ bool Database::Exec(std::string_view sql, std::string& error) {
     return true;
 }
 
+Database::Transaction::Transaction(Database& db) : db_(db) {
+    began_ = db_.Exec("BEGIN IMMEDIATE", error_);
+}
+
+Database::Transaction::~Transaction() {
+    if (!began_ || done_) return;
+    std::string ignored;
+    db_.Exec("ROLLBACK", ignored);
+}
+
+bool Database::Transaction::Commit() {
+    if (!began_ || done_) return false;
+    done_ = db_.Exec("COMMIT", error_);
+    return done_;
+}
+
 int Database::AreaVersion(std::string_view area) {
     Statement s = Prepare("SELECT version FROM migrations WHERE area = ?1");
     s.Bind(1, area);
@@ -120,18 +136,23 @@ bool Database::Migrate(const AreaMigrations& area, std::string& error) {
     }
     for (size_t i = static_cast<size_t>(done); i < area.steps.size(); ++i) {
         // Each step and its bookkeeping land together or not at all.
-        if (!Exec("BEGIN IMMEDIATE", error)) return false;
+        Transaction step(*this);
+        if (!step.began()) {
+            error = step.error();
+            return false;
+        }
         Statement record = Prepare(
             "INSERT INTO migrations (area, version) VALUES (?1, ?2) "
             "ON CONFLICT(area) DO UPDATE SET version = excluded.version");
         record.Bind(1, area.area).Bind(2, static_cast<int64_t>(i + 1));
         if (!Exec(area.steps[i], error) || !record.Run()) {
             if (error.empty()) error = record.error();
-            std::string ignored;
-            Exec("ROLLBACK", ignored);
             return false;
         }
-        if (!Exec("COMMIT", error)) return false;
+        if (!step.Commit()) {
+            error = step.error();
+            return false;
+        }
     }
     return true;
 }

@@ -70,6 +70,26 @@ class Database {
     // The migrations applied to an area (0 for none).
     int AreaVersion(std::string_view area);
 
+    // Statements that land together or not at all, run under the caller's Lock():
+    //   Database::Transaction t(db);  ...  if (!t.Commit()) ...
+    // One that is not committed is rolled back when it ends.
+    class Transaction {
+      public:
+        explicit Transaction(Database& db);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        bool began() const { return began_; }
+        bool Commit();
+        const std::string& error() const { return error_; }
+
+      private:
+        Database& db_;
+        bool began_ = false;
+        bool done_ = false;
+        std::string error_;
+    };
+
   private:
     explicit Database(sqlite3* db) : db_(db) {}
     bool Exec(std::string_view sql, std::string& error);

@@ -3,11 +3,15 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 
 #include "engine/io/clock.h"
 #include "services/announcement_service.h"
 #include "services/archive_service.h"
 #include "services/control_endpoint.h"
+#include "services/ops_gift_codes.h"
+#include "services/ops_messages.h"
 #include "services/tool_service.h"
 
 namespace services {
@@ -47,16 +51,33 @@ void Send(httplib::Response& res, const ServiceReply& reply) {
 engine::Result<std::unique_ptr<GameServices>> GameServices::Start(ServicesOptions options) {
     using R = engine::Result<std::unique_ptr<GameServices>>;
     std::unique_ptr<GameServices> s(new GameServices(std::move(options)));
-    auto db =
-        Database::Open(s->options_.databasePath, {ArchiveMigrations(), AnnouncementMigrations()});
+    auto db = Database::Open(
+        s->options_.databasePath,
+        {ArchiveMigrations(), AnnouncementMigrations(), GiftCodeMigrations(), MessageMigrations()});
     if (!db) return R::Fail(db.error());
     s->db_ = std::move(*db);
+    if (!s->options_.giftCodesPath.empty()) {
+        std::ifstream file(s->options_.giftCodesPath, std::ios::binary);
+        if (!file) return R::Fail("cannot read the gift codes " + s->options_.giftCodesPath);
+        std::stringstream text;
+        text << file.rdbuf();
+        for (const std::string& error : LoadGiftCodes(*s->db_, text.str()))
+            s->loadErrors_.push_back(s->options_.giftCodesPath + ": " + error);
+    }
     AddArchiveRoutes(s->router_, *s->db_);
     GameServices* self = s.get();
     AddToolRoutes(s->router_, *s->db_,
                   {.developerPanel = [self] { return self->options_.developerPanel; },
                    .nowMs = [self] { return self->NowMs(); }});
     AddAnnouncementRoutes(s->router_, *s->db_);
+    AddGiftCodeRoutes(s->router_, *s->db_,
+                      {.token = [self] { return self->options_.operationsToken; },
+                       .nowMs = [self] { return self->NowMs(); },
+                       .nowSeconds = [self] { return self->Now(); }});
+    AddMessageRoutes(s->router_, *s->db_,
+                     {.messageKey = [self] { return self->options_.messageSigningKey; },
+                      .updateKey = [self] { return self->options_.updateSigningKey; },
+                      .nowMs = [self] { return self->NowMs(); }});
 
     s->server_ = std::make_unique<httplib::Server>();
     httplib::Server& server = *s->server_;

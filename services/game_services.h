@@ -1,6 +1,7 @@
 #pragma once
 // The local game services on one HTTP server: the save-archive service, the tool
-// service and the game backend's announcements, over one database. The game starts
+// service, the game backend's announcements, the operations service's gift codes and
+// the subscription-message sink, over one database. The game starts
 // them in-process when a service address is left empty; the game_services program
 // serves them on their own for tests, with the control endpoint.
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/base/result.h"
 #include "services/database.h"
@@ -32,6 +34,13 @@ struct ServicesOptions {
     std::string databasePath = ":memory:";  // created when missing
     bool developerPanel = false;            // account deletion allowed
     bool control = false;                   // the control endpoint under /control/
+    // The operations service's bearer token ("Bearer ..."), its table of gift codes
+    // (a JSON file, read at start; empty for none) and the subscription messages' keys.
+    // With an empty token or key every such request is refused.
+    std::string operationsToken{};
+    std::string giftCodesPath{};
+    std::string messageSigningKey{};
+    std::string updateSigningKey{};
 };
 
 class GameServices {
@@ -54,6 +63,8 @@ class GameServices {
     void SetClock(double seconds, int64_t unixMs);
     // Requests waiting out a delay fault.
     int held() const { return held_.load(); }
+    // What the start-up left out of its tables (malformed gift codes), one line each.
+    const std::vector<std::string>& loadErrors() const { return loadErrors_; }
 
   private:
     explicit GameServices(ServicesOptions options);
@@ -80,6 +91,7 @@ class GameServices {
     int64_t manualMs_ = 0;
     bool stopping_ = false;
     std::atomic<int> held_{0};
+    std::vector<std::string> loadErrors_;
 };
 
 }  // namespace services

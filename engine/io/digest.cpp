@@ -1,5 +1,6 @@
 #include "engine/io/digest.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
@@ -21,6 +22,10 @@ std::string HmacSha256(std::string_view key, std::string_view message) {
     HMAC(EVP_sha256(), keyBytes, static_cast<int>(key.size()),
          reinterpret_cast<const unsigned char*>(message.data()), message.size(), md, &len);
     return std::string(reinterpret_cast<char*>(md), len);
+}
+
+bool SecretEqual(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 std::string HexLower(std::string_view bytes) {

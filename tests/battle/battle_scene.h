@@ -16,10 +16,12 @@
 #include "bag/temp_bag.h"
 #include "battle/battle_manager.h"
 #include "core/ad_manager.h"
+#include "core/time_manager.h"
 #include "core/tip_pop.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/base/time.h"
+#include "engine/io/clock.h"
 #include "engine/motion/tween.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
@@ -50,6 +52,11 @@ struct BattleSceneTest : ::testing::Test {
         game::TipPop::RecordShown(true);
         ASSERT_TRUE(app::Boot("MainScene")) << engine::SceneManager::lastError();
         Frames(2);  // the main scene's start-up
+        // Today's rollover counted as done: the day check's reply comes back at no
+        // fixed frame here, and the reset's draws would shift the battles' own.
+        engine::DateTime today = engine::Clock::UnbiasedNow();
+        game::TimeManager::Instance()->dayOfYear = today.DayOfYear();
+        game::TimeManager::Instance()->yearOfYear = today.Year();
         battle = game::BattleManager::Instance();
         game::AdManager::Instance()->noAd = true;
     }

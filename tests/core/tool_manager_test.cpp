@@ -113,6 +113,10 @@ TEST_F(ToolManagerTest, ReturnQueueRunsEachEntryOnceUnderReEntry) {
 TEST_F(ToolManagerTest, BackgroundSavesAndTheReturnCatchesUpOnceAfterGameTime) {
     auto* saves = game::SaveLocalManager::Instance();
     saves->InitSaveData();
+    // Today rolled over already: the return's day check pushes nothing of its own.
+    engine::DateTime today = engine::Clock::UnbiasedNow();
+    game::TimeManager::Instance()->dayOfYear = today.DayOfYear();
+    game::TimeManager::Instance()->yearOfYear = today.Year();
     int pushes = saves->pushCount();
     engine::Time::SetTimeScale(0);  // a trait offer holds the battle
     engine::Engine::SetPaused(true);

@@ -16,12 +16,10 @@
 #include "bag/temp_bag.h"
 #include "battle/battle_manager.h"
 #include "core/ad_manager.h"
-#include "core/time_manager.h"
 #include "core/tip_pop.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/base/time.h"
-#include "engine/io/clock.h"
 #include "engine/motion/tween.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
@@ -32,6 +30,7 @@
 #include "engine/ui/screen.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
+#include "tests/support/today_rolled_over.h"
 
 namespace battletest {
 
@@ -52,11 +51,7 @@ struct BattleSceneTest : ::testing::Test {
         game::TipPop::RecordShown(true);
         ASSERT_TRUE(app::Boot("MainScene")) << engine::SceneManager::lastError();
         Frames(2);  // the main scene's start-up
-        // Today's rollover counted as done: the day check's reply comes back at no
-        // fixed frame here, and the reset's draws would shift the battles' own.
-        engine::DateTime today = engine::Clock::UnbiasedNow();
-        game::TimeManager::Instance()->dayOfYear = today.DayOfYear();
-        game::TimeManager::Instance()->yearOfYear = today.Year();
+        testsupport::MarkTodayRolledOver();
         battle = game::BattleManager::Instance();
         game::AdManager::Instance()->noAd = true;
     }

@@ -4,6 +4,7 @@
 #include "core/audio_cell.h"
 #include "core/audio_manager.h"
 #include "core/load_manager.h"
+#include "core/logo_manager.h"
 #include "core/ta_manager.h"
 #include "core/time_manager.h"
 #include "core/tip_pop.h"
@@ -24,6 +25,7 @@ void RegisterCore() {
     Components::Register<TAManager>();
     Components::Register<LoadManager>();
     Components::Register<TimeManager>();
+    Components::Register<LogoManager>();
 }
 
 }  // namespace game

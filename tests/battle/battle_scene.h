@@ -30,6 +30,7 @@
 #include "engine/ui/screen.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
+#include "tests/support/today_rolled_over.h"
 
 namespace battletest {
 
@@ -50,6 +51,7 @@ struct BattleSceneTest : ::testing::Test {
         game::TipPop::RecordShown(true);
         ASSERT_TRUE(app::Boot("MainScene")) << engine::SceneManager::lastError();
         Frames(2);  // the main scene's start-up
+        testsupport::MarkTodayRolledOver();
         battle = game::BattleManager::Instance();
         game::AdManager::Instance()->noAd = true;
     }

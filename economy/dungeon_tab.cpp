@@ -4,11 +4,13 @@
 #include "core/audio_manager.h"
 #include "core/startup_trace.h"
 #include "core/time_manager.h"
+#include "core/tip_pop.h"
 #include "core/tool_manager.h"
 #include "core/ui_nodes.h"
 #include "economy/dungeon_manager.h"
 #include "economy/top_grid_manager.h"
 #include "economy/zhangjie_manager.h"
+#include "economy/zhaocha_manager.h"
 #include "engine/base/log.h"
 #include "menu/center_manager.h"
 #include "menu/main_manager.h"
@@ -127,7 +129,21 @@ engine::Routine DungeonManager::MidnightCountdownIe() {
 }
 
 void DungeonManager::UpdateZhaoChaTab() {
-    engine::Log::Warning("DungeonManager.UpdateZhaoChaTab: not built yet");
+    ui::Bind(ui::Under(zhaoChaChallengeTrans, "btn"), [] {
+        AudioManager::Instance()->PlayAudio("按钮点击", false);
+        ZhaoChaManager::Instance()->EnterGame(
+            [] {
+                DungeonManager* self = DungeonManager::Instance();
+                if (self->zhaochaChallengePop) self->zhaochaChallengePop->SetActive(true);
+            },
+            [] { TipPop::Instance()->GenerateTip("全部关卡已完成", 1); });
+    });
+    ui::Bind(ui::Under(zhaochaChallengePop, "returnBtn"), [] {
+        AudioManager::Instance()->PlayAudio("按钮点击", false);
+        DungeonManager* self = DungeonManager::Instance();
+        if (self->zhaochaChallengePop) self->zhaochaChallengePop->SetActive(false);
+        ZhaoChaManager::Instance()->ExitGame();
+    });
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 // Loaders of the economy sheets: currencies, stamina, chapters, the shop, the two
 // challenges and the newcomer event.
+#include <charconv>
+#include <climits>
 #include <utility>
 
 #include "core/board_slot_lists.h"
@@ -275,9 +277,20 @@ bool GameDataManager::InitDungeonData() {
 bool GameDataManager::InitNewComerRewardData() {
     SheetReader s(Book(), "新人闯关礼", loadError_);
     engine::OrderedMap<int32_t, std::string> rewards;
-    s.ReadKeyedRecords(s.Count(), 1,
-                       [&](int32_t chapter, size_t c) { rewards.insert(chapter, s.Text(2, c)); });
+    s.ReadKeyedRecords(s.Count(), 1, [&](int32_t chapter, size_t c) {
+        // One reward a chapter: a reward key and a whole count of at least 1.
+        const std::string reward = s.Text(2, c);
+        const size_t under = reward.find('_');
+        const std::string count = under == std::string::npos ? "" : reward.substr(under + 1);
+        int64_t n = 0;
+        auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), n);
+        if (s.ok() && (under == 0 || count.empty() || ec != std::errc() ||
+                       end != count.data() + count.size() || n < 1 || n > INT32_MAX))
+            s.Fail(2, c, "a reward is a name, \"_\" and a whole count of at least 1");
+        rewards.insert(chapter, reward);
+    });
     const int32_t days = s.Int(3, 1);
+    if (s.ok() && days < 0) s.Fail(3, 1, "the event cannot last fewer than 0 days");
     if (!s.ok()) return false;
     NewcomerManager::Instance()->InitData(std::move(rewards), days);
     return true;

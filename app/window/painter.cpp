@@ -50,8 +50,8 @@ void Painter::DrawPicture(const uint8_t* rgba, int w, int h, float x, float y, f
                           float boxH, uint8_t alpha) {
     if (!rgba || w <= 0 || h <= 0 || boxW <= 0 || boxH <= 0 || alpha == 0) return;
     // The surface only wraps the pixels for the blit; they are not written.
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t*>(rgba), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), w, h, 32,
+                                                              w * 4, SDL_PIXELFORMAT_RGBA32);
     if (!picture) return;
     SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
     SDL_SetSurfaceAlphaMod(picture, alpha);

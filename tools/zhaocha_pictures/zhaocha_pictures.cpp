@@ -48,9 +48,13 @@ struct Stream {
         state = state * 6364136223846793005ull + 1442695040888963407ull;
         return static_cast<uint32_t>(state >> 33);
     }
-    int Range(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<uint32_t>(hi - lo)); }
-    Rgb Colour() { return {static_cast<uint8_t>(Range(30, 230)), static_cast<uint8_t>(Range(30, 230)),
-                           static_cast<uint8_t>(Range(30, 230))}; }
+    int Range(int lo, int hi) {
+        return lo + static_cast<int>(Next() % static_cast<uint32_t>(hi - lo));
+    }
+    Rgb Colour() {
+        return {static_cast<uint8_t>(Range(30, 230)), static_cast<uint8_t>(Range(30, 230)),
+                static_cast<uint8_t>(Range(30, 230))};
+    }
 };
 
 void Disc(Picture& pic, int cx, int cy, int r, Rgb c) {

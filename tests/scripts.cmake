@@ -17,6 +17,7 @@ foreach(name
     shop_workbook
     nation_workbook
     nation_loss_workbook
+    modes_workbook
 )
   set(edits ${CMAKE_CURRENT_SOURCE_DIR}/data/${name}/edits.txt)
   set(sheets ${test_built_data}/${name}/sheets/GameData_fuli)

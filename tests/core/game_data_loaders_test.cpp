@@ -418,6 +418,37 @@ TEST_F(GameDataLoaders, ABoardSlotListOffTheBoardStopsTheStartUp) {
     EXPECT_TRUE(LoadWithCell(shipped, "每日挑战", 44, 2, "1_1_2")) << LoadErrorLine();
 }
 
+// The challenges' cells the screens and the battle divide by, index with or look up,
+// and the newcomer event's rewards and days.
+TEST_F(GameDataLoaders, ABadChallengeOrNewcomerCellStopsTheStartUpAtItsCell) {
+    const BadCell cases[] = {
+        {"每日挑战", 4, 4, "100", "the fourth box must need more points than the first"},
+        {"每日挑战", 15, 1, "0_7", "needs at least one bonus and one handicap entry"},
+        {"每日挑战", 15, 1, "8_0", "needs at least one bonus and one handicap entry"},
+        {"每日挑战", 17, 2, "15", "a modifier id must be 1 to 14"},
+        {"每日挑战", 19, 1, "0", "a modifier id must be 1 to 14"},
+        {"每日挑战", 20, 7, "0.3", "the modifier needs 2 values"},
+        {"每日挑战", 23, 3, "0_5", "map numbers must be 1 or more"},
+        {"一站到底", 1, 1, "0", "needs at least one map"},
+        {"一站到底", 3, 2, "2_0", "map numbers must be 1 or more"},
+        {"一站到底", 12, 1, "0", "the run must last at least one second"},
+        {"新人闯关礼", 2, 3, "免广告券",
+         "a reward is a name, \"_\" and a whole count of at least 1"},
+        {"新人闯关礼", 2, 3, "免广告券_0",
+         "a reward is a name, \"_\" and a whole count of at least 1"},
+        {"新人闯关礼", 2, 3, "免广告券_1.5",
+         "a reward is a name, \"_\" and a whole count of at least 1"},
+        {"新人闯关礼", 2, 3, "_3", "a reward is a name, \"_\" and a whole count of at least 1"},
+        {"新人闯关礼", 3, 1, "-1", "the event cannot last fewer than 0 days"},
+    };
+    const Book shipped = Book::Shipped("GameData_fuli");
+    for (const BadCell& c : cases) ExpectLoadFailsAt(shipped, c);
+    // A modifier the description sheet lacks is the error at its entry.
+    EXPECT_FALSE(LoadWithCell(shipped, "每日挑战词条", 1, 3, "15"));
+    EXPECT_NE(LoadErrorLine().find("sheet \"每日挑战\" row 17 column 3"), std::string::npos)
+        << LoadErrorLine();
+}
+
 // An equipment trait's group in sheet "装备" holds at least the numbers its effect
 // reads, in the base traits, the trait slots and the second forms alike.
 TEST_F(GameDataLoaders, ATraitGroupShorterThanItsEffectStopsTheStartUp) {

@@ -20,6 +20,7 @@
 #include "services/game_services.h"
 #include "services/ops_gift_codes.h"
 #include "tests/economy/economy_scene.h"
+#include "tests/support/today_rolled_over.h"
 
 using game::GiftCodeManager;
 using game::HttpOperate;
@@ -46,12 +47,16 @@ struct GiftCodeTest : economytest::EconomySceneTest {
         ASSERT_TRUE(services->loadErrors().empty()) << services->loadErrors().front();
         engine::Settings::Set("operations_service_url", services->base() + "/");
         engine::Settings::Set("save_service_url", services->base());
+        // The day check at start-up asks the local services for the time too.
+        engine::Settings::Set("tool_service_url", services->base());
         engine::Settings::Set("operations_token", kToken);
         engine::Settings::Set("app_version", "1.0.0");
         Adapter()->clientId = "app";
         LogIn("player-1");
         game::SaveLocalManager::Instance()->InitSaveData();
         money->Init();
+        // Today's rollover would push the save too and shift the push counts.
+        testsupport::MarkTodayRolledOver();
     }
     void TearDown() override {
         engine::Http::Reset();

@@ -53,6 +53,7 @@ Totals BotBattle(uint64_t seed) {
     engine::Screen::SetSize(1080, 2333);
     app::PrepareHeadless();
     engine::Random::Seed(seed);
+    app::UsePlayerPastTutorial();
     EXPECT_TRUE(app::Boot("MainScene"));
     for (int i = 0; i < 2; ++i) engine::Engine::RunFrame(1.0 / 60);
     testsupport::MarkTodayRolledOver();

@@ -40,6 +40,7 @@ using engine::Vec3;
 
 struct BattleSceneTest : ::testing::Test {
     game::BattleManager* battle = nullptr;
+    bool freshRecord = false;  // set before SetUp
 
     void SetUp() override {
         app::Shutdown();
@@ -49,6 +50,9 @@ struct BattleSceneTest : ::testing::Test {
         engine::Random::Seed(7);
         game::TipPop::ClearShown();
         game::TipPop::RecordShown(true);
+        // A player past the tutorial battle and the loadout guide, so the first screen
+        // is the menu; a fresh record instead starts the tutorial battle.
+        if (!freshRecord) app::UsePlayerPastTutorial();
         ASSERT_TRUE(app::Boot("MainScene")) << engine::SceneManager::lastError();
         Frames(2);  // the main scene's start-up
         testsupport::MarkTodayRolledOver();

@@ -11,6 +11,9 @@ namespace engine {
 // "1000000000000000000000". Negative zero gives "0"; NaN and infinities give
 // "NaN", "Infinity" and "-Infinity".
 std::string ShortestDecimal(double value);
+// The same for a single-precision number: the shortest text that reads back as that
+// float (0.2f gives "0.2", not the double's "0.20000000298023224").
+std::string ShortestFloatDecimal(float value);
 
 // Whether `text` is already what ShortestDecimal gives for the number it reads as,
 // told without formatting; when it is, `value` is that number, as std::from_chars

@@ -349,6 +349,23 @@ TEST_F(GameDataLoaders, ABadShopWeightStopsTheStartUp) {
     for (const BadCell& c : cases) ExpectLoadFailsAt(shipped, c);
 }
 
+// The national match needs a map, and its wheel six distinct candidates whose values
+// match their types and shown position.
+TEST_F(GameDataLoaders, ABadNationalMapOrWheelCellStopsTheStartUpAtItsCell) {
+    const BadCell cases[] = {
+        {"全国大赛", 0, 1, "0", "needs at least one map"},
+        {"全国大赛", 69, 1, "1", "needs 6 wheel candidates in all"},
+        {"全国大赛", 73, 1, "10+6", "needs one weight per tier"},
+        {"全国大赛", 73, 2, "10+-1+2", "needs weights of 0 or more"},
+        {"全国大赛", 74, 1, "0.2+0.2+0.6", "repeats the wheel candidate \"攻击格子+0.2+2\""},
+        {"全国大赛", 75, 1, "2_2", "needs one type per value of each tier"},
+        {"全国大赛", 76, 1, "2", "needs a shown position inside each tier"},
+        {"全国大赛", 76, 3, "0", "needs a shown position inside each tier"},
+    };
+    const Book shipped = Book::Shipped("GameData_fuli");
+    for (const BadCell& c : cases) ExpectLoadFailsAt(shipped, c);
+}
+
 // The chapters, the battle levels and the settlement rows: a value that divides, keys
 // the box claims or counts uses must make sense, or the start-up stops at its cell.
 TEST_F(GameDataLoaders, ABadChapterLevelOrRewardCellStopsTheStartUpAtItsCell) {

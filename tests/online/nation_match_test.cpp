@@ -259,3 +259,19 @@ TEST_F(NationMatchTest, TheGemsOfTheExamples) {
     nation->endKillCount = 15;
     EXPECT_EQ(nation->GetSettleGemCount(51, true), 80.f + 30.f);
 }
+
+TEST_F(NationMatchTest, TheGemCounterWritesTheRunsGemsWithoutTrailingZeros) {
+    engine::GameObject* count = Node("BattleUI/top/return/dmgState/grid/gemBg/bg/count");
+    auto* label = count->AddComponent<engine::Text>();
+    nation->nationGemText = count;
+    nation->waveRewardDic = {{5, 10}};
+    nation->enemyGemCount = 0.5f;
+    nation->endKillCount = 3;
+    nation->UpdateGemText(5, true);
+    EXPECT_EQ(label->text(), "11.5");
+    nation->endKillCount = 0;
+    nation->UpdateGemText(5, true);
+    EXPECT_EQ(label->text(), "10");
+    nation->UpdateGemText(5, false);  // no national battle runs
+    EXPECT_EQ(label->text(), "0");
+}

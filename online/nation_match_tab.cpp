@@ -215,7 +215,7 @@ void NationMatchManager::ReadSavedState() {
                              " 不在表中，改用今日地图");
         curNationMapIndex = GetTodayMapIndex();
     }
-    if (RoleManager::Instance()->GetRoleIndex(curNationRole) < 0) {
+    if (!RoleManager::Instance()->roleIndexDic.contains(curNationRole)) {
         engine::Log::Warning("存档中的全国大赛角色 \"" + curNationRole +
                              "\" 不在角色表中，改用今日角色");
         curNationRole = GetTodayRole();

@@ -275,3 +275,22 @@ TEST_F(NationMatchTest, TheGemCounterWritesTheRunsGemsWithoutTrailingZeros) {
     nation->UpdateGemText(5, false);  // no national battle runs
     EXPECT_EQ(label->text(), "0");
 }
+
+TEST_F(NationMatchTest, ASavedMapOrRoleTheTablesLackGivesWayToTheDays) {
+    RoleManager::Instance()->roleNameList = {"r0", "r1", "r2"};
+    ASSERT_TRUE(RoleManager::Instance()->BuildLookups());
+    nation->nationMapBattleIndex = {1, 3, 5};
+    nation->curNationMapIndex = 7;
+    nation->curNationRole = "无名";
+    nation->Init();
+    EXPECT_EQ(nation->curNationMapIndex, 1);  // day 7
+    EXPECT_EQ(nation->curNationRole, "r1");
+    EXPECT_TRUE(Logged(engine::LogLevel::Warning, "存档中的全国大赛地图 7 不在表中"));
+    EXPECT_TRUE(Logged(engine::LogLevel::Warning, "存档中的全国大赛角色 \"无名\" 不在角色表中"));
+    // Values the tables hold stay.
+    nation->curNationMapIndex = 2;
+    nation->curNationRole = "r0";
+    nation->Init();
+    EXPECT_EQ(nation->curNationMapIndex, 2);
+    EXPECT_EQ(nation->curNationRole, "r0");
+}

@@ -109,3 +109,45 @@ TEST_F(NationWheel, SavedTagsReturnOnTheirSlotsWithTheTablesTypes) {
     EXPECT_EQ(Tags().size(), 2u);
     EXPECT_TRUE(Logged("存档中的格子增益无效，已跳过: 99"));
 }
+
+namespace {
+
+void PressWheel(const char* path) {
+    engine::Find(std::string("Canvas/BattleUI/Pop/turnTablePop/content/") + path)
+        ->GetComponent<engine::Button>()
+        ->onClick.Invoke();
+}
+
+}  // namespace
+
+TEST_F(NationWheel, OnlyThePrizesOfFinishedSpinsAreWon) {
+    // Six silver prizes of 1 to 6, so the purse tells which were applied.
+    nation->buffNameList = {"获得银币"};
+    nation->buffContentList = {"获得[1]银币"};
+    nation->buffWeightList = {{1, 1, 1, 1, 1, 1}};
+    nation->buffParamList = {{{1}, {2}, {3}, {4}, {5}, {6}}};
+    nation->buffParamTypeList = {{1}};
+    nation->turnShowParamIndexList = {1};
+    nation->turnShowParamSymbolList = {3};
+    ASSERT_TRUE(nation->BuildLookups());
+    auto* shop = game::BattleEquipShop::Instance();
+    shop->goldCount = 0;
+    // Ended at once: nothing.
+    nation->OpenTurnTable();
+    Seconds(0.5);
+    PressWheel("btnGrid/endBtn");
+    EXPECT_FALSE(nation->turnPop->activeSelf());
+    Seconds(2);
+    EXPECT_EQ(shop->goldCount, 0.f);
+    // One spin, then the end: the first prize only.
+    nation->OpenTurnTable();
+    const std::string first = nation->turnTable.targetList[0];
+    Seconds(0.5);
+    PressWheel("btnGrid/turnBtn");
+    Seconds(3);
+    EXPECT_EQ(nation->turnTable.remainCount, 2);
+    PressWheel("btnGrid/endBtn");
+    Seconds(2);
+    EXPECT_EQ(shop->goldCount,
+              static_cast<float>(game::nationbuff::ParseCandidate(first)->values[0]));
+}

@@ -87,11 +87,13 @@ std::vector<std::unique_ptr<char[]>> ShuffleTheHeap(int salt) {
     return kept;
 }
 
-// The same seed gives the same battle whatever the heap looked like before it: the bot
-// must not tell the shop's goods apart by where they were allocated.
-TEST(Autoplay, ASeededBattleAddsUpTheSameWhereverItsObjectsLand) {
+// The bot plays each seeded battle to its settlement (a press under a fade or on a
+// sliding neighbour would lose pieces and leave a fight that never ends), and the same
+// seed gives the same battle whatever the heap looked like before it: the bot must not
+// tell the shop's goods apart by where they were allocated.
+TEST(Autoplay, ASeededBattleSettlesAndAddsUpTheSameWhereverItsObjectsLand) {
     engine::Log::SetEcho(false);
-    for (uint64_t seed : {1u, 2u}) {
+    for (uint64_t seed : {1u, 2u, 3u}) {
         const Totals first = BotBattle(seed);
         ASSERT_TRUE(first.settled) << "seed " << seed;
         for (int salt : {1, 2}) {

@@ -579,6 +579,22 @@ TEST_F(GameDataLoaders, AStaminaPeriodOfZeroOrLessStopsTheStartUp) {
     }
 }
 
+// The invite tiers are a rising ladder of positive thresholds: the tier view walks them
+// in order and divides by them.
+TEST_F(GameDataLoaders, AnInviteThresholdThatIsNotPositiveAndRisingStopsTheStartUpAtItsCell) {
+    const BadCell cases[] = {
+        {"邀请奖励", 1, 1, "0", "is no positive number of friends"},
+        {"邀请奖励", 1, 1, "-3", "is no positive number of friends"},
+        {"邀请奖励", 1, 3, "2", "is not above the threshold of column 2"},
+        {"邀请奖励", 1, 4, "4", "is not above the threshold of column 3"},
+    };
+    const Book shipped = Book::Shipped("GameData_fuli");
+    for (const BadCell& c : cases) {
+        ExpectLoadFailsAt(shipped, c);
+        EXPECT_TRUE(InviteManager::Instance()->rewardData.empty()) << c.text;
+    }
+}
+
 // Every single-value cell is given a value of its own, so a value handed to its
 // receiver in the wrong argument shows in the wrong field.
 TEST_F(GameDataLoaders, EverySingleValueCellLandsInItsField) {

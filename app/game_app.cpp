@@ -36,7 +36,7 @@
 namespace app {
 namespace {
 
-const char* kFirstScene = "Scenes_Launcher";
+const char* kFirstScene = "Scenes_LoadScene";
 
 void RegisterAll() {
     static bool done = false;

@@ -5,11 +5,17 @@
 // its bar's top-up, its fade), run as frames here, so the figure is the work.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <thread>
+
 #include "app/game_app.h"
 #include "engine/base/log.h"
+#include "engine/io/http.h"
+#include "engine/io/settings.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/screen.h"
+#include "platform/local_service_keys.h"
 
 namespace {
 
@@ -28,6 +34,7 @@ void BM_LauncherToMainMenu(benchmark::State& state) {
         app::Shutdown();
         engine::Screen::SetSize(1080, 2333);
         app::PrepareHeadless();
+        engine::Settings::Set(game::local_services::kLoginSetting, "stored");
         state.ResumeTiming();
         if (!app::Boot("")) {
             state.SkipWithError("the launcher did not boot");
@@ -37,6 +44,9 @@ void BM_LauncherToMainMenu(benchmark::State& state) {
         while (!MenuShown() && frames < kMaxFrames) {
             engine::Engine::RunFrame(1.0 / 60);
             ++frames;
+            // As the driver does: each reply on its way before the next frame.
+            while (engine::Http::Unanswered() > 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
         }
         if (!MenuShown()) {
             state.SkipWithError("the main menu never showed");

@@ -61,7 +61,10 @@ void StartEmbeddedServices() {
         .giftCodesPath =
             giftCodes.empty() ? engine::SourceAssets() + "/" + kExampleGiftCodes : giftCodes,
         .messageSigningKey = engine::Settings::String("message_signing_key"),
-        .updateSigningKey = engine::Settings::String("update_signing_key")};
+        .updateSigningKey = engine::Settings::String("update_signing_key"),
+        // The delivery folders the build made, or the folder a setting names.
+        .cdnFolder =
+            engine::Settings::String("content_delivery_folder", engine::BuiltAssets() + "/cdn")};
     auto started = services::GameServices::Start(options);
     if (!started) {
         engine::Log::Error("the local services did not start: " + started.error());

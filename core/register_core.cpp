@@ -3,6 +3,9 @@
 #include "core/ad_manager.h"
 #include "core/audio_cell.h"
 #include "core/audio_manager.h"
+#include "core/game_start_manager.h"
+#include "core/load_assets.h"
+#include "core/load_dll.h"
 #include "core/load_manager.h"
 #include "core/logo_manager.h"
 #include "core/ta_manager.h"
@@ -26,6 +29,9 @@ void RegisterCore() {
     Components::Register<LoadManager>();
     Components::Register<TimeManager>();
     Components::Register<LogoManager>();
+    Components::Register<LoadAssets>();
+    Components::Register<LoadDll>();
+    Components::Register<GameStartManager>();
 }
 
 }  // namespace game

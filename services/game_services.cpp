@@ -9,6 +9,7 @@
 #include "engine/io/clock.h"
 #include "services/announcement_service.h"
 #include "services/archive_service.h"
+#include "services/cdn_service.h"
 #include "services/control_endpoint.h"
 #include "services/ops_gift_codes.h"
 #include "services/ops_messages.h"
@@ -78,6 +79,7 @@ engine::Result<std::unique_ptr<GameServices>> GameServices::Start(ServicesOption
                      {.messageKey = [self] { return self->options_.messageSigningKey; },
                       .updateKey = [self] { return self->options_.updateSigningKey; },
                       .nowMs = [self] { return self->NowMs(); }});
+    if (!s->options_.cdnFolder.empty()) AddCdnRoutes(s->router_, s->options_.cdnFolder);
 
     s->server_ = std::make_unique<httplib::Server>();
     httplib::Server& server = *s->server_;

@@ -41,6 +41,7 @@ struct ServicesOptions {
     std::string giftCodesPath{};
     std::string messageSigningKey{};
     std::string updateSigningKey{};
+    std::string cdnFolder{};  // served under /cdn/ (empty: not served)
 };
 
 class GameServices {

@@ -108,6 +108,9 @@ State& Loaded() {
     st.values.clear();
     st.secrets.clear();
     int base = ReadFile(st, st.baseFile, true);
+    // What the build made (the content packages' update key) comes next.
+    if (st.baseFile == SourceAssets() + "/settings.json")
+        base += ReadFile(st, BuiltAssets() + "/settings.json", false);
     std::string user = st.userFile.value_or(DefaultUserFile());
     int fromUser = user.empty() ? 0 : ReadFile(st, user, false);
     int fromEnv = ReadEnvironment(st);

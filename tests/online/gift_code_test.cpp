@@ -53,6 +53,12 @@ struct GiftCodeTest : economytest::EconomySceneTest {
         engine::Settings::Set("app_version", "1.0.0");
         Adapter()->clientId = "app";
         LogIn("player-1");
+        // A record of today's rollover: the main scene's start-up copies the record in
+        // again, and a fresh one would roll the day over and push.
+        game::Save record;
+        record.dayOfYear = engine::Clock::UnbiasedNow().DayOfYear();
+        record.yearOfYear = engine::Clock::UnbiasedNow().Year();
+        game::SaveLocalManager::Instance()->SetSave(record);
         game::SaveLocalManager::Instance()->InitSaveData();
         money->Init();
         // Today's rollover would push the save too and shift the push counts.

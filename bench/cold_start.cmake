@@ -1,0 +1,2 @@
+game_bench(cold_start DEPS app_driver app_shell)
+add_dependencies(bench_cold_start workbooks content_packages)

@@ -1,0 +1,96 @@
+#include "core/game_start_manager.h"
+
+#include "core/global_setting.h"
+#include "core/load_assets.h"
+#include "engine/base/log.h"
+#include "engine/io/clock.h"
+#include "engine/io/content_package.h"
+#include "engine/scene/scene.h"
+
+namespace game {
+namespace {
+
+// The runtime's answer to a metadata file: 0 when it describes this executable's
+// ABI, 1 when it describes another.
+int SupplementMetadata(const std::string& bytes) {
+    std::string first = bytes.substr(0, bytes.find('\n'));
+    return first == HotUpdateAbi() ? 0 : 1;
+}
+
+}  // namespace
+
+void GameStartManager::Start() {
+    // It outlives the launcher scene to see the loading scene in.
+    engine::DontDestroyOnLoad(gameObject());
+}
+
+void GameStartManager::EnterGame() {
+    StartRoutine(EnterGameIe(), "EnterGame");
+}
+
+engine::Routine GameStartManager::EnterGameIe() {
+    resPkgName = "DefaultPackage";
+    dllPkgName = "dllPackage";
+    engine::ContentPackage* code = engine::ContentPackages::Find(dllPkgName);
+    if (LoadAssets::Instance()->mode == 0) {
+        // Editor simulation: the game linked into the executable.
+        hotUpdateAss = true;
+    } else {
+        engine::Log::Info("开始补充元数据");
+        for (const std::string& name : GlobalSetting::aotConfig().AOTMetaAssemblies) {
+            engine::Log::Info("aotMeta:" + name);
+            auto bytes = code ? code->LoadRawFile("dll_" + name)
+                              : engine::Result<std::string>::Fail("no code package");
+            if (!bytes) {
+                // An unreadable file stops the start here, as a runtime error would.
+                engine::Log::Error("dll_" + name + ": " + bytes.error());
+                co_return;
+            }
+            engine::Log::Info("LoadMetadataForAOTAssembly:" + name +
+                              ". ret:" + std::to_string(SupplementMetadata(*bytes)));
+        }
+        engine::Log::Info("开始补充元数据完成");
+        engine::Log::Info("开始加载热更dll");
+        auto module = code ? code->LoadRawFile("dll_HotUpdate.dll")
+                           : engine::Result<std::string>::Fail("no code package");
+        if (!module) {
+            engine::Log::Error("dll_HotUpdate.dll: " + module.error());
+            co_return;
+        }
+        if (SupplementMetadata(*module) != 0) {
+            engine::Log::Error("dll_HotUpdate.dll is built for another executable");
+            co_return;
+        }
+        // The checked bytes stand for the module; the game that runs is the one linked
+        // into the executable.
+        engine::Log::Warning(
+            "GameStartManager: loading the code module as a shared library is not built yet");
+        hotUpdateAss = true;
+        engine::Log::Info("加载热更dll完成");
+    }
+    engine::Clock::UnbiasedNow();
+    co_await GameStart();
+}
+
+engine::Routine GameStartManager::GameStart() {
+    engine::Log::Info("进入游戏成功");
+    engine::ContentPackage* assets = engine::ContentPackages::Find(resPkgName);
+    auto scene = assets ? assets->LoadRawFile("Scenes_LoadScene.json")
+                        : engine::Result<std::string>::Fail("no asset package");
+    if (!scene) {
+        engine::Log::Error("Scenes_LoadScene: " + scene.error());
+        co_return;
+    }
+    auto load = engine::SceneManager::LoadSceneAsync("Scenes_LoadScene");
+    while (!load->isDone) co_await engine::NextFrame{};
+    if (load->failed) co_return;
+    engine::Log::Info("Scene name is " + (load->scene ? load->scene->name : load->name));
+}
+
+void GameStartManager::LoadFail() {
+    if (inFail) return;
+    inFail = true;
+    engine::Log::Info("进入游戏失败");
+}
+
+}  // namespace game

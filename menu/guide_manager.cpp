@@ -99,6 +99,10 @@ void GuideManager::SilverRefreshGuide() {
     engine::Log::Warning("GuideManager.SilverRefreshGuide: not built yet");
 }
 
+void GuideManager::UseEquipGuide() {
+    engine::Log::Warning("GuideManager.UseEquipGuide: not built yet");
+}
+
 void GuideManager::UpgradeEquipGuide() {
     if (guideStep != 6 || smallStep != 1) return;
     engine::Log::Warning("GuideManager.UpgradeEquipGuide: not built yet");

@@ -43,6 +43,8 @@ class GuideManager : public Singleton<GuideManager> {
     void EquipInfoPopClosed();
     void SilverRefreshGuide();
     void UpgradeEquipGuide();
+    // The loadout guide: the equipment tab highlighted for a first piece to carry.
+    void UseEquipGuide();
 };
 
 }  // namespace game

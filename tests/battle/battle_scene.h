@@ -16,7 +16,6 @@
 #include "bag/temp_bag.h"
 #include "battle/battle_manager.h"
 #include "core/ad_manager.h"
-#include "core/save_local_manager.h"
 #include "core/tip_pop.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
@@ -53,12 +52,7 @@ struct BattleSceneTest : ::testing::Test {
         game::TipPop::RecordShown(true);
         // A player past the tutorial battle and the loadout guide, so the first screen
         // is the menu; a fresh record instead starts the tutorial battle.
-        if (!freshRecord) {
-            game::Save record;
-            record.guideStep = 7;
-            record.useEquipGuideFinish = true;
-            game::SaveLocalManager::Instance()->SetSave(std::move(record));
-        }
+        if (!freshRecord) app::UsePlayerPastTutorial();
         ASSERT_TRUE(app::Boot("MainScene")) << engine::SceneManager::lastError();
         Frames(2);  // the main scene's start-up
         testsupport::MarkTodayRolledOver();

@@ -94,7 +94,7 @@ void BattleManager::InitBaseEquip() {
         const records::PieceRecord& piece = resume_.pieces[i];
         std::vector<BagCube*> cells = FreeCellsFor(piece);
         if (cells.empty())
-            WarnSavedEntry("saveData_equip", i, resume_.pieceTexts[i],
+            WarnSavedEntry("saveData_equip", resume_.piecePositions[i], resume_.pieceTexts[i],
                            "不在重建的背包格子上，放回待放区");
         PlacePiece(piece, cells);
     }
@@ -114,8 +114,12 @@ void BattleManager::ResumeBattle() {
         exp->curGetAllCount = resume_.spGetAllCount;
         exp->UpdateExpUi();
     }
-    // 3.
-    if (inNationBattle) NationMatchManager::Instance()->OfflineReviveBuff();
+    // 3. The match's buffs come back from the entries that read.
+    if (inNationBattle) {
+        NationMatchManager* nation = NationMatchManager::Instance();
+        nation->bagBuffDic.Reset(resume_.bagBuffs);
+        nation->OfflineReviveBuff();
+    }
     // 4. The gold challenge grants its traits at the start instead.
     if (exp && !inGoldBattle)
         for (const records::TraitRecord& trait : resume_.spSelect) {

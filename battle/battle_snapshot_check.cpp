@@ -66,6 +66,7 @@ CheckedSnapshot CheckSnapshot(const BattleSnapshot& saved,
         }
         out.pieces.push_back(std::move(*piece));
         out.pieceTexts.push_back(equips[i]);
+        out.piecePositions.push_back(i);
     }
 
     out.level = AtLeast(saved.saveData_Level, 1, "saveData_Level");

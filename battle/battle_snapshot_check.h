@@ -17,9 +17,10 @@ namespace game {
 struct CheckedSnapshot {
     float goldCount = 0;
     std::vector<int32_t> bag;  // board slots, each once, in the saved order
-    // The pieces whose kind and level the battle has, with their saved texts.
+    // The pieces whose kind and level the battle has, with their saved texts and places.
     std::vector<records::PieceRecord> pieces;
     std::vector<std::string> pieceTexts;
+    std::vector<size_t> piecePositions;
     int32_t level = 1;
     float exp = 0;
     int32_t spRefreshCount = 0;

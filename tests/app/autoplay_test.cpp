@@ -14,7 +14,6 @@
 #include "engine/base/random.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/screen.h"
-#include "menu/guide_manager.h"
 #include "tests/support/today_rolled_over.h"
 
 namespace {
@@ -57,7 +56,6 @@ Totals BotBattle(uint64_t seed) {
     EXPECT_TRUE(app::Boot("MainScene"));
     for (int i = 0; i < 2; ++i) engine::Engine::RunFrame(1.0 / 60);
     testsupport::MarkTodayRolledOver();
-    game::GuideManager::Instance()->guideStep = 7;
     const driver::BotBattle played = driver::PlayChapterBattle(kMaxFrames);
     Totals t;
     game::BattleManager* battle = game::BattleManager::Instance();

@@ -109,6 +109,7 @@ TEST(BattleSnapshotCheck, EachBadEntryIsLeftOutWithAWarningAndTheRecordKeepsItsT
     EXPECT_EQ(c.bag, (std::vector<int32_t>{11, 12, 16}));
     ASSERT_EQ(c.pieces.size(), 2u);  // the last one's slot is the rebuild's to judge
     EXPECT_EQ(c.pieceTexts, (std::vector<std::string>{"3_2_11-16", "0_1_99"}));
+    EXPECT_EQ(c.piecePositions, (std::vector<size_t>{0, 5}));
     EXPECT_EQ(c.level, 1);
     EXPECT_EQ(c.exp, 0);
     EXPECT_EQ(c.spRefreshCount, 0);

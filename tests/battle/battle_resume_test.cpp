@@ -3,6 +3,7 @@
 // the original stood there, and a reseeded paid refresh gives both the same goods.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -57,6 +58,7 @@ struct Standing {
 };
 
 void PrintTo(const Standing& s, std::ostream* os) {
+    os->precision(9);
     *os << "wave " << s.wave << ", silver " << s.silver << ", level " << s.level << " exp " << s.exp
         << ", health " << s.health << "; pieces";
     for (const auto& p : s.pieces) *os << " " << p;
@@ -96,7 +98,8 @@ Standing SnapshotOf(std::vector<std::string> pieces, float silver) {
                            std::to_string(exp->waveSelectType[i]));
     s.spPool = exp->waveSpWeightPool;
     for (const auto& [name, value] : exp->waveBuffDic) s.buffs.emplace_back(name, value);
-    s.health = hero->waveHealth;
+    // The record keeps floats to 7 significant digits: the rebuilt health is that text's.
+    s.health = std::round(hero->waveHealth * 1000) / 1000;
     s.fuhuo = hero->hasFuhuo;
     s.couldDoubleSpeed = battle->couldDoubleSpeed;
     s.tempGameSpeed = battle->tempGameSpeed;

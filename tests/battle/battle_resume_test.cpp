@@ -3,6 +3,8 @@
 // the original stood there, and a reseeded paid refresh gives both the same goods.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -33,6 +35,16 @@ constexpr uint64_t kRefreshSeed = 99;
 constexpr int kWave = 3;
 constexpr int64_t kMaxFrames = 60L * 60 * 20;
 
+// The hero's health, equal within a float's rounding: the rebuild reaches it through
+// other float steps than the battle did (its maximum taken afresh, the saved value held
+// to it), so the last bit may differ.
+struct Health {
+    float value = 0;
+    bool operator==(const Health& o) const {
+        return std::fabs(value - o.value) <= 1e-5f * std::max(1.f, std::fabs(value));
+    }
+};
+
 // What a battle at a wave's preparation is: the pieces and goods, the silver, the
 // battle level and traits, the hero, the speed, and what the statistics counted.
 struct Standing {
@@ -45,7 +57,7 @@ struct Standing {
     std::vector<std::string> traits;
     std::vector<float> spPool;
     std::vector<std::pair<std::string, float>> buffs;
-    float health = 0;
+    Health health;
     bool fuhuo = false;
     bool couldDoubleSpeed = false;
     float tempGameSpeed = 0;
@@ -57,8 +69,9 @@ struct Standing {
 };
 
 void PrintTo(const Standing& s, std::ostream* os) {
+    os->precision(9);  // a float that lost a digit on its way through the record shows
     *os << "wave " << s.wave << ", silver " << s.silver << ", level " << s.level << " exp " << s.exp
-        << ", health " << s.health << "; pieces";
+        << ", health " << s.health.value << "; pieces";
     for (const auto& p : s.pieces) *os << " " << p;
     *os << "; goods";
     for (const auto& g : s.goods) *os << " " << g;
@@ -96,7 +109,7 @@ Standing SnapshotOf(std::vector<std::string> pieces, float silver) {
                            std::to_string(exp->waveSelectType[i]));
     s.spPool = exp->waveSpWeightPool;
     for (const auto& [name, value] : exp->waveBuffDic) s.buffs.emplace_back(name, value);
-    s.health = hero->waveHealth;
+    s.health.value = hero->waveHealth;
     s.fuhuo = hero->hasFuhuo;
     s.couldDoubleSpeed = battle->couldDoubleSpeed;
     s.tempGameSpeed = battle->tempGameSpeed;

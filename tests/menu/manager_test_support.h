@@ -57,20 +57,6 @@ struct ManagerTest : ::testing::Test {
         }
         return at;
     }
-    // Builds the objects of a scene text, whose includes are the shipped prefabs, into
-    // the active scene.
-    static ::testing::AssertionResult BuildShipped(const char* sceneText, const char* name) {
-        const std::string oldFolder = engine::SceneManager::SceneFolder();
-        engine::SceneManager::SetSceneFolder(GAME_SOURCE_ASSETS "/scenes");
-        std::vector<engine::GameObject*> roots;
-        nlohmann::json sections;
-        std::string error;
-        bool built = engine::SceneLoader::BuildText(sceneText, name, roots, sections, error);
-        engine::SceneManager::SetSceneFolder(oldFolder);
-        if (!built) return ::testing::AssertionFailure() << error;
-        for (auto* r : roots) engine::SceneManager::AddRoot(engine::SceneManager::ActiveScene(), r);
-        return ::testing::AssertionSuccess();
-    }
     static bool Logged(engine::LogLevel level, std::string_view text) {
         for (const auto& line : engine::Log::Lines())
             if (line.level == level && line.text.find(text) != std::string::npos) return true;

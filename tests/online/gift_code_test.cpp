@@ -13,6 +13,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/input.h"
 #include "engine/ui/input_field.h"
+#include "menu/main_manager.h"
 #include "online/gift_code_manager.h"
 #include "online/http_operate.h"
 #include "platform/sdk_manager.h"
@@ -39,6 +40,9 @@ struct GiftCodeTest : economytest::EconomySceneTest {
 
     void SetUp() override {
         EconomySceneTest::SetUp();
+        // Only the managers under test: the main scene's start-up would run its own
+        // day check and push.
+        game::MainManager::Instance()->SetEnabled(false);
         SetClock("2026-03-01T12:00:00Z");
         auto started = services::GameServices::Start(
             {.operationsToken = kToken, .giftCodesPath = GAME_TEST_DATA "/gift_codes.json"});

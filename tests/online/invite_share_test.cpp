@@ -37,12 +37,13 @@ struct InviteTest : managertest::ManagerTest {
         ManagerTest::SetUp();
         engine::RegisterUiComponents();
         engine::RegisterMotionComponents();
-        ASSERT_TRUE(BuildShipped(R"([{"name": "Canvas", "size": [1080, 2333],
+        ASSERT_EQ(AddShippedScene(R"([{"name": "Canvas", "size": [1080, 2333],
             "children": [{"name": "MainTab", "children": [{"name": "ZhangjieTab", "children": [
                              {"name": "topLeftGrid", "components": [{"type": "Image"}]}]}]},
                          {"name": "Pop", "children": [{"include": "main/reward_pop.json"},
                                                       {"include": "main/invite_pop.json"}]}]}])",
-                                 "invite_test.json"));
+                                  "invite_test.json"),
+                  "");
         game::TipPop::RecordShown(true);
         game::MainManager::Instance()->SetEnabled(false);  // no start-up of its own
         money = game::MoneyManager::Instance();

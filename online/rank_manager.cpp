@@ -62,7 +62,7 @@ void RankManager::Init() {
     skipRoot = skipNode ? skipNode->Find("empty") : nullptr;
 
     RequestRrovince();
-    // The national tab's buttons come with the ranking views.
+    InitEvent();
     StartRoutine(DownAvatarTask(), "DownAvatarTask");
     StartRoutine(DownProvinceTask(), "DownProvinceTask");
     StartRoutine(DownSelfTask(), "DownSelfTask");

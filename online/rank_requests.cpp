@@ -97,7 +97,7 @@ engine::Routine RankManager::DownLoadAvatar(AvatarDownLoadTask item) {
 void RankManager::RequestRrovince() {
     GetProvinceRankData([this](const std::vector<Get_RankPrvinceData>& ranking) {
         rankProvinceInfo = ranking;
-        engine::Log::Warning("RankManager.CreatCell: the national list is not built yet");
+        CreatCell();
     });
 }
 
@@ -121,21 +121,19 @@ void RankManager::RequestSelf() {
     rankPlayerInfo = {};
     int32_t refresh = ++selfRefresh_;
     for (int32_t first : {1, 1 + kPageSize}) {
-        selfdownPool.push_back(
-            {.url = UserSelfRank_URL,
-             .startIndex = first,
-             .endIndex = first + kPageSize - 1,
-             .complete = [this, refresh](const Get_SelfRankingData& page) {
-                 // A repeat of an older refresh that lands now would show rows twice.
-                 if (refresh != selfRefresh_) return;
-                 rankPlayerInfo.ranking_player.insert(rankPlayerInfo.ranking_player.end(),
-                                                      page.ranking_player.begin(),
-                                                      page.ranking_player.end());
-                 rankPlayerInfo.player = page.player;
-                 if (isSelfView)
-                     engine::Log::Warning(
-                         "RankManager.SelfRefreshView: the player tab is not built yet");
-             }});
+        selfdownPool.push_back({.url = UserSelfRank_URL,
+                                .startIndex = first,
+                                .endIndex = first + kPageSize - 1,
+                                .complete = [this, refresh](const Get_SelfRankingData& page) {
+                                    // A repeat of an older refresh that lands now would show rows
+                                    // twice.
+                                    if (refresh != selfRefresh_) return;
+                                    rankPlayerInfo.ranking_player.insert(
+                                        rankPlayerInfo.ranking_player.end(),
+                                        page.ranking_player.begin(), page.ranking_player.end());
+                                    rankPlayerInfo.player = page.player;
+                                    if (isSelfView) SelfRefreshView();
+                                }});
     }
 }
 

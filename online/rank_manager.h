@@ -34,6 +34,9 @@ struct RankCall {
 
 using RankQuery = std::vector<std::pair<std::string, std::string>>;
 
+// The setting naming the platform avatar host (scheme and host); empty: the local services.
+inline constexpr const char* kAvatarHostSetting = "avatar_host_url";
+
 class RankManager : public Singleton<RankManager> {
   public:
     static constexpr const char* ProvinceRank_URL = "/game/rank/province/get";

@@ -12,6 +12,7 @@
 #include "services/control_endpoint.h"
 #include "services/ops_gift_codes.h"
 #include "services/ops_messages.h"
+#include "services/rank_avatars.h"
 #include "services/rank_service.h"
 #include "services/tool_service.h"
 
@@ -83,7 +84,9 @@ engine::Result<std::unique_ptr<GameServices>> GameServices::Start(ServicesOption
                   {.nowMs = [self] { return self->NowMs(); },
                    .zoneOffsetSeconds = s->options_.zoneOffsetSeconds,
                    .seedPlayers = s->options_.rankSeedPlayers,
-                   .sampleSize = s->options_.rankSampleSize});
+                   .sampleSize = s->options_.rankSampleSize,
+                   .avatarBase = [self] { return self->base(); }});
+    AddAvatarRoutes(s->router_);
 
     s->server_ = std::make_unique<httplib::Server>();
     httplib::Server& server = *s->server_;

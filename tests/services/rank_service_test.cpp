@@ -251,9 +251,16 @@ TEST(RankServiceTest, SeedPlayersFillEveryRegionTheSameWayEachWeek) {
         Rank rank({.rankSeedPlayers = seeds});
         return rank.Get("u", "/game/rank/player/get?start_ranking=1&end_ranking=100")["res"];
     };
+    // The same players for the same week (their picture addresses name each service).
+    auto names = [](const Json& page) {
+        std::vector<std::string> out;
+        for (const Json& row : page["ranking_player"])
+            out.push_back(row["player_name"].get<std::string>() + row["player_pass_count"].dump());
+        return out;
+    };
     Json page = pageOf(300);
     EXPECT_EQ(page["ranking_player"].size(), 100u);
-    EXPECT_EQ(page, pageOf(300));  // the same players for the same week
+    EXPECT_EQ(names(page), names(pageOf(300)));
     EXPECT_FALSE(page.contains("player"));
     EXPECT_TRUE(pageOf(0)["ranking_player"].empty());
 
@@ -277,7 +284,16 @@ TEST(RankServiceTest, SeedPlayersFillEveryRegionTheSameWayEachWeek) {
     // Next week: other players.
     rank.At(kMonday + 9 * kDay);
     Json next = rank.Get("u", "/game/rank/player/get?start_ranking=1&end_ranking=100")["res"];
-    EXPECT_NE(next, page);
+    EXPECT_NE(names(next), names(page));
+    // Their pictures are served; an unknown one is not found.
+    std::string avatar =
+        Json::parse(next["ranking_player"][0]["player_extra"].get<std::string>())["avatarUrl"];
+    auto path = avatar.substr(avatar.find("/avatar/"));
+    auto picture = rank.client->Get(path);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->status, 200);
+    EXPECT_EQ(picture->body.substr(1, 3), "PNG");
+    EXPECT_EQ(rank.client->Get("/avatar/99/46")->status, 404);
 }
 
 TEST(RankServiceTest, DaysAndWeeksTurnAtLocalMidnight) {

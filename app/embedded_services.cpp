@@ -1,5 +1,6 @@
 #include "app/embedded_services.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/base/asset_paths.h"
@@ -7,6 +8,7 @@
 #include "engine/base/time.h"
 #include "engine/io/clock.h"
 #include "engine/io/settings.h"
+#include "engine/io/time_zone.h"
 #include "engine/io/user_data.h"
 #include "engine/scene/engine.h"
 #include "online/archive_envelope.h"
@@ -37,6 +39,12 @@ void FeedClock() {
         s->SetClock(engine::Time::unscaledTime(), engine::Clock::UtcNow().ToUnixMilliseconds());
 }
 
+// The game's zone now: the rank service turns its days and weeks where the game does.
+int64_t LocalOffsetSeconds() {
+    int64_t ticks = engine::Clock::UtcNow().ticks();
+    return engine::TimeZone::Local().OffsetAtUtc(ticks) / engine::DateTime::kTicksPerSecond;
+}
+
 }  // namespace
 
 bool WantsEmbeddedServices() {
@@ -64,7 +72,9 @@ void StartEmbeddedServices() {
         .updateSigningKey = engine::Settings::String("update_signing_key"),
         // The delivery folders the build made, or the folder a setting names.
         .cdnFolder =
-            engine::Settings::String("content_delivery_folder", engine::BuiltAssets() + "/cdn")};
+            engine::Settings::String("content_delivery_folder", engine::BuiltAssets() + "/cdn"),
+        .rankSeedPlayers = std::clamp(engine::Settings::Int("rank_seed_players", 300), 0, 100000),
+        .zoneOffsetSeconds = LocalOffsetSeconds()};
     auto started = services::GameServices::Start(options);
     if (!started) {
         engine::Log::Error("the local services did not start: " + started.error());

@@ -12,10 +12,6 @@
 
 namespace game {
 
-namespace {
-constexpr const char* kAvatarHostSetting = "avatar_host_url";
-}  // namespace
-
 RankManager::RankManager() {
     static const char* kNames[] = {"北京", "上海",   "天津", "重庆", "河北", "河南", "云南",
                                    "辽宁", "黑龙江", "湖南", "安徽", "山东", "新疆", "江苏",
@@ -62,7 +58,7 @@ void RankManager::Init() {
     skipRoot = skipNode ? skipNode->Find("empty") : nullptr;
 
     RequestRrovince();
-    // The national tab's buttons come with the ranking views.
+    InitEvent();
     StartRoutine(DownAvatarTask(), "DownAvatarTask");
     StartRoutine(DownProvinceTask(), "DownProvinceTask");
     StartRoutine(DownSelfTask(), "DownSelfTask");

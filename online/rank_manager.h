@@ -34,6 +34,9 @@ struct RankCall {
 
 using RankQuery = std::vector<std::pair<std::string, std::string>>;
 
+// The setting naming the platform avatar host (scheme and host); empty: the local services.
+inline constexpr const char* kAvatarHostSetting = "avatar_host_url";
+
 class RankManager : public Singleton<RankManager> {
   public:
     static constexpr const char* ProvinceRank_URL = "/game/rank/province/get";
@@ -100,6 +103,24 @@ class RankManager : public Singleton<RankManager> {
     // The messaging platform's avatar addresses ask for the 46-pixel picture.
     std::string AvatarUrlCompair(const std::string& sourceUrl) const;
 
+    // The ranking views: the national list with its lazily filled player strips, the
+    // rank pop-up with its region and player tabs.
+    static constexpr float kRowSpacing = 1224;
+    void InitEvent();
+    void CreatCell();
+    void Update() override;
+    void CheckGridIndex();
+    void ShowPlayerInfo(int32_t addindex);
+    void OnUserSelect(int32_t regionIndex, int32_t userIndex);
+    void InitRankPopEvent();
+    void ShowPrvinceRankView();
+    void ShowSelfRankView();
+    void SelfRefreshView();
+    void HideRankView();
+    void ShowFriendRankView();
+    // The national list's row for an offset of the list (halves to the even row).
+    static int32_t RowAt(float y);
+
     // The friends' ranks and the platform's open data: the platform has none.
     void SetFriendRankData() {}
     void CheckAuthize() {}
@@ -142,6 +163,11 @@ class RankManager : public Singleton<RankManager> {
                                engine::Routine (RankManager::*download)(Item));
     void OnSkipComplete(const engine::TrackEntry& entry);
     void OpenRewardPop(int32_t rank);
+    void OpenRankPop();
+    void OnSampleArrived(int32_t row, const Get_RankPrvinceDetailData& sample);
+    void FillSlot(engine::GameObject* slot, Get_RankingPlayer& entry, bool ownRegion,
+                  int32_t regionIndex, int32_t entryIndex);
+    int32_t RegionCount() const;
     void OpenProvinceChangeList();
 
     struct Pending {

@@ -5,11 +5,19 @@
 #include "core/save_local_manager.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
+#include "engine/io/image.h"
+#include "engine/io/url_encoding.h"
 #include "menu/head_manager.h"
 #include "online/rank_manager.h"
+#include "online/service_address.h"
 #include "online/service_call.h"
 
 namespace game {
+
+namespace {
+constexpr double kAvatarTimeoutSeconds = 10;
+constexpr size_t kAvatarMaxBytes = 256 * 1024;
+}  // namespace
 
 std::shared_ptr<RankCall> RankManager::Send(std::string method, std::string url, std::string body,
                                             Reader read) {
@@ -89,15 +97,33 @@ engine::Routine RankManager::DownloadProvince(ProvinceDownLoadTask item) {
 }
 
 engine::Routine RankManager::DownLoadAvatar(AvatarDownLoadTask item) {
-    engine::Log::Warning("RankManager.DownLoadAvatar: avatar pictures are not built yet");
-    if (item.complete) item.complete(std::nullopt);
-    co_return;
+    // A profile blob may name any address: only the avatar host's pictures are fetched.
+    auto source = engine::ParseUrlOrigin(item.url);
+    auto host = engine::ParseUrlOrigin(ServiceBase(kAvatarHostSetting));
+    if (!source || !host || source->origin() != host->origin()) {
+        if (item.complete) item.complete(std::nullopt);
+        co_return;
+    }
+    engine::HttpCall call =
+        engine::Http::Send(engine::HttpRequest::Get(item.url).Timeout(kAvatarTimeoutSeconds));
+    double deadline = engine::Time::unscaledTime() + kAvatarTimeoutSeconds;
+    co_await engine::WaitUntil{
+        [&] { return call.done() || engine::Time::unscaledTime() >= deadline; }};
+    std::optional<std::string> sprite;
+    // A picture too large, or one that is no PNG or JPEG, gives none, never a bogus sprite.
+    if (call.done() && call.result().ok() && call.result().body.size() <= kAvatarMaxBytes) {
+        auto texture = engine::DecodeImage(call.result().body);
+        if (texture)
+            engine::Log::Warning(
+                "RankManager.DownLoadAvatar: sprites from downloaded pictures are not built yet");
+    }
+    if (item.complete) item.complete(sprite);
 }
 
 void RankManager::RequestRrovince() {
     GetProvinceRankData([this](const std::vector<Get_RankPrvinceData>& ranking) {
         rankProvinceInfo = ranking;
-        engine::Log::Warning("RankManager.CreatCell: the national list is not built yet");
+        CreatCell();
     });
 }
 
@@ -121,21 +147,19 @@ void RankManager::RequestSelf() {
     rankPlayerInfo = {};
     int32_t refresh = ++selfRefresh_;
     for (int32_t first : {1, 1 + kPageSize}) {
-        selfdownPool.push_back(
-            {.url = UserSelfRank_URL,
-             .startIndex = first,
-             .endIndex = first + kPageSize - 1,
-             .complete = [this, refresh](const Get_SelfRankingData& page) {
-                 // A repeat of an older refresh that lands now would show rows twice.
-                 if (refresh != selfRefresh_) return;
-                 rankPlayerInfo.ranking_player.insert(rankPlayerInfo.ranking_player.end(),
-                                                      page.ranking_player.begin(),
-                                                      page.ranking_player.end());
-                 rankPlayerInfo.player = page.player;
-                 if (isSelfView)
-                     engine::Log::Warning(
-                         "RankManager.SelfRefreshView: the player tab is not built yet");
-             }});
+        selfdownPool.push_back({.url = UserSelfRank_URL,
+                                .startIndex = first,
+                                .endIndex = first + kPageSize - 1,
+                                .complete = [this, refresh](const Get_SelfRankingData& page) {
+                                    // A repeat of an older refresh that lands now would show rows
+                                    // twice.
+                                    if (refresh != selfRefresh_) return;
+                                    rankPlayerInfo.ranking_player.insert(
+                                        rankPlayerInfo.ranking_player.end(),
+                                        page.ranking_player.begin(), page.ranking_player.end());
+                                    rankPlayerInfo.player = page.player;
+                                    if (isSelfView) SelfRefreshView();
+                                }});
     }
 }
 

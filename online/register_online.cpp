@@ -2,6 +2,8 @@
 
 #include "engine/scene/fields.h"
 #include "online/gift_code_manager.h"
+#include "online/head_skip.h"
+#include "online/image_circle.h"
 #include "online/invite_manager.h"
 #include "online/nation_match_manager.h"
 #include "online/net_manager.h"
@@ -24,6 +26,8 @@ void RegisterOnline() {
     Components::Register<ShareManager>();
     Components::Register<GiftCodeManager>();
     Components::Register<NationMatchManager>();
+    Components::Register<ImageCircle>();
+    Components::Register<HeadSkip>();
 }
 
 }  // namespace game

@@ -52,6 +52,13 @@ int64_t Statement::Int(int column) const {
     return sqlite3_column_int64(stmt_, column);
 }
 
+void Statement::Reset() {
+    if (!stmt_) return;
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    error_.clear();
+}
+
 engine::Result<std::unique_ptr<Database>> Database::Open(const std::string& path,
                                                          const std::vector<AreaMigrations>& areas) {
     using R = engine::Result<std::unique_ptr<Database>>;
@@ -85,7 +92,17 @@ engine::Result<std::unique_ptr<Database>> Database::Open(const std::string& path
 }
 
 Database::~Database() {
+    cached_.clear();  // every statement is finalised before the database closes
     sqlite3_close(db_);
+}
+
+Statement& Database::Cached(std::string_view sql) {
+    auto it = cached_.find(std::string(sql));
+    if (it == cached_.end())
+        it = cached_.emplace(std::string(sql), std::make_unique<Statement>(Prepare(sql))).first;
+    else
+        it->second->Reset();
+    return *it->second;
 }
 
 Statement Database::Prepare(std::string_view sql) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/result.h"
@@ -46,6 +47,8 @@ class Statement {
     std::string Text(int column) const;
     int64_t Int(int column) const;
     const std::string& error() const { return error_; }
+    // Back to its first step with no values bound, for the next use.
+    void Reset();
 
   private:
     friend class Database;
@@ -67,6 +70,10 @@ class Database {
     // Handlers run on several server threads: one at a time holds the database.
     std::unique_lock<std::mutex> Lock() { return std::unique_lock(mutex_); }
     Statement Prepare(std::string_view sql);
+    // The statement of this constant SQL text, prepared once and kept, reset for this
+    // use: for the statements a busy route runs on every request. Valid while the lock
+    // is held and until the next Cached call with the same text.
+    Statement& Cached(std::string_view sql);
     // The migrations applied to an area (0 for none).
     int AreaVersion(std::string_view area);
 
@@ -96,6 +103,7 @@ class Database {
     bool Migrate(const AreaMigrations& area, std::string& error);
     sqlite3* db_;
     std::mutex mutex_;
+    std::unordered_map<std::string, std::unique_ptr<Statement>> cached_;
 };
 
 }  // namespace services

@@ -13,6 +13,8 @@
 #include "services/control_endpoint.h"
 #include "services/ops_gift_codes.h"
 #include "services/ops_messages.h"
+#include "services/rank_avatars.h"
+#include "services/rank_service.h"
 #include "services/tool_service.h"
 
 namespace services {
@@ -52,9 +54,9 @@ void Send(httplib::Response& res, const ServiceReply& reply) {
 engine::Result<std::unique_ptr<GameServices>> GameServices::Start(ServicesOptions options) {
     using R = engine::Result<std::unique_ptr<GameServices>>;
     std::unique_ptr<GameServices> s(new GameServices(std::move(options)));
-    auto db = Database::Open(
-        s->options_.databasePath,
-        {ArchiveMigrations(), AnnouncementMigrations(), GiftCodeMigrations(), MessageMigrations()});
+    auto db = Database::Open(s->options_.databasePath,
+                             {ArchiveMigrations(), AnnouncementMigrations(), GiftCodeMigrations(),
+                              MessageMigrations(), RankMigrations()});
     if (!db) return R::Fail(db.error());
     s->db_ = std::move(*db);
     if (!s->options_.giftCodesPath.empty()) {
@@ -80,6 +82,13 @@ engine::Result<std::unique_ptr<GameServices>> GameServices::Start(ServicesOption
                       .updateKey = [self] { return self->options_.updateSigningKey; },
                       .nowMs = [self] { return self->NowMs(); }});
     if (!s->options_.cdnFolder.empty()) AddCdnRoutes(s->router_, s->options_.cdnFolder);
+    AddRankRoutes(s->router_, *s->db_,
+                  {.nowMs = [self] { return self->NowMs(); },
+                   .zoneOffsetSeconds = s->options_.zoneOffsetSeconds,
+                   .seedPlayers = s->options_.rankSeedPlayers,
+                   .sampleSize = s->options_.rankSampleSize,
+                   .avatarBase = [self] { return self->base(); }});
+    AddAvatarRoutes(s->router_);
 
     s->server_ = std::make_unique<httplib::Server>();
     httplib::Server& server = *s->server_;

@@ -1,10 +1,12 @@
 // The local game services on their own, for tests:
 //   game_services [--port N] [--db FILE] [--developer-panel] [--gift-codes FILE]
+//                 [--seed-players N]
 // The operations token and the message keys come from the environment
 // (GAME_SERVICES_OPERATIONS_TOKEN, GAME_SERVICES_MESSAGE_KEY, GAME_SERVICES_UPDATE_KEY),
 // never from the command line, which every user of the machine can read. It listens on 127.0.0.1
 // (port 0: a free one), prints "listening on PORT" once it does, offers the control endpoint under
-// /control/ and runs until it is stopped (SIGINT or SIGTERM).
+// /control/ and runs until it is stopped (SIGINT or SIGTERM). Its rank standings hold no synthetic
+// players unless asked.
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,7 +20,7 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: game_services [--port N] [--db FILE] [--developer-panel] "
-                 "[--gift-codes FILE]\n");
+                 "[--gift-codes FILE] [--seed-players N]\n");
     return 2;
 }
 
@@ -43,6 +45,11 @@ int main(int argc, char** argv) {
             options.databasePath = argv[++i];
         } else if (a == "--gift-codes" && i + 1 < argc) {
             options.giftCodesPath = argv[++i];
+        } else if (a == "--seed-players" && i + 1 < argc) {
+            char* end = nullptr;
+            long count = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || count < 0 || count > 100000) return Usage();
+            options.rankSeedPlayers = static_cast<int>(count);
         } else if (a == "--developer-panel") {
             options.developerPanel = true;
         } else {

@@ -54,12 +54,29 @@ Vec2 Sprites::NativeSize(const std::string& sprite) {
     return it == SpriteSizes().end() ? kDefaultSize : it->second;
 }
 
+namespace {
+std::unordered_map<std::string, UiRect>& SpriteUVs() {
+    static std::unordered_map<std::string, UiRect> uvs;
+    return uvs;
+}
+}  // namespace
+
+void Sprites::SetOuterUV(const std::string& sprite, UiRect uv) {
+    SpriteUVs()[sprite] = uv;
+}
+
+UiRect Sprites::OuterUV(const std::string& sprite) {
+    auto it = SpriteUVs().find(sprite);
+    return it == SpriteUVs().end() ? UiRect{{0, 0}, {1, 1}} : it->second;
+}
+
 bool Sprites::Known(const std::string& sprite) {
     return SpriteSizes().count(sprite) != 0;
 }
 
 void Sprites::Clear() {
     SpriteSizes().clear();
+    SpriteUVs().clear();
 }
 
 void Image::Describe(TypeBuilder<Image>& b) {

@@ -7,13 +7,18 @@
 
 namespace engine {
 
-// Native sizes of sprites by name, as the art gives them (scene files may list them
-// in a "sprites" section: {"sprites": {"icon_gold": [96, 96]}}).
+// Native sizes of sprites by name, as the art gives them, and where each lies in its
+// texture (scene files may list them in a "sprites" section: {"sprites": {"icon_gold":
+// [96, 96]}}, or [96, 96, uMin, vMin, uMax, vMax] for a sprite packed in an atlas).
 class Sprites {
   public:
     static constexpr Vec2 kDefaultSize{100, 100};
     static void SetNativeSize(const std::string& sprite, Vec2 size);
     static Vec2 NativeSize(const std::string& sprite);
+    // The sprite's outer rectangle in its texture's coordinates; the whole texture,
+    // (0, 0) to (1, 1), unless set.
+    static void SetOuterUV(const std::string& sprite, UiRect uv);
+    static UiRect OuterUV(const std::string& sprite);
     static bool Known(const std::string& sprite);
     static void Clear();
 };
@@ -39,7 +44,7 @@ class Image : public Graphic {
     // Sets the rect's size to the sprite's native size.
     void SetNativeSize();
     // The sprite's texture rectangle in texture coordinates.
-    UiRect spriteUV() const { return {{0, 0}, {1, 1}}; }
+    UiRect spriteUV() const { return Sprites::OuterUV(sprite); }
     float clampedFill() const { return fillAmount < 0 ? 0 : fillAmount > 1 ? 1 : fillAmount; }
     Vec2 preferredSize() const override;
 

@@ -1,5 +1,6 @@
 #include "engine/ui/ui_components.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/base/log.h"
@@ -18,7 +19,8 @@
 namespace engine {
 namespace {
 
-// {"sprites": {"icon_gold": [96, 96], ...}}: native sizes of the scene's sprites.
+// {"sprites": {"icon_gold": [96, 96], ...}}: native sizes of the scene's sprites, each
+// optionally followed by its outer rectangle in its texture: [96, 96, 0, 0.5, 0.5, 1].
 void ReadSpriteSection(const nlohmann::json& j, const std::string& file) {
     if (!j.is_object()) {
         Log::Error(file + ": \"sprites\" must map sprite names to [width, height]");
@@ -26,11 +28,17 @@ void ReadSpriteSection(const nlohmann::json& j, const std::string& file) {
     }
     for (auto it = j.begin(); it != j.end(); ++it) {
         const auto& v = it.value();
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-            Log::Error(file + ": sprite \"" + it.key() + "\" needs [width, height]");
+        bool numbers = v.is_array() && (v.size() == 2 || v.size() == 6) &&
+                       std::all_of(v.begin(), v.end(), [](const auto& n) { return n.is_number(); });
+        if (!numbers) {
+            Log::Error(file + ": sprite \"" + it.key() +
+                       "\" needs [width, height] or [width, height, uMin, vMin, uMax, vMax]");
             continue;
         }
         Sprites::SetNativeSize(it.key(), {v[0].get<float>(), v[1].get<float>()});
+        if (v.size() == 6)
+            Sprites::SetOuterUV(it.key(), {{v[2].get<float>(), v[3].get<float>()},
+                                           {v[4].get<float>(), v[5].get<float>()}});
     }
 }
 

@@ -397,3 +397,38 @@ TEST_F(RankClientTest, OnlyTheAvatarHostsAddressesAskForTheSmallPicture) {
     };
     for (const Case& c : cases) EXPECT_EQ(rank->AvatarUrlCompair(c.url), c.want) << c.url;
 }
+
+TEST_F(RankClientTest, AvatarsComeOnlyFromTheAvatarHostAndOnlyAsPictures) {
+    engine::Settings::Set("avatar_host_url", "http://pics");
+    fake->On("GET", "http://pics/a/46", engine::HttpResult::FromStatus(200, "not a picture"));
+    fake->On("GET", "http://pics/big/46",
+             engine::HttpResult::FromStatus(200, std::string(256 * 1024 + 1, 'x')));
+    fake->On("GET", "http://pics/gone/46", engine::HttpResult::FromStatus(404, ""));
+    StartQueues();
+    struct Case {
+        const char* url;
+        bool fetched;
+    } cases[] = {{"http://pics/a/46", true},
+                 {"http://pics/big/46", true},
+                 {"http://pics/gone/46", true},
+                 {"http://elsewhere/a/46", false},
+                 {"http://pics.elsewhere/a/46", false},
+                 {"", false}};
+    for (const Case& c : cases) {
+        size_t before = fake->requests().size();
+        int completions = 0;
+        bool gotSprite = false;
+        rank->avatardownPool.push_back(
+            {.url = c.url, .complete = [&](std::optional<std::string> s) {
+                 ++completions;
+                 gotSprite = s.has_value();
+             }});
+        Frames(4);
+        EXPECT_EQ(fake->requests().size() - before, c.fetched ? 1u : 0u) << c.url;
+        EXPECT_EQ(completions, 1) << c.url;
+        EXPECT_FALSE(gotSprite) << c.url;
+        if (c.fetched) {
+            EXPECT_TRUE(fake->requests().back().headers.empty()) << c.url;
+        }
+    }
+}

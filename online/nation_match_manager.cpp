@@ -165,10 +165,10 @@ void NationMatchManager::UnlockNationAvata(const std::string& equipName, int32_t
     ZhangjieManager::Instance()->UpdateTip();
 }
 
-void NationMatchManager::UploadPassState(
-    bool /*isPass*/, std::function<void(int32_t, const Get_RankPrvinceData&)> /*action*/) {
-    // Without the rank service there is no standing to report back.
-    engine::Log::Warning("NationMatchManager.UploadPassState: not built yet");
+void NationMatchManager::UploadPassState(bool isPass, PassAction action) {
+    RankManager::Instance()->PsotPassLevelUploadData(
+        isPass, nationEnterBattleTime.ToUnixMilliseconds(),
+        engine::Clock::UnbiasedNow().ToUnixMilliseconds(), std::move(action));
 }
 
 void NationMatchManager::Describe(engine::TypeBuilder<NationMatchManager>& b) {

@@ -14,6 +14,7 @@
 #include "menu/center_manager.h"
 #include "menu/main_manager.h"
 #include "online/nation_match_manager.h"
+#include "online/rank_manager.h"
 #include "progression/equip_manager.h"
 #include "progression/role_manager.h"
 #include "progression/ui_paths.h"
@@ -193,10 +194,7 @@ const std::vector<std::string>& NationMatchManager::GetTodayEquipList() {
 }
 
 void NationMatchManager::CheckProvinceByEnter(std::function<void()> enterAction) {
-    // The region check comes with the rank client; until then the run starts at once.
-    engine::Log::Warning(
-        "NationMatchManager.CheckProvinceByEnter: the region check is not built yet");
-    if (enterAction) enterAction();
+    RankManager::Instance()->CheckStartGame(std::move(enterAction));
 }
 
 void NationMatchManager::StartRun() {

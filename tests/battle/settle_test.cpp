@@ -229,7 +229,6 @@ TEST_F(Settle, TheNationalMatchPassesOnceTheWavesBeforeItsRewardWaveAreDone) {
     EXPECT_EQ(nation->curNationChallengeCount, count + 1);
     EXPECT_TRUE(nation->nationHasPass);
     EXPECT_FALSE(Shown("btnGrid/adBtn"));
-    EXPECT_TRUE(Logged("NationMatchManager.UploadPassState: not built yet"));
 }
 
 TEST_F(Settle, ReturningLeavesTheBattleAndFliesTheGold) {

@@ -41,7 +41,7 @@ struct ServicesOptions {
     std::string giftCodesPath{};
     std::string messageSigningKey{};
     std::string updateSigningKey{};
-    std::string cdnFolder{};  // served under /cdn/ (empty: not served)
+    std::string cdnFolder{};        // served under /cdn/ (empty: not served)
     int rankSeedPlayers = 0;        // synthetic players in every week's standings
     int rankSampleSize = 5;         // players in a region's sample
     int64_t zoneOffsetSeconds = 0;  // where the rank service's days and weeks turn

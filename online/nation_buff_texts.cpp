@@ -68,16 +68,4 @@ std::string ContentText(const std::string& describe, const std::vector<float>& v
     return out;
 }
 
-std::string BagBuffText(const std::string& name, const std::vector<float>& values) {
-    return name + "+" + Joined(values);
-}
-
-std::optional<Prize> ParseBagBuff(const std::string& text) {
-    std::vector<std::string> parts = GameDataManager::GetStringArr(text, "+");
-    if (parts.size() != 2 || parts[0].empty()) return std::nullopt;
-    auto values = GameDataManager::GetFloatArr(parts[1], "_");
-    if (!values) return std::nullopt;
-    return Prize{parts[0], std::move(*values), {}};
-}
-
 }  // namespace game::nationbuff

@@ -36,8 +36,4 @@ std::string ShowValueText(int32_t symbol, int32_t showIndex, const std::vector<f
 std::string ContentText(const std::string& describe, const std::vector<float>& values,
                         const std::vector<int32_t>& types);
 
-// The saved form of a bag-cell buff: name, "+", the values joined by "_".
-std::string BagBuffText(const std::string& name, const std::vector<float>& values);
-std::optional<Prize> ParseBagBuff(const std::string& text);
-
 }  // namespace game::nationbuff

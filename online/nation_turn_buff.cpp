@@ -13,6 +13,7 @@
 #include "bag/nation_buff.h"
 #include "battle/battle_effects.h"
 #include "battle/battle_manager.h"
+#include "battle/battle_record_strings.h"
 #include "core/counter.h"
 #include "economy/money_manager.h"
 #include "engine/base/log.h"
@@ -233,11 +234,12 @@ void NationMatchManager::OfflineReviveBuff() {
     if (!bagBuffDic) return;
     engine::GameObject* slots = BattleManager::Instance()->bagGridBg.get();
     for (const auto& [slotIndex, text] : *bagBuffDic) {
-        auto buff = nationbuff::ParseBagBuff(text);
+        auto buff = records::ReadBagBuff(text);
         engine::GameObject* slot =
             slots && slotIndex >= 0 ? slots->child(static_cast<size_t>(slotIndex)) : nullptr;
         BagCubeKong* kong = slot ? slot->GetComponent<BagCubeKong>() : nullptr;
-        if (!buff || !kong) {
+        // Every bag-cell prize carries at least one value.
+        if (!buff || buff->values.empty() || !kong) {
             engine::Log::Warning("存档中的格子增益无效，已跳过: " + std::to_string(slotIndex) +
                                  " \"" + text + "\"");
             continue;

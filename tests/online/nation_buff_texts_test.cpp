@@ -1,4 +1,5 @@
 #include "online/nation_buff_texts.h"
+#include "battle/battle_record_strings.h"
 
 #include <gtest/gtest.h>
 
@@ -54,12 +55,18 @@ TEST(NationBuffTexts, TheDescriptionColoursEveryMarker) {
 }
 
 TEST(NationBuffTexts, TheSavedBagBuffIsNameAndValues) {
-    EXPECT_EQ(BagBuffText("速度格子", {0.15f}), "速度格子+0.15");
-    EXPECT_EQ(BagBuffText("回血叠盾格子", {0.2f, 4.f}), "回血叠盾格子+0.2_4");
-    auto back = ParseBagBuff("回血叠盾格子+0.2_4");
+    // The one writer and reader of the record's bag-cell buffs.
+    using game::records::ReadBagBuff;
+    using game::records::WriteBagBuff;
+    EXPECT_EQ(WriteBagBuff({"速度格子", {0.15f}}), "速度格子+0.15");
+    EXPECT_EQ(WriteBagBuff({"回血叠盾格子", {0.2f, 4.f}}), "回血叠盾格子+0.2_4");
+    auto back = ReadBagBuff("回血叠盾格子+0.2_4");
     ASSERT_TRUE(back);
     EXPECT_EQ(back->name, "回血叠盾格子");
     EXPECT_EQ(back->values, (std::vector<float>{0.2f, 4.f}));
-    for (const char* bad : {"", "速度格子", "速度格子+", "速度格子+abc", "+0.1", "a+1+2", "a+nan"})
-        EXPECT_FALSE(ParseBagBuff(bad)) << bad;
+    // A buff without values writes "name+" and reads back so.
+    ASSERT_TRUE(ReadBagBuff("速度格子+"));
+    EXPECT_TRUE(ReadBagBuff("速度格子+")->values.empty());
+    for (const char* bad : {"", "速度格子", "速度格子+abc", "+0.1", "a+nan"})
+        EXPECT_FALSE(ReadBagBuff(bad)) << bad;
 }

@@ -189,6 +189,26 @@ void RegisterUiCommands() {
         c.Expect(std::fabs(img->fillAmount - c.number(1)) <= 0.01 + 1e-9,
                  std::string("its fill is ") + buf);
     });
+    Driver::Register("expect material", [](Context& c) {
+        c.need(3, "expect material PATH NAME X [Y]");
+        auto* g = Need<engine::Graphic>(c, c.object(0), "image");
+        const std::string& name = c.arg(1);
+        char buf[64];
+        if (c.argc() > 3) {
+            engine::Vec2 got = g->material.GetVector(name);
+            std::snprintf(buf, sizeof buf, "(%g, %g)", got.x, got.y);
+            c.Expect(std::fabs(got.x - c.number(2)) <= 0.5 && std::fabs(got.y - c.number(3)) <= 0.5,
+                     name + " is " + buf);
+            return;
+        }
+        if (!g->material.HasFloat(name)) {
+            c.Expect(false, "its material has no " + name);
+            return;
+        }
+        float got = g->material.GetFloat(name);
+        std::snprintf(buf, sizeof buf, "%g", got);
+        c.Expect(std::fabs(got - c.number(2)) <= 0.5, name + " is " + buf);
+    });
     Driver::Register("expect sprite", [](Context& c) {
         c.need(2, "expect sprite PATH \"NAME\"");
         auto* img = Need<engine::Image>(c, c.object(0), "image");

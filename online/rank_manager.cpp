@@ -34,4 +34,14 @@ void RankManager::ResetSkip() {
         animation->state().SetAnimation(0, "3", true);
 }
 
+void RankManager::UserChangeProvince(int32_t provinceid, std::function<void()> callback) {
+    engine::Log::Warning("RankManager.UserChangeProvince(" + std::to_string(provinceid) +
+                         "): not built yet");
+    waitingProvinceChanges.push_back(std::move(callback));
+}
+
+void RankManager::ReplaceSelf() {
+    engine::Log::Warning("RankManager.ReplaceSelf: not built yet");
+}
+
 }  // namespace game

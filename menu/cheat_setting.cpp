@@ -5,6 +5,7 @@
 #include "core/audio_manager.h"
 #include "core/save_local_manager.h"
 #include "core/tip_pop.h"
+#include "core/ui_nodes.h"
 #include "economy/dungeon_manager.h"
 #include "economy/money_manager.h"
 #include "economy/zhangjie_manager.h"
@@ -31,8 +32,8 @@ namespace {
 // pressed from code.
 void Bind(engine::Button* button, std::function<void()> fn) {
     if (!button) return;
-    button->onClick.RemoveAllListeners();
-    if (CheatManager::PanelOn()) button->onClick.AddListener(std::move(fn));
+    ui::Bind(
+        button->gameObject(), CheatManager::PanelOn() ? std::move(fn) : [] {});
 }
 
 engine::Button* ButtonOn(engine::GameObject* o) {

@@ -4,6 +4,7 @@
 #include "core/startup_trace.h"
 #include "core/ta_manager.h"
 #include "core/tool_manager.h"
+#include "core/ui_nodes.h"
 #include "economy/money_manager.h"
 #include "economy/top_grid_manager.h"
 #include "economy/zhangjie_manager.h"
@@ -22,30 +23,25 @@ constexpr const char* kDefault = "默认";
 constexpr const char* kGrid = "scrollView/Viewport/Content";
 
 engine::GameObject* Child(engine::GameObject* o, const char* path) {
-    return o ? o->Find(path) : nullptr;
+    return ui::Under(o, path);
 }
 
 void Show(engine::GameObject* o, const char* path, bool shown) {
-    if (engine::GameObject* c = Child(o, path)) c->SetActive(shown);
+    ui::SetShown(ui::Under(o, path), shown);
 }
 
 void SetText(engine::GameObject* o, const char* path, const std::string& text) {
-    engine::GameObject* c = Child(o, path);
-    if (auto* label = c ? c->GetComponent<engine::Text>() : nullptr) label->SetText(text);
+    ui::SetLabel(ui::Under(o, path), text);
 }
 
 void SetSprite(engine::GameObject* o, const char* path, const std::string& sprite) {
-    engine::GameObject* c = Child(o, path);
+    engine::GameObject* c = ui::Under(o, path);
     if (auto* image = c ? c->GetComponent<engine::Image>() : nullptr) image->sprite = sprite;
 }
 
-// Replaces the listeners of the button at path (or of o itself) by one.
+// The button at path, or o itself without a path.
 void Bind(engine::GameObject* o, const char* path, std::function<void()> fn) {
-    engine::GameObject* c = path ? Child(o, path) : o;
-    if (auto* button = c ? c->GetComponent<engine::Button>() : nullptr) {
-        button->onClick.RemoveAllListeners();
-        button->onClick.AddListener(std::move(fn));
-    }
+    ui::Bind(path ? ui::Under(o, path) : o, std::move(fn));
 }
 
 bool Contains(const std::vector<std::string>& list, const std::string& key) {

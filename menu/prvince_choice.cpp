@@ -5,6 +5,7 @@
 #include "core/save_local_manager.h"
 #include "core/tip_pop.h"
 #include "core/tool_manager.h"
+#include "core/ui_nodes.h"
 #include "engine/io/clock.h"
 #include "engine/ui/text.h"
 #include "menu/center_manager.h"
@@ -21,15 +22,9 @@ engine::GameObject* ContentOf(const engine::Ref<engine::GameObject>& pop) {
     return pop ? pop->Find("content") : nullptr;
 }
 
-engine::Button* ButtonAt(const engine::Ref<engine::GameObject>& pop, const char* path) {
-    engine::GameObject* content = ContentOf(pop);
-    engine::GameObject* o = content ? content->Find(path) : nullptr;
-    return o ? o->GetComponent<engine::Button>() : nullptr;
-}
-
 // Closes a pop-up as its own close button does.
 void PressClose(const engine::Ref<engine::GameObject>& pop) {
-    if (engine::Button* close = ButtonAt(pop, "closeBtn")) close->onClick.Invoke();
+    ui::Press(ui::Under(ContentOf(pop), "closeBtn"));
 }
 
 bool Weekend() {
@@ -57,15 +52,10 @@ void HeadManager::ShowPrvinceView() {
         engine::GameObject* cell = engine::Instantiate(prvinceCell.get(), grid.get());
         if (!cell) continue;
         cell->SetActive(true);
-        if (engine::GameObject* label = cell->Find("Text"))
-            if (auto* text = label->GetComponent<engine::Text>()) text->SetText(name);
-        if (auto* button = cell->GetComponent<engine::Button>()) {
-            button->onClick.RemoveAllListeners();
-            int32_t regionId = id;
-            std::string regionName = name;
-            button->onClick.AddListener(
-                [this, regionId, regionName] { ChoosePrvince(regionId, regionName); });
-        }
+        ui::SetLabel(cell->Find("Text"), name);
+        int32_t regionId = id;
+        std::string regionName = name;
+        ui::Bind(cell, [this, regionId, regionName] { ChoosePrvince(regionId, regionName); });
     }
 }
 
@@ -89,24 +79,18 @@ void HeadManager::ChoosePrvince(int32_t id, const std::string& name) {
     CenterManager::Instance()->OpenPop(prvinceTipPop.get(), nullptr, false);
     // The rules were tested at the pick: each press of the confirmation sends its own
     // request, and each accepted one counts.
-    if (engine::Button* confirm = ButtonAt(prvinceTipPop, "btn")) {
-        confirm->onClick.RemoveAllListeners();
-        confirm->onClick.AddListener([this, id, name] {
-            AudioManager::Instance()->PlayAudio("按钮点击", false);
-            RankManager::Instance()->UserChangeProvince(
-                id, [this, id, name] { PrvinceChanged(id, name); });
-        });
-    }
+    ui::Bind(ui::Under(ContentOf(prvinceTipPop), "btn"), [this, id, name] {
+        AudioManager::Instance()->PlayAudio("按钮点击", false);
+        RankManager::Instance()->UserChangeProvince(id,
+                                                    [this, id, name] { PrvinceChanged(id, name); });
+    });
 }
 
 void HeadManager::PrvinceChanged(int32_t id, const std::string& name) {
     ++prvinceCount;
     prvince = id;
     RankManager::Instance()->ReplaceSelf();
-    engine::GameObject* content = ContentOf(headPop);
-    engine::GameObject* label = content ? content->Find("prvinceText") : nullptr;
-    if (auto* text = label ? label->GetComponent<engine::Text>() : nullptr)
-        text->SetText("地区: " + name);
+    ui::SetLabel(ui::Under(ContentOf(headPop), "prvinceText"), "地区: " + name);
     PressClose(prvinceTipPop);
     PressClose(prvincePop);
     SaveLocalManager::Instance()->SaveAsJSON();

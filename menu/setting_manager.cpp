@@ -4,6 +4,7 @@
 #include "core/startup_trace.h"
 #include "core/ta_manager.h"
 #include "core/tip_pop.h"
+#include "core/ui_nodes.h"
 #include "engine/base/time.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/widgets.h"
@@ -16,21 +17,13 @@ namespace game {
 
 namespace {
 
-engine::GameObject* Under(const engine::Ref<engine::GameObject>& root, const char* path) {
-    return root ? root->Find(path) : nullptr;
-}
+using ui::Bind;
+using ui::Under;
 
 template <class T>
-T* Widget(const engine::Ref<engine::GameObject>& root, const char* path) {
+T* Widget(const engine::Ref<engine::GameObject>& root, const std::string& path) {
     engine::GameObject* o = Under(root, path);
     return o ? o->GetComponent<T>() : nullptr;
-}
-
-void Bind(engine::GameObject* o, std::function<void()> fn) {
-    if (auto* button = o ? o->GetComponent<engine::Button>() : nullptr) {
-        button->onClick.RemoveAllListeners();
-        button->onClick.AddListener(std::move(fn));
-    }
 }
 
 void Click() {
@@ -134,16 +127,14 @@ void SettingManager::InFeedbackPop() {
         input->SetText("");
     }
     for (const auto& t : kToggles)
-        if (auto* toggle =
-                Widget<engine::Toggle>(feedbackPop, (std::string("content/") + t.name).c_str()))
+        if (auto* toggle = Widget<engine::Toggle>(feedbackPop, std::string("content/") + t.name))
             toggle->SetIsOn(false);
     engine::Ref<engine::InputField> field(input);
     Bind(Under(feedbackPop, "content/btn"), [this, field] {
         Click();
         std::string problemType;
         for (const auto& t : kToggles) {
-            auto* toggle =
-                Widget<engine::Toggle>(feedbackPop, (std::string("content/") + t.name).c_str());
+            auto* toggle = Widget<engine::Toggle>(feedbackPop, std::string("content/") + t.name);
             if (!toggle || !toggle->isOn()) continue;
             if (!problemType.empty()) problemType += "_";
             problemType += t.label;

@@ -2,6 +2,7 @@
 // the queue of those a passed chapter brings.
 #include "core/audio_manager.h"
 #include "core/tool_manager.h"
+#include "core/ui_nodes.h"
 #include "economy/zhangjie_manager.h"
 #include "engine/base/log.h"
 #include "engine/motion/tween.h"
@@ -18,11 +19,11 @@ namespace game {
 namespace {
 
 void Show(engine::GameObject* o, bool shown) {
-    if (o) o->SetActive(shown);
+    ui::SetShown(o, shown);
 }
 
 void SetText(engine::GameObject* o, const std::string& text) {
-    if (auto* label = o ? o->GetComponent<engine::Text>() : nullptr) label->SetText(text);
+    ui::SetLabel(o, text);
 }
 
 engine::Image* ImageOf(engine::GameObject* o) {
@@ -107,15 +108,12 @@ void GuideManager::ShowNewPop(const std::string& type, const std::string& param,
     Show(backBtn, false);
     Show(lockRoot, true);
 
-    if (auto* button = backBtn ? backBtn->GetComponent<engine::Button>() : nullptr) {
-        button->onClick.RemoveAllListeners();
-        engine::Ref<engine::GameObject> shown(pop);
-        button->onClick.AddListener([shown, action] {
-            AudioManager::Instance()->PlayAudio("按钮点击", false);
-            if (shown) shown->SetActive(false);
-            if (action) action();
-        });
-    }
+    engine::Ref<engine::GameObject> shown(pop);
+    ui::Bind(backBtn, [shown, action] {
+        AudioManager::Instance()->PlayAudio("按钮点击", false);
+        if (shown) shown->SetActive(false);
+        if (action) action();
+    });
 
     engine::Ref<engine::GameObject> lockRef(lockRoot), targetRef(target), titleRef(titleBg),
         nameRef(name), backRef(backBtn);

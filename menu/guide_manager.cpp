@@ -86,6 +86,8 @@ void GuideManager::ShowDragFinger(engine::Vec3 startPos, engine::Vec3 endPos) {
 
 bool GuideManager::ShowMask(int32_t maskType, engine::GameObject* btn, Action action,
                             engine::GameObject* fangTarget) {
+    // A lifted button without a hole of its own shows where it is.
+    if (maskType == 2 && !fangTarget) fangTarget = btn;
     engine::GameObject* mask = guideMask.get();
     engine::GameObject* shown = mask ? mask->child(static_cast<size_t>(maskType)) : nullptr;
     // A blocker that nothing could lift would hold the player for good.

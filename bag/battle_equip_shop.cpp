@@ -1,8 +1,8 @@
 #include "bag/battle_equip_shop.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "bag/bag_cube.h"
 #include "bag/bag_move.h"
@@ -10,6 +10,7 @@
 #include "bag/equip.h"
 #include "bag/temp_bag.h"
 #include "battle/battle_manager.h"
+#include "battle/battle_record_strings.h"
 #include "battle/enemy_manager.h"
 #include "core/audio_manager.h"
 #include "core/counter.h"
@@ -40,11 +41,6 @@ float Buff(const char* name) {
 // Silver in and out is a finite amount of at least 0.
 float Amount(float count) {
     return std::isfinite(count) ? std::max(0.f, count) : 0.f;
-}
-
-bool ParseInt(std::string_view text, int32_t& out) {
-    auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return err == std::errc{} && end == text.data() + text.size() && !text.empty();
 }
 
 engine::GameObject* Strip() {
@@ -181,21 +177,13 @@ engine::GameObject* BattleEquipShop::GenerateBag(int32_t index, bool isLucky) {
 }
 
 engine::GameObject* BattleEquipShop::MakeGood(const std::string& entry) {
-    const size_t cut = entry.find('_');
-    const std::string kind = entry.substr(0, cut);
-    std::string_view rest =
-        cut == std::string::npos ? std::string_view{} : std::string_view(entry).substr(cut + 1);
-    int32_t index = 0;
-    if (kind == "装备") {
-        const size_t mid = rest.find('_');
-        int32_t level = 0;
-        if (mid != std::string_view::npos && ParseInt(rest.substr(0, mid), index) &&
-            ParseInt(rest.substr(mid + 1), level) && index >= 0 &&
-            static_cast<size_t>(index) < equipArr.size() && level >= 1 && level <= 5)
-            return MakeEquip(index, level);
-    } else if (kind == "格子") {
-        if (ParseInt(rest, index) && index >= 0 && static_cast<size_t>(index) < bagAddArr.size())
+    if (std::optional<records::GoodRecord> good = records::ReadGood(entry)) {
+        const int32_t index = good->index;
+        if (good->isBag && index >= 0 && static_cast<size_t>(index) < bagAddArr.size())
             return GenerateBag(index, false);
+        if (!good->isBag && index >= 0 && static_cast<size_t>(index) < equipArr.size() &&
+            good->level >= 1 && good->level <= 5)
+            return MakeEquip(index, good->level);
     }
     engine::Log::Warning("BattleEquipShop: skipping the bad saved good \"" + entry + "\"");
     return nullptr;

@@ -6,10 +6,11 @@
 #include "bag/bag_cube_kong.h"
 #include "bag/bag_move.h"
 #include "bag/battle_equip_shop.h"
+#include "bag/battle_exp_manager.h"
+#include "bag/specific_manager.h"
 #include "battle/battle_manager.h"
 #include "battle/battle_nodes.h"
 #include "battle/enemy_manager.h"
-#include "battle/not_built_yet.h"
 #include "battle/player.h"
 #include "core/audio_manager.h"
 #include "core/table_access.h"
@@ -24,6 +25,7 @@
 #include "engine/ui/widgets.h"
 #include "menu/guide_manager.h"
 #include "online/nation_match_manager.h"
+#include "progression/equip_manager.h"
 #include "progression/role_manager.h"
 
 namespace game {
@@ -34,16 +36,12 @@ using battlenodes::ShowIf;
 using battlenodes::Under;
 using engine::GameObject;
 
-// A saved bag comes from the record: it must name board slots (0 to 34), each once,
-// and cover at least the bag template's cells.
-bool SavedBagFits(const engine::Shared<std::vector<int32_t>>& bag, size_t templateCells) {
-    if (!bag || bag->size() < templateCells) return false;
-    std::vector<bool> seen(35, false);
-    for (int32_t slot : *bag) {
-        if (slot < 0 || slot > 34 || seen[static_cast<size_t>(slot)]) return false;
-        seen[static_cast<size_t>(slot)] = true;
-    }
-    return true;
+// The starting bag of a new battle of the mode.
+const std::vector<int32_t>& ModeStartBag(const BattleManager& battle, int32_t battleType) {
+    if (battleType == 1) return DungeonManager::Instance()->baseBagIndex;
+    if (battleType == 2) return DungeonManager::Instance()->baseBagIndex_gold;
+    if (battleType == 3) return NationMatchManager::Instance()->baseBagIndex;
+    return battle.baseBagIndex;
 }
 
 }  // namespace
@@ -66,14 +64,26 @@ void BattleManager::EnterBattle(int32_t zhangjieLevel, bool isOffline, int32_t b
         return;
     }
     const bool isNew = !isOffline;
+    // A rebuild reads the record's snapshot once, before anything of it is used.
+    if (isOffline)
+        resume_ = CheckSnapshot(
+            snapshot, *nation->bagBuffDic,
+            {[this](const records::PieceRecord& piece) {
+                 // A saved piece is at most at its kind's top stage.
+                 return PieceKindFits(piece, kTopMergeLevel) &&
+                        piece.level <= EquipManager::Instance()->GetMaxMergeLevel(piece.index);
+             },
+             SpecificManager::Instance()->GetEquipSpWeightPool().size()});
     // From here on a save keeps this run's battle, not the record's snapshot.
     holdsSavedBattle_ = false;
+    waveEquipData.clear();
+    waveEquipWaveCount = EnemyManager::Instance()->waveCount;
 
     // 1. The mode.
     inBattle = true;
     if (battleType == 1) {
         inDcBattle = true;
-        dungeon->settleDcJifen = isNew ? 0 : snapshot.saveData_dcJifen;
+        dungeon->settleDcJifen = isNew ? 0 : resume_.dcJifen;
     } else if (battleType == 2) {
         inGoldBattle = true;
         dungeon->settleGoldJifen = 0;
@@ -136,7 +146,7 @@ void BattleManager::EnterBattle(int32_t zhangjieLevel, bool isOffline, int32_t b
         if (isNew)
             BattleEquipShop::Instance()->Init(silver);
         else
-            BattleEquipShop::Instance()->InitOffline(silver, snapshot.saveData_goldCount);
+            BattleEquipShop::Instance()->InitOffline(silver, resume_.goldCount);
     }
     curBattleTransInitPos = view->transform().localPosition();
     InitExpBarPos();
@@ -144,16 +154,13 @@ void BattleManager::EnterBattle(int32_t zhangjieLevel, bool isOffline, int32_t b
 
     // 11, 12: closed slots and the starting bag.
     if (battleType == 1) InitMaxBag(bagTrans.get(), dungeon->GetMaxBagLimit());
-    const std::vector<int32_t>* base = &baseBagIndex;
-    if (isNew) {
-        if (battleType == 1) base = &dungeon->baseBagIndex;
-        if (battleType == 2) base = &dungeon->baseBagIndex_gold;
-        if (battleType == 3) base = &nation->baseBagIndex;
-    } else if (GuideManager::Instance()->guideStep > 3) {
-        if (SavedBagFits(snapshot.saveData_bag, baseBagIndex.size()))
-            base = &*snapshot.saveData_bag;
+    // A resumed battle past the tutorial's first steps has its saved bag.
+    const std::vector<int32_t>* base = &ModeStartBag(*this, isNew ? battleType : 0);
+    if (!isNew && GuideManager::Instance()->guideStep > 3) {
+        if (!resume_.bag.empty())
+            base = &resume_.bag;
         else
-            engine::Log::Error("存档中的背包格子无效，改用初始背包");
+            base = &ModeStartBag(*this, battleType);
     }
     InitBaseBag(bagTrans.get(), *base);
 
@@ -180,7 +187,15 @@ void BattleManager::EnterBattle(int32_t zhangjieLevel, bool isOffline, int32_t b
                                            [] { BattleManager::Instance()->LuckyCommonSp(); });
         ToolManager::Instance()->Delay(0.1f, [] { BattleManager::Instance()->SaveBattleData(); });
     } else {
-        NotBuiltYet("BattleManager.InitBaseEquip (the saved pieces and the resume step)");
+        InitBaseEquip();
+        if (Player* hero = Player::Existing()) hero->hasFuhuo = resume_.fuhuo;
+        BattleExpManager* exp = BattleExpManager::Existing();
+        if (exp) exp->commonBuffDic = resume_.commonBuffDic;
+        ToolManager::Instance()->Delay(0.05f, [] { BattleManager::Instance()->ResumeBattle(); });
+        if (exp) exp->tempBlessResult = resume_.blessResult;
+        if (equipBag && bagGrid) equipBag->SetParent(bagGrid.get());
+        if (auto* exit = bagExitBtn ? bagExitBtn->GetComponent<engine::Button>() : nullptr)
+            exit->onClick.Invoke();
     }
 
     // 18.
@@ -286,6 +301,9 @@ void BattleManager::InitBaseBag(GameObject* trans, const std::vector<int32_t>& b
         slot->curBagCube = cell;
         cell->transform().SetPosition(slot->transform().position());
     }
+    // A list shorter than the template (a damaged record) has no cells to spare.
+    while (grid->childCount() > baseIndex.size())
+        engine::DestroyImmediate(grid->child(grid->childCount() - 1));
     if (auto* move = grid->GetComponent<BagMove>()) move->SetEnabled(false);
 }
 

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_record_strings.h"
 #include "battle/battle_settle.h"
 #include "battle/battle_snapshot.h"
+#include "battle/battle_snapshot_check.h"
 #include "battle/battle_tables.h"
 #include "core/singleton.h"
 #include "engine/base/ordered_map.h"
@@ -23,6 +25,7 @@ class Text;
 
 namespace game {
 
+class BagCube;
 class Enemy;
 
 // One row of the damage statistics: the bar's fill and the share's text.
@@ -52,6 +55,10 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
     // Table units of ranges and speeds per world unit; monster speeds per unit of the field.
     static constexpr float distanceWorldRate = 1.62f;
     static constexpr float distanceLocalRate = 150;
+    // The board's slots (five wide, seven high) and the highest equipment index.
+    static constexpr int32_t kBoardSlots = 35;
+    static constexpr int32_t kLastEquipIndex = 20;
+    static constexpr int32_t kTopMergeLevel = 5;  // the second form's stage
 
     // Mode flags of the battle in progress (saved, so an interrupted battle resumes).
     bool inBattle = false;
@@ -76,7 +83,9 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
 
     // The snapshot loaded from the record, kept for a resume.
     BattleSnapshot snapshot;
-    std::vector<std::string> waveEquipData;  // the pieces of the last snapshot
+    // The pieces of the last snapshot or go step, and the wave it was taken in.
+    std::vector<std::string> waveEquipData;
+    int32_t waveEquipWaveCount = 0;
 
     // The battle in progress.
     bool inMoveEquip = false;  // a piece is held; every preparation button waits
@@ -165,10 +174,18 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
     void EnterReady(bool isWin, bool tryGuide);
     // Places pieces written as piece strings into the bag (the role's start kit).
     void InitBaseEquip(const std::vector<std::string>& baseData, bool isLucky);
+    // Rebuilds the saved pieces into the bag of a resumed battle; a piece that does not
+    // fit the rebuilt bag waits in the strip.
+    void InitBaseEquip();
     // One text per piece in the bag, for the settlement's analytics.
     std::vector<std::string> GetCurAllEquipInfo() const;
+    // The pieces in the bag as piece strings, with the silver and the wave of now.
     void SetWaveEquipData();
+    // The snapshot of now (hero, battle level and traits, silver, pieces, points), saved.
     void SaveBattleData();
+    // The start-up's offer to continue the battle the record holds: offered once, the
+    // record saying no battle runs while it shows.
+    void OfflineContinueBattle();
 
     // Bag edit: the bag panel grows to the whole board of bagWidthCount x bagHighCount
     // slots, extension pieces may be put down beside the bag and the bag moved.
@@ -202,6 +219,9 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
     engine::Shared<std::vector<std::string>> GetBattleShopResult() const;
     engine::Vec3 GetBattleBagGridPos() const;
     int32_t GetDcJifen() const;
+    // The wave a save writes: the one fought, also in the moments between a won wave's
+    // end and the next preparation, which replay that wave.
+    int32_t GetBattleWaveCount() const;
 
     // The fight's game speed: the double speed now (cheatSpeedParam x 1.5, doubled once
     // the fight has run its speed-up time), reapplied while double speed is on; the
@@ -309,6 +329,22 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
     void LuckyCommonSp();
     // The role's star traits that put pieces into a new battle's bag.
     void InitRoleStartKit();
+    // A piece string names a kind the battle has, at a level from 1 to topLevel.
+    bool PieceKindFits(const records::PieceRecord& piece, int32_t topLevel) const;
+    // The free bag cells under the piece's cells, one per cell, or none when it does
+    // not fit there.
+    std::vector<BagCube*> FreeCellsFor(const records::PieceRecord& piece) const;
+    // The piece made in the strip and laid on the cells (none: it waits in the strip).
+    engine::GameObject* PlacePiece(const records::PieceRecord& piece,
+                                   const std::vector<BagCube*>& cells);
+    // The resume's steps 0.05 s after the rebuild.
+    void ResumeBattle();
+    // The record's battle, read for a rebuild.
+    CheckedSnapshot resume_;
+    // A battle runs in this run (not one the record holds).
+    bool LiveBattle() const { return inBattle && !holdsSavedBattle_; }
+    // Between a won wave's end and the next preparation.
+    bool InWaveEndWindow() const;
 
     // The preparation panel's buttons, and the go step with its wave start.
     void OnRollClick();

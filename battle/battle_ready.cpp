@@ -71,9 +71,7 @@ void ShowPrice(const engine::Ref<GameObject>& button, const std::string& text,
 void BattleManager::UpdateReadyGo(bool isOffline) {
     BattleEquipShop* shop = BattleEquipShop::Instance();
     if (isOffline) {
-        static const std::vector<std::string> kNoGoods;
-        shop->RefreshEquipOffline(snapshot.saveData_shopResult ? *snapshot.saveData_shopResult
-                                                               : kNoGoods);
+        shop->RefreshEquipOffline(resume_.shopResult);
     } else {
         shop->RefreshEquip(true, false);
     }

@@ -102,7 +102,10 @@ const std::vector<SaveBinding>& Bindings() {
         Bind(&Save::inGoldBattle, &BattleManager::inGoldBattle),
         Bind(&Save::inNationBattle, &BattleManager::inNationBattle),
         Bind(&Save::battleZhangjieLevel, &BattleManager::battleZhangjieLevel),
-        Bind(&Save::battleWaveCount, &EnemyManager::waveCount),
+        // A save between a won wave's end and the next preparation writes the won wave,
+        // which the resume replays.
+        {[](const Save& s) { EnemyManager::Instance()->waveCount = s.battleWaveCount; },
+         [](Save& s) { s.battleWaveCount = BattleManager::Instance()->GetBattleWaveCount(); }},
         Bind(&Save::freeRollCount, &BattleManager::freeRollCount),
         Bind(&Save::isUseAdRoll, &BattleManager::isUseAdRoll),
         Bind(&Save::couldDoubleSpeed, &BattleManager::couldDoubleSpeed),

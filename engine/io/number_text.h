@@ -11,6 +11,9 @@ namespace engine {
 // "1000000000000000000000". Negative zero gives "0"; NaN and infinities give
 // "NaN", "Infinity" and "-Infinity".
 std::string ShortestDecimal(double value);
+// The same for a float: the shortest text that reads back as that float (0.1f gives
+// "0.1", not the digits of its double).
+std::string ShortestFloatDecimal(float value);
 
 // Whether `text` is already what ShortestDecimal gives for the number it reads as,
 // told without formatting; when it is, `value` is that number, as std::from_chars

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "battle/battle_manager.h"
 #include "core/save_local_manager.h"
 #include "core/time_manager.h"
 #include "engine/base/log.h"
@@ -27,6 +28,15 @@
 namespace {
 
 using engine::OrderedJson;
+
+// The record fields of the battle snapshot.
+constexpr const char* kSnapshotKeys[] = {
+    "battleGoldCount",        "saveData_bag",          "saveData_equip",
+    "saveData_Level",         "saveData_exp",          "saveData_spRefreshCount",
+    "saveData_spGetAllCount", "saveData_hp",           "saveData_fuhuo",
+    "saveData_commonBuffDic", "saveData_spWeightPool", "saveData_spSelect",
+    "saveData_blessResult",   "saveData_shopResult",   "saveData_bagPosX",
+    "saveData_bagPosY",       "settleDcJifen"};
 
 OrderedJson Seeds() {
     std::ifstream in(GAME_TEST_DATA "/seeded_record.json");
@@ -41,6 +51,16 @@ OrderedJson Seeds() {
     return seeds ? *seeds : OrderedJson::object();
 }
 
+// The snapshot fields of a record saved outside a battle.
+OrderedJson NoBattleSnapshot() {
+    OrderedJson out = OrderedJson::object();
+    game::Save record;
+    record.battleSnapshot = game::BattleManager::Instance()->GetBattleSnapshot();
+    OrderedJson written = engine::RecordToJson(record);
+    for (const char* key : kSnapshotKeys) out[key] = written[key];
+    return out;
+}
+
 // What the record holds after the start-up and a save where it is not the seed.
 std::map<std::string, OrderedJson> ExpectedChanges(const OrderedJson& seeds) {
     std::map<std::string, OrderedJson> c;
@@ -48,6 +68,14 @@ std::map<std::string, OrderedJson> ExpectedChanges(const OrderedJson& seeds) {
     c["loginCount"] = seeds["loginCount"].get<int>() + 1;
     // The cheating pop-up's continue button clears the flag.
     c["cheatingPlayer"] = false;
+    // The saved battle is offered once: the offer clears the flags, and a record
+    // without a battle carries the snapshot of no battle.
+    for (const char* flag : {"inBattle", "inDcBattle", "inGoldBattle", "inNationBattle"})
+        c[flag] = false;
+    // The offer saves at once, and a push stamps the record with the app id.
+    c["openId"] = game::SaveLocalManager::Instance()->appid();
+    const OrderedJson none = NoBattleSnapshot();
+    for (const auto& [key, value] : none.items()) c[key] = value;
     return c;
 }
 
@@ -95,6 +123,14 @@ TEST_F(RecordRoundTripTest, EveryFieldComesBackFromAMainSceneStartUp) {
     ASSERT_TRUE(FramesUntil("Canvas/MainTab"));
     // Past the start-up's day check (0.1 s), before the first second of the countdowns.
     for (int i = 0; i < 10; ++i) engine::Engine::RunFrame(1.0 / 60);
+    // The snapshot reached the battle driver whole, for the offered rebuild.
+    {
+        game::Save held;
+        held.battleSnapshot = game::BattleManager::Instance()->snapshot;
+        OrderedJson written = engine::RecordToJson(held);
+        for (const char* key : kSnapshotKeys) EXPECT_EQ(written[key], seeds[key]) << key;
+    }
+    EXPECT_TRUE(engine::Find("Canvas/Pop/continuePop")->activeSelf());
     auto* saves = game::SaveLocalManager::Instance();
     saves->WriteSaveData();
     OrderedJson saved = engine::RecordToJson(saves->curSave);

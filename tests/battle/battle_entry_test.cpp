@@ -174,24 +174,28 @@ TEST_F(Entry, TheMainBagLiesOnSlotsElevenToTwentyThree) {
     EXPECT_EQ(View()->name, "BattleUI");
 }
 
-// A rebuilt battle lays the saved bag once the tutorial is past step 3; a saved bag
-// that names no fitting slots gives the starting bag.
+// A rebuilt battle lays the saved bag once the tutorial is past step 3: the slots it
+// names on the board, each once; with none of them, the mode's starting bag.
 TEST_F(Entry, AResumedBattleLaysTheSavedBag) {
     const std::vector<int> base{11, 12, 13, 16, 17, 18, 21, 22, 23};
     const std::vector<int> saved{0, 1, 2, 5, 6, 7, 10, 11, 12};
+    const std::vector<int> eight{0, 1, 2, 5, 6, 7, 10, 11};
     struct Case {
         int guideStep;
         std::vector<int32_t> bag;
         std::vector<int> laid;
     } cases[] = {
-        {7, {0, 1, 2, 5, 6, 7, 10, 11, 12}, saved}, {3, {0, 1, 2, 5, 6, 7, 10, 11, 12}, base},
-        {7, {0, 1, 2, 5, 6, 7, 10, 11}, base},      // fewer than the template's cells
-        {7, {0, 1, 2, 5, 6, 7, 10, 11, 35}, base},  // off the board
-        {7, {0, 1, 2, 5, 6, 7, 10, 11, 11}, base},  // a slot twice
+        {7, {0, 1, 2, 5, 6, 7, 10, 11, 12}, saved},
+        {3, {0, 1, 2, 5, 6, 7, 10, 11, 12}, base},
+        {7, {0, 1, 2, 5, 6, 7, 10, 11}, eight},      // fewer than the template's cells
+        {7, {0, 1, 2, 5, 6, 7, 10, 11, 35}, eight},  // off the board
+        {7, {0, 1, 2, 5, 6, 7, 10, 11, 11}, eight},  // a slot twice
+        {7, {-1, 40}, base},                         // nothing left of it
+        {7, {}, base},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.guideStep);
-        SCOPED_TRACE(c.bag.back());
+        SCOPED_TRACE(c.bag.size());
         game::GuideManager::Instance()->guideStep = c.guideStep;
         battle->snapshot.saveData_bag.Reset(c.bag);
         battle->EnterBattle(1, true, 0);

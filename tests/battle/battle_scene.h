@@ -16,6 +16,7 @@
 #include "bag/temp_bag.h"
 #include "battle/battle_manager.h"
 #include "core/ad_manager.h"
+#include "core/save_local_manager.h"
 #include "core/tip_pop.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
@@ -39,6 +40,7 @@ using engine::Vec3;
 
 struct BattleSceneTest : ::testing::Test {
     game::BattleManager* battle = nullptr;
+    bool freshRecord = false;  // set before SetUp
 
     void SetUp() override {
         app::Shutdown();
@@ -48,6 +50,14 @@ struct BattleSceneTest : ::testing::Test {
         engine::Random::Seed(7);
         game::TipPop::ClearShown();
         game::TipPop::RecordShown(true);
+        // A player past the tutorial battle and the loadout guide, so the first screen
+        // is the menu; a fresh record instead starts the tutorial battle.
+        if (!freshRecord) {
+            game::Save record;
+            record.guideStep = 7;
+            record.useEquipGuideFinish = true;
+            game::SaveLocalManager::Instance()->SetSave(std::move(record));
+        }
         ASSERT_TRUE(app::Boot("MainScene")) << engine::SceneManager::lastError();
         Frames(2);  // the main scene's start-up
         battle = game::BattleManager::Instance();

@@ -214,12 +214,13 @@ TEST_F(Speed, TheDeveloperSettingShowsThePanelAndTheTutorialSkipButLimitedModeDo
         engine::Settings::Set("developer_panel", c.developer);
         engine::Settings::Set("limited_mode", c.limited);
         TearDown();
-        BattleSceneTest::SetUp();  // a fresh record: the tutorial at its first step
+        freshRecord = true;
+        BattleSceneTest::SetUp();  // a new player: the tutorial battle at its first step
         EXPECT_EQ(battle->couldCheat, c.panel);
         const bool developer = std::string(c.developer) == "true";
         EXPECT_EQ(OnCanvas("MainTab/ZhangjieTab/cheatBtn")->activeSelf(), developer);
         EXPECT_EQ(OnCanvas("Guide/跳过引导")->activeSelf(), developer);
-        Enter(0);
+        ASSERT_TRUE(battle->inBattle);
         EXPECT_EQ(battle->cheatTrans->activeSelf(), c.panel);
     }
     // The skip: past the tutorial and out of the battle.

@@ -157,6 +157,10 @@ TEST_F(SkillAreas, TheShieldHitsAsOftenAsItsCountNeverTheSameMonsterTwiceRunning
                                    Monster(from + Vec3{-0.8f, 1.8f, 0})};
         auto* shield = MakePs<game::Zhenjindun>(23, from);
         engine::Ref<GameObject> disc(shield->gameObject());
+        // Each bounce picks its next monster at random. The row is close: a bounce back to
+        // a monster the disc has not yet left makes no new contact, so the picks are
+        // fixed here, independent of what drew from the stream before.
+        engine::Random::Seed(1);
         shield->Init({0, 1, 0}, 7, count);
         Seconds(3);
         EXPECT_FALSE(disc);

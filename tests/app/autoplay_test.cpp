@@ -15,6 +15,7 @@
 #include "engine/scene/engine.h"
 #include "engine/ui/screen.h"
 #include "menu/guide_manager.h"
+#include "menu/npc_manager.h"
 
 namespace {
 
@@ -54,7 +55,14 @@ Totals BotBattle(uint64_t seed) {
     engine::Random::Seed(seed);
     EXPECT_TRUE(app::Boot("MainScene"));
     for (int i = 0; i < 2; ++i) engine::Engine::RunFrame(1.0 / 60);
+    // Past the tutorial: the first screen opened its battle, which is left with its marks.
     game::GuideManager::Instance()->guideStep = 7;
+    game::GuideManager::Instance()->HideMask();
+    game::NPCManager::Instance()->HideChat();
+    if (game::BattleManager::Instance()->inBattle) {
+        game::BattleManager::Instance()->ExitBattle(nullptr);
+        for (int i = 0; i < 120; ++i) engine::Engine::RunFrame(1.0 / 60);
+    }
     const driver::BotBattle played = driver::PlayChapterBattle(kMaxFrames);
     Totals t;
     game::BattleManager* battle = game::BattleManager::Instance();

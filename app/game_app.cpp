@@ -6,6 +6,7 @@
 #include "battle/register_battle.h"
 #include "core/register_core.h"
 #include "core/save.h"
+#include "core/save_local_manager.h"
 #include "economy/register_economy.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_components.h"
@@ -105,6 +106,13 @@ bool Boot(const std::string& scene) {
         SeededFields() = nlohmann::ordered_json::object();
     }
     return engine::SceneManager::LoadScene(scene.empty() ? kFirstScene : scene);
+}
+
+void UsePlayerPastTutorial() {
+    game::Save record;
+    record.guideStep = 7;
+    record.useEquipGuideFinish = true;
+    game::SaveLocalManager::Instance()->SetSave(std::move(record));
 }
 
 namespace {

@@ -16,6 +16,11 @@ bool Boot(const std::string& scene);
 bool SeedRecordField(const std::string& key, const nlohmann::ordered_json& value,
                      std::string& error);
 
+// The next Boot of the main scene starts on the record of a player past the tutorial
+// battle and the loadout guide, whose first screen is the menu (headless runs that
+// play from the menu; a fresh record would start the tutorial battle).
+void UsePlayerPastTutorial();
+
 // Quits (running the quit hooks) and clears the engine for a new boot.
 void Shutdown();
 // What a headless run starts from, whatever the host: a user data folder of its

@@ -147,6 +147,9 @@ void BattleManager::EnterBattle(int32_t zhangjieLevel, bool isOffline, int32_t b
             BattleEquipShop::Instance()->Init(silver);
         else
             BattleEquipShop::Instance()->InitOffline(silver, resume_.goldCount);
+        // The first-refresh rule belongs to a battle's first refresh: a battle rebuilt in
+        // a later run has had it once it counts a refresh.
+        if (isOffline) BattleEquipShop::Instance()->firstRefresh = accuBattleShopRefreshCount == 0;
     }
     curBattleTransInitPos = view->transform().localPosition();
     InitExpBarPos();

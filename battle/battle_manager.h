@@ -236,7 +236,7 @@ class BattleManager : public Singleton<BattleManager>, public BattleTuningTable 
     static std::string SpeedLabel(float speed);
 
     // The numbered effect templates, found by Init (null where none is made).
-    static constexpr int kBattlePsCount = 60;
+    static constexpr int kBattlePsCount = 62;
     std::vector<engine::Ref<engine::GameObject>> battlePsArr;
     // The money bags' payout effects, by merge level from 1 (scene-set).
     std::vector<engine::Ref<engine::GameObject>> qiandaiPsArr;

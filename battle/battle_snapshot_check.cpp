@@ -82,14 +82,17 @@ CheckedSnapshot CheckSnapshot(const BattleSnapshot& saved,
         WarnSavedEntry("saveData_hp", 0, NumberText(saved.saveData_curHp), "读作满血");
     out.fuhuo = saved.saveData_fuhuo;
 
-    if (saved.saveData_commonBuffDic)
+    if (saved.saveData_commonBuffDic) {
+        size_t i = 0;
         for (const auto& [name, value] : *saved.saveData_commonBuffDic) {
             if (std::isfinite(value))
                 out.commonBuffDic[name] = value;
             else
-                WarnSavedEntry("saveData_commonBuffDic", out.commonBuffDic.size(),
-                               name + ": " + NumberText(value), "已略去");
+                WarnSavedEntry("saveData_commonBuffDic", i, name + ": " + NumberText(value),
+                               "已略去");
+            ++i;
         }
+    }
 
     const std::vector<float>& pool = ListOf(saved.saveData_spWeightPool);
     if (pool.size() == limits.spPoolSize) {

@@ -13,7 +13,6 @@
 #include "engine/base/random.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/screen.h"
-#include "menu/guide_manager.h"
 
 namespace {
 
@@ -27,8 +26,8 @@ bool Boot() {
     engine::Screen::SetSize(1080, 2333);
     app::PrepareHeadless();
     engine::Random::Seed(1);
+    app::UsePlayerPastTutorial();
     if (!app::Boot("MainScene")) return false;
-    game::GuideManager::Instance()->guideStep = 7;
     for (int i = 0; i < 2; ++i) engine::Engine::RunFrame(kFrame);
     return true;
 }

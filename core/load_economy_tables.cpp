@@ -1,5 +1,7 @@
 // Loaders of the economy sheets: currencies, stamina, chapters, the shop, the two
 // challenges and the newcomer event.
+#include <charconv>
+#include <climits>
 #include <utility>
 
 #include "core/board_slot_lists.h"
@@ -32,6 +34,33 @@ std::vector<int32_t> ZeroBased(std::vector<int32_t> cells) {
 std::pair<int32_t, int32_t> MapPair(SheetReader& s, size_t row, size_t column) {
     const std::vector<int32_t> maps = s.IntArrOf(row, column, 2);
     return {maps[0], maps[1]};
+}
+
+// Map numbers count pictures from 1.
+void RequireMapNumbers(SheetReader& s, int32_t enter, int32_t battle, size_t row, size_t column) {
+    if (s.ok() && (enter < 1 || battle < 1)) s.Fail(row, column, "map numbers must be 1 or more");
+}
+
+// A modifier entry (its id in idRow, its values in the row below): an id the battle
+// knows, and the values its queries read (first aid reads a threshold and a heal).
+void RequireModifiers(SheetReader& s, const std::vector<int32_t>& ids,
+                      const std::vector<std::vector<float>>& values, size_t idRow) {
+    constexpr int32_t kFirstAid = 13;
+    for (size_t i = 0; i < ids.size() && i < values.size() && s.ok(); ++i) {
+        s.RequireRange(ids[i], 1, 14, idRow, i + 1, "a modifier id");
+        const size_t need = ids[i] == kFirstAid ? 2 : 1;
+        if (s.ok() && values[i].size() < need)
+            s.Fail(idRow + 1, i + 1,
+                   "the modifier needs " + std::to_string(need) + " value" + (need > 1 ? "s" : ""));
+    }
+}
+
+// Every modifier of the lists has its description in "每日挑战词条".
+void RequireDescribed(SheetReader& s, const std::vector<int32_t>& ids,
+                      const engine::OrderedMap<int32_t, std::string>& described, size_t idRow) {
+    for (size_t i = 0; i < ids.size() && s.ok(); ++i)
+        if (described.find(ids[i]) == described.end())
+            s.Fail(idRow, i + 1, "the modifier has no entry in sheet 每日挑战词条");
 }
 
 }  // namespace
@@ -83,7 +112,7 @@ bool GameDataManager::InitZhangjieData() {
         s.ReadRecord(table, c, Row(8, &Z::battleEquipShopTypeWeightList));
         RequireTypeWeights(s, table.battleEquipShopTypeWeightList.back(), 8, c);
         const auto [enter, battle] = MapPair(s, 9, c);
-        if (s.ok() && (enter < 1 || battle < 1)) s.Fail(9, c, "map numbers must be 1 or more");
+        RequireMapNumbers(s, enter, battle, 9, c);
         table.zhangjieEnterMapIndexList.push_back(enter);
         table.zhangjieMapIndexList.push_back(battle);
         // Exactly the chapter's wave count of rows, so its count and its list agree.
@@ -158,16 +187,25 @@ bool GameDataManager::InitDungeonData() {
         for (size_t r = 7; r <= 11; ++r) rules.push_back(dc.IntArr(r, box));
         dcTable.dcTreasureRewardList.push_back(std::move(rules));
     }
+    // The points bar runs from the first box's need to the fourth's.
+    if (dc.ok() && dcTable.dcTreasureNeedJifen[3] <= dcTable.dcTreasureNeedJifen[0])
+        dc.Fail(4, 4, "the fourth box must need more points than the first");
     dc.ReadCells(dcTable, At(13, 1, &D::dcEnemyJifen), At(14, 1, &D::dcBossJifen));
     const std::vector<int32_t> buffCounts = dc.IntArrOf(15, 1, 2);  // bonuses, handicaps
+    // Every day takes one bonus and one handicap.
+    if (dc.ok() && (buffCounts[0] < 1 || buffCounts[1] < 1))
+        dc.Fail(15, 1, "needs at least one bonus and one handicap entry");
     dc.ReadRecords(dcTable, buffCounts[0], Row(17, &D::dcUpBuffIndexList),
                    Row(18, &D::dcUpBuffValueList));
     dc.ReadRecords(dcTable, buffCounts[1], Row(19, &D::dcDownBuffIndexList),
                    Row(20, &D::dcDownBuffValueList));
+    RequireModifiers(dc, dcTable.dcUpBuffIndexList, dcTable.dcUpBuffValueList, 17);
+    RequireModifiers(dc, dcTable.dcDownBuffIndexList, dcTable.dcDownBuffValueList, 19);
     dc.ReadCells(dcTable, At(21, 1, &D::dcShopTypeWeight));
     RequireTypeWeights(dc, dcTable.dcShopTypeWeight, 21, 1);
     for (size_t m = 1; m <= 4; ++m) {
         const auto [enter, battle] = MapPair(dc, 23, m);
+        RequireMapNumbers(dc, enter, battle, 23, m);
         dcTable.dcMapEnterIndex.push_back(enter);
         dcTable.dcMapBattleIndex.push_back(battle);
         WaveList waves;
@@ -194,8 +232,10 @@ bool GameDataManager::InitDungeonData() {
     SheetReader gold(Book(), "一站到底", loadError_);
     gold.ReadCells(goldTable, At(0, 1, &G::goldShopTypeWeight), At(1, 1, &G::goldMapTotalCount));
     RequireTypeWeights(gold, goldTable.goldShopTypeWeight, 0, 1);
+    if (gold.ok() && goldTable.goldMapTotalCount < 1) gold.Fail(1, 1, "needs at least one map");
     for (size_t m = 1; gold.More(m, goldTable.goldMapTotalCount); ++m) {
         const auto [enter, battle] = MapPair(gold, 3, m);
+        RequireMapNumbers(gold, enter, battle, 3, m);
         goldTable.goldMapEnterIndex.push_back(enter);
         goldTable.goldMapBattleIndex.push_back(battle);
         goldTable.goldEnemyInfoList.push_back({gold.StringArr(4, m, "+")});  // the map's only wave
@@ -207,6 +247,9 @@ bool GameDataManager::InitDungeonData() {
                    At(10, 1, &G::baseBagIndex_gold), At(11, 1, &G::goldInitSilverCount),
                    At(12, 1, &G::goldClgMaxTime), At(13, 1, &G::goldClgMinEnemyCount),
                    At(15, 1, &G::goldClgRewardParam), At(16, 1, &G::goldClgMaxSilverAdCount));
+    // The run's monster count divides by its length.
+    if (gold.ok() && goldTable.goldClgMaxTime < 1)
+        gold.Fail(12, 1, "the run must last at least one second");
     gold.RequireList(goldTable.baseBagIndex_gold, 10, 1, boardslots::kStartingBag);
     goldTable.baseBagIndex_gold = ZeroBased(std::move(goldTable.baseBagIndex_gold));
 
@@ -216,6 +259,8 @@ bool GameDataManager::InitDungeonData() {
         dcTable.dcBuffDescribeDic.insert(id, words.Text(3, c));
         dcTable.dcBuffValueTypeDic.insert(id, words.IntArr(4, c));
     });
+    RequireDescribed(dc, dcTable.dcUpBuffIndexList, dcTable.dcBuffDescribeDic, 17);
+    RequireDescribed(dc, dcTable.dcDownBuffIndexList, dcTable.dcBuffDescribeDic, 19);
 
     // Points per monster kind: row 13 for the daily challenge, row 15 for the gold one.
     SheetReader monsters(Book(), "怪物", loadError_);
@@ -232,9 +277,20 @@ bool GameDataManager::InitDungeonData() {
 bool GameDataManager::InitNewComerRewardData() {
     SheetReader s(Book(), "新人闯关礼", loadError_);
     engine::OrderedMap<int32_t, std::string> rewards;
-    s.ReadKeyedRecords(s.Count(), 1,
-                       [&](int32_t chapter, size_t c) { rewards.insert(chapter, s.Text(2, c)); });
+    s.ReadKeyedRecords(s.Count(), 1, [&](int32_t chapter, size_t c) {
+        // One reward a chapter: a reward key and a whole count of at least 1.
+        const std::string reward = s.Text(2, c);
+        const size_t under = reward.find('_');
+        const std::string count = under == std::string::npos ? "" : reward.substr(under + 1);
+        int64_t n = 0;
+        auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), n);
+        if (s.ok() && (under == 0 || count.empty() || ec != std::errc() ||
+                       end != count.data() + count.size() || n < 1 || n > INT32_MAX))
+            s.Fail(2, c, "a reward is a name, \"_\" and a whole count of at least 1");
+        rewards.insert(chapter, reward);
+    });
     const int32_t days = s.Int(3, 1);
+    if (s.ok() && days < 0) s.Fail(3, 1, "the event cannot last fewer than 0 days");
     if (!s.ok()) return false;
     NewcomerManager::Instance()->InitData(std::move(rewards), days);
     return true;

@@ -1,11 +1,13 @@
 // Loaders of the online sheets: invite rewards and the national match.
 #include "core/board_slot_lists.h"
 #include "core/game_data_manager.h"
+#include "core/nation_sheet_checks.h"
 #include "core/sheet_reader.h"
 #include "core/shop_weight_checks.h"
 #include "core/wave_group_checks.h"
 #include "online/invite_manager.h"
 #include "online/nation_match_manager.h"
+#include "progression/equip_manager.h"
 
 namespace game {
 
@@ -63,6 +65,9 @@ bool GameDataManager::InitNationMatchData() {
                   Row(75, &N::buffParamTypeList), Row(76, &N::turnShowParamIndexList),
                   Row(77, &N::turnShowParamSymbolList));
     s.RequireUnique(table.buffNameList, 71);
+    // The day draws six pieces; the wheel three prizes among six slots.
+    RequireNationDay(s, table, EquipManager::Instance()->nameList, 6);
+    RequireNationBuffs(s, table, 3, 6);
     s.ReadCells(table, At(78, 1, &N::avataRate), At(79, 1, &N::nationNoSpList),
                 At(80, 1, &N::nationPlayerMaxHp));
     if (!s.ok()) return false;

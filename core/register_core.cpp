@@ -4,7 +4,9 @@
 #include "core/audio_cell.h"
 #include "core/audio_manager.h"
 #include "core/load_manager.h"
+#include "core/logo_manager.h"
 #include "core/ta_manager.h"
+#include "core/time_manager.h"
 #include "core/tip_pop.h"
 #include "core/tmp_link.h"
 #include "core/tool_manager.h"
@@ -22,6 +24,8 @@ void RegisterCore() {
     Components::Register<AdManager>();
     Components::Register<TAManager>();
     Components::Register<LoadManager>();
+    Components::Register<TimeManager>();
+    Components::Register<LogoManager>();
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "core/tool_manager.h"
 
 #include "core/save_local_manager.h"
+#include "core/time_manager.h"
 #include "economy/shop_manager.h"
 #include "economy/tili_manager.h"
 #include "engine/base/log.h"
@@ -157,10 +158,17 @@ void ToolManager::ReturnMainAction() {
 }
 
 void ToolManager::OfflineAction() {
-    // The day check and the device-clock check join here with the game clock's
-    // network time; until then the catch-up runs on the time away as it stands.
-    TiliManager::Instance()->OfflineRevive();
-    ShopManager::Instance()->OfflineRevive();
+    // Two checks of the device clock side by side: the day's, and the catch-up's,
+    // which a clock moved by more than 10 minutes holds back.
+    TimeManager* time = TimeManager::Instance();
+    // The time away is taken now: a new day's reset may answer first and write the
+    // record, which restamps the time of the last write.
+    const int away = time->GetOfflineSeconds();
+    time->CheckDay(true);
+    time->CheckTimeCheat([away] {
+        TiliManager::Instance()->OfflineRevive(away);
+        ShopManager::Instance()->OfflineRevive(away);
+    });
 }
 
 void ToolManager::OnApplicationPause(bool paused) {

@@ -90,7 +90,8 @@ class ToolManager : public Singleton<ToolManager> {
     // Runs and removes the first queued action (removed first, so that an action that
     // runs the queue again or refills it neither repeats itself nor loses another).
     void ReturnMainAction();
-    // The catch-up on return to the foreground.
+    // The return to the foreground: the day check, and the catch-up behind the
+    // device-clock check.
     void OfflineAction();
 
     void OnApplicationPause(bool paused) override;

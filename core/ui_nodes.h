@@ -39,6 +39,17 @@ inline void SetInteractable(engine::GameObject* obj, bool on) {
         button->interactable = on;
 }
 
+// Every child hidden, then the one of a 1-based number shown; false (none shown) when
+// the parent has no child of that number.
+inline bool ShowNumbered(engine::GameObject* parent, int32_t number) {
+    if (!parent) return false;
+    for (engine::GameObject* child : parent->children()) child->SetActive(false);
+    engine::GameObject* child =
+        number >= 1 ? parent->child(static_cast<size_t>(number - 1)) : nullptr;
+    if (child) child->SetActive(true);
+    return child != nullptr;
+}
+
 // Runs the button's click listeners, as a press would.
 inline void Press(engine::GameObject* obj) {
     if (auto* button = obj ? obj->GetComponent<engine::Button>() : nullptr)

@@ -18,7 +18,6 @@ namespace game {
 
 namespace {
 
-const char* const kGoldClock = "GoldClgTimeIe";
 constexpr int32_t kMaxFieldMonsters = 60;
 
 // The day of the year on the clock the player cannot move, plus the rotation offset.
@@ -39,57 +38,22 @@ float ChapterLevelTerm(float base, float aboveFifty) {
 
 }  // namespace
 
-void DungeonManager::Init() {
-    StartupTrace::Note(this, __func__);
-    MainManager* main = MainManager::Instance();
-    canvas = main->Canvas();
-    dungeonTab = main->FindOnCanvas("SpPop/DungeonTab");
-    // The midnight countdown and the pop-ups come with the special-modes screen.
-    UpdateTip();
-}
-
-void DungeonManager::EnterDungeon() {
-    engine::Log::Warning("DungeonManager.EnterDungeon: not built yet");
-}
-
-void DungeonManager::EnterDungeonTab(int32_t type) {
-    if (type == 1 || type == 2)
-        engine::Log::Warning("DungeonManager.EnterDungeonTab: not built yet");
-}
-
-void DungeonManager::ExitDungeon() {
-    if (dungeonTab && dungeonTab->activeSelf())
-        engine::Log::Warning("DungeonManager.ExitDungeon: not built yet");
-}
-
-void DungeonManager::UpdateDailyChallengePop(bool /*anima*/) {
-    engine::Log::Warning("DungeonManager.UpdateDailyChallengePop: not built yet");
-}
-
-void DungeonManager::UpdateGoldChallengePop() {
-    engine::Log::Warning("DungeonManager.UpdateGoldChallengePop: not built yet");
-}
-
-void DungeonManager::UpdateDungeonTab() {
-    engine::Log::Warning("DungeonManager.UpdateDungeonTab: not built yet");
-}
-
-void DungeonManager::UpdateTip() {
-    engine::Log::Warning("DungeonManager.UpdateTip: not built yet");
-}
-
 // Daily challenge.
 
 int32_t DungeonManager::GetRemainDcCount() const {
     return maxDailyChallengeCount_free + maxDailyChallengeCount_ad - curDailyChallengeCount;
 }
 
+int32_t DungeonManager::RotationIndex(size_t count) const {
+    return Rotate(RotationDay(lunhuanIndex), count);
+}
+
 int32_t DungeonManager::GetDcBuffIndex() const {
-    return Rotate(RotationDay(lunhuanIndex), dcUpBuffIndexList.size());
+    return RotationIndex(dcUpBuffIndexList.size());
 }
 
 int32_t DungeonManager::GetDcDebuffIndex() const {
-    return Rotate(RotationDay(lunhuanIndex), dcDownBuffIndexList.size());
+    return RotationIndex(dcDownBuffIndexList.size());
 }
 
 RewardDic DungeonManager::GetDcTreasureReward(int32_t treasureIndex) const {
@@ -155,14 +119,6 @@ std::string DungeonManager::GetDcDebuffDes(int32_t tempIndex) const {
                         TableAt(dcDownBuffValueList, p, "dcDownBuffValueList"));
 }
 
-void DungeonManager::InitBattleBuffTrans(bool isOffline) {
-    if (isOffline) {
-        tempBuffIndex = GetDcBuffIndex();
-        tempDebuffIndex = GetDcDebuffIndex();
-    }
-    // The in-battle modifier icons and their bubble come with the battle screen.
-}
-
 // Modifier queries.
 
 float DungeonManager::GetUpBuffCitiaoValue(int32_t targetIndex) const {
@@ -224,38 +180,8 @@ bool DungeonManager::CheckGoldClgMaxEnemy() const {
     return EnemyManager::Instance()->GetFieldEnemyCount() > kMaxFieldMonsters;
 }
 
-void DungeonManager::StartGoldClgTime() {
-    StartRoutine(GoldClgTimeIe(), kGoldClock);
-}
-
-void DungeonManager::StopGoldClgTime() {
-    StopRoutine(kGoldClock);
-}
-
 int32_t DungeonManager::GetGoldClgRemainTime() const {
     return SettingManager::Instance()->goldInitMaxTime - curGoldClgTime;
-}
-
-engine::Routine DungeonManager::GoldClgTimeIe() {
-    // Game time: the clock stands still while the battle is paused. Its label, the
-    // 30-second warning and the settlement at zero join with the battle screen.
-    while (true) {
-        co_await engine::WaitSeconds{1.f};
-        ++curGoldClgTime;
-        if (GetGoldClgRemainTime() <= 0) {
-            engine::Log::Warning(
-                "DungeonManager.StartGoldClgTime: the settlement is not built yet");
-            co_return;
-        }
-    }
-}
-
-void DungeonManager::UpdateGoldRewardUI() {
-    engine::Log::Warning("DungeonManager.UpdateGoldRewardUI: not built yet");
-}
-
-void DungeonManager::ShowGoldGetEffect(int32_t /*count*/) {
-    engine::Log::Warning("DungeonManager.ShowGoldGetEffect: not built yet");
 }
 
 void DungeonManager::Describe(engine::TypeBuilder<DungeonManager>& b) {

@@ -2,15 +2,18 @@
 // The special modes: the daily challenge with its rotating bonus and handicap, and
 // the gold challenge against its clock. The queries the battle asks answer with their
 // neutral value unless a battle of that mode runs.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/ad_manager.h"
 #include "core/singleton.h"
 #include "economy/dungeon_tables.h"
 #include "economy/money_manager.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/shared.h"
+#include "engine/scene/routine.h"
 
 namespace game {
 
@@ -43,21 +46,36 @@ class DungeonManager : public Singleton<DungeonManager>,
 
     // Scene.
     engine::Ref<engine::GameObject> canvas, dungeonTab, tabTipGo;
+    engine::Ref<engine::GameObject> dailyChallengeTrans, goldChallengeTrans, zhaoChaChallengeTrans;
+    engine::Ref<engine::GameObject> dailyChallengePop, goldChallengePop, zhaochaChallengePop;
+    engine::Ref<engine::GameObject> dcRulePop, goldRulePop;
+    // The gold run's bar: its gold and kill labels.
+    engine::Ref<engine::GameObject> goldClgRewardCountText, goldClgKillCountText;
     std::string dcJifenSprite;
-    std::vector<std::string> dcBuffSpriteArr;
+    std::vector<std::string> dcBuffSpriteArr;  // by modifier id - 1
 
     // Receivers of the daily challenge's tables, then of the gold challenge's.
     void InitData(DailyChallengeTable table);
     void InitGoldData(GoldChallengeTable table);
     void Init();
+    // Presses the chapter tab's special-modes button, as a resumed mode battle does.
     void EnterDungeon();
+    // Presses the daily (1) or the gold (2) cell's button; any other type does nothing.
     void EnterDungeonTab(int32_t type);
+    // Leaves the special-modes screen when it is shown (before every tab change).
     void ExitDungeon();
+    void OpenDailyChallengePop();
+    void CloseChallengePop();
     void UpdateDailyChallengePop(bool anima);
+    void OpenGoldChallengePop();
+    void CloseGoldChallengePop();
     void UpdateGoldChallengePop();
+    // The red dots of the two mode cells and of the chapter tab's modes button.
     void UpdateTip();
-    // The special-modes screen's redraw.
+    // The special-modes screen's redraw: the two mode cells and the screen's buttons.
     void UpdateDungeonTab();
+    // The spot-the-difference cell and its pop-up's return button.
+    void UpdateZhaoChaTab();
 
     // Daily challenge.
     void EnterToReady() { waveJifen = settleDcJifen; }
@@ -112,8 +130,40 @@ class DungeonManager : public Singleton<DungeonManager>,
     static void Describe(engine::TypeBuilder<DungeonManager>& b);
 
   private:
+    // A challenge pop's buttons: the entry while tries are left and one is free, the ad
+    // while tries are left and none is free, else the button that says none is left.
+    struct EntryButtons {
+        int32_t settled = 0, tries = 0;
+        bool hasFree = false;
+        int32_t stamina = 0;  // shown on the entry
+        std::function<void()> enter;
+        AdPlacement ad{"", false};
+        std::function<void()> afterAd;  // the record is saved after it
+    };
+    static void BindEntryButtons(engine::GameObject* pop, EntryButtons e);
     std::string ModifierText(int32_t id, const std::vector<float>& values) const;
     engine::Routine GoldClgTimeIe();
+    engine::Routine MidnightCountdownIe();
+    // Today's map, or the map of (day + offset) mod count, as a 0-based index.
+    int32_t RotationIndex(size_t count) const;
+    void UpdateModeCell(engine::GameObject* cell, int32_t remain, int32_t unlockLevel);
+    void UpdateDailyBoxes();
+    void UpdateDailyBar(bool anima);
+    void OnDailyBoxClick(size_t box);
+    void OnDailyEnterClick();
+    void OnGoldEnterClick();
+    // A modifier icon's description bubble: the bubble at the tapped icon, its mask
+    // closing it.
+    static void OpenBuffBubble(engine::GameObject* infoPop, engine::GameObject* icon,
+                               const std::string& text);
+    static void BindBuffIcon(engine::GameObject* icon, engine::GameObject* infoPop,
+                             std::function<std::string()> text);
+    void ShowModifierIcon(engine::GameObject* icon, int32_t id) const;
+    // Today's map among a pop-up's map pictures; a number beyond them shows none and warns.
+    static void ShowMapPicture(engine::GameObject* pop, const std::vector<int32_t>& enterIndex,
+                               int32_t map, const char* what);
+
+    float shownDcJifen_ = 0;  // the points the bar's label shows, where a tween starts
 };
 
 }  // namespace game

@@ -24,6 +24,7 @@ void RegisterEconomy() {
     Components::Register<OfflineManager>();
     Components::Register<NewcomerManager>();
     Components::Register<ZhaoChaManager>();
+    Components::Register<ZhaoChaImage>();
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "core/tool_manager.h"
 #include "core/ui_nodes.h"
 #include "economy/dungeon_manager.h"
+#include "economy/mode_entry.h"
 #include "economy/money_manager.h"
 #include "economy/tili_manager.h"
 #include "economy/top_grid_manager.h"
@@ -20,16 +21,7 @@
 
 namespace game {
 
-namespace {
-
-constexpr float kTipSeconds = 0.5f;
-
-void NoStamina() {
-    TipPop::Instance()->GenerateTip("体力不足", kTipSeconds);
-    TiliManager::Instance()->OpenTiliPop();
-}
-
-}  // namespace
+using modeentry::NoStamina;
 
 void ZhangjieManager::UpdateEnter() {
     engine::GameObject* grid = zhangjieTab ? zhangjieTab->Find("btnGrid") : nullptr;
@@ -72,11 +64,7 @@ void ZhangjieManager::UpdateEnter() {
 
 void ZhangjieManager::OnEnterClick() {
     AudioManager::Instance()->PlayAudio("按钮点击", false);
-    if (!EquipManager::Instance()->CheckInUseEquipIsFull() &&
-        SettingManager::Instance()->equipLimit) {
-        TipPop::Instance()->GenerateTip("携带装备数量不足", kTipSeconds);
-        return;
-    }
+    if (!modeentry::LoadoutReady()) return;
     const int32_t cost = TiliManager::Instance()->perBattleTili;
     if (!MoneyManager::Instance()->UseMoney("体力", static_cast<float>(cost), "主线战斗")) {
         NoStamina();

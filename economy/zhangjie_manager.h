@@ -60,8 +60,6 @@ class ZhangjieManager : public Singleton<ZhangjieManager>, public ZhangjieTable 
     void OnRaidClick();
     void PayRaid();
     void OnBoxClick(size_t box);
-    void ShowRewardTip(engine::GameObject* box,
-                       const engine::OrderedMap<std::string, int32_t>& reward);
     engine::Routine HahaRoutine();
     // Box i of chapter d is claimable (its wave reached) and not claimed yet.
     bool BoxClaimable(int32_t d, int32_t wave) const;

@@ -12,21 +12,7 @@
 
 namespace game {
 
-namespace {
-
 using engine::GameObject;
-
-// Every child hidden, then the one of a 1-based number shown; a number beyond the
-// children shows none.
-void ShowNumbered(GameObject* parent, int32_t number) {
-    if (!parent) return;
-    for (GameObject* child : parent->children()) child->SetActive(false);
-    if (number >= 1)
-        if (GameObject* child = parent->child(static_cast<size_t>(number - 1)))
-            child->SetActive(true);
-}
-
-}  // namespace
 
 void ZhangjieManager::UpdateMap() {
     GameObject* tab = zhangjieTab.get();
@@ -48,8 +34,8 @@ void ZhangjieManager::UpdateMap() {
     const int32_t map = s >= 1 && static_cast<size_t>(s) <= zhangjieEnterMapIndexList.size()
                             ? zhangjieEnterMapIndexList[static_cast<size_t>(s - 1)]
                             : 0;
-    ShowNumbered(tab->Find("bg/map"), map);
-    ShowNumbered(tab->Find("bg/lockMap"), map);
+    ui::ShowNumbered(tab->Find("bg/map"), map);
+    ui::ShowNumbered(tab->Find("bg/lockMap"), map);
     // 4.
     const bool locked = s > l;
     ui::SetShown(ui::Under(tab, "title/progress"), !locked);

@@ -8,12 +8,11 @@
 #include "core/tip_pop.h"
 #include "core/tool_manager.h"
 #include "core/ui_nodes.h"
+#include "economy/box_widgets.h"
 #include "economy/money_manager.h"
 #include "economy/zhangjie_manager.h"
 #include "engine/base/time.h"
-#include "engine/motion/tween.h"
 #include "engine/scene/game_object.h"
-#include "engine/ui/image.h"
 
 namespace game {
 
@@ -55,13 +54,7 @@ void ZhangjieManager::UpdateReward() {
         ui::SetShown(ui::Under(box, "open"), claimed);
         ui::SetLabel(ui::Under(box, "title"), "第" + std::to_string(b) + "波");
         // 3. A box to claim shakes.
-        if (GameObject* close = box->Find("close")) {
-            engine::Tween::Kill(close);
-            close->transform().SetLocalEulerAngles({0, 0, 0});
-            if (!claimed && BoxClaimable(s, b))
-                engine::Tween::PunchRotation(close, {0, 0, 7}, 2, 5, 0.4f)
-                    .SetLoops(-1, engine::LoopType::Restart);
-        }
+        boxes::ShakeClosedBox(box->Find("close"), !claimed && BoxClaimable(s, b));
         // 4.
         ui::Bind(box->Find("btn"), [i] { ZhangjieManager::Instance()->OnBoxClick(i); });
     }
@@ -103,41 +96,7 @@ void ZhangjieManager::OnBoxClick(size_t i) {
         return;
     }
     ToolManager::ScaleTransOnClick(box);
-    ShowRewardTip(box, reward);
-}
-
-void ZhangjieManager::ShowRewardTip(GameObject* box,
-                                    const engine::OrderedMap<std::string, int32_t>& reward) {
-    GameObject* tip = zhangjieTab ? zhangjieTab->Find("rewardTip") : nullptr;
-    if (!tip) return;
-    tip->SetActive(true);
-    if (GameObject* content = tip->Find("content")) {
-        content->transform().SetPosition(box->transform().position());
-        content->transform().SetLocalScale({0, 0, 0});
-        engine::Tween::Scale(content, 1.f, 0.35f).SetEase(engine::Ease::OutBack);
-    }
-    // The bubble grows cells as it needs them.
-    if (GameObject* grid = tip->Find("content/grid")) {
-        for (GameObject* cell : grid->children()) cell->SetActive(false);
-        size_t k = 0;
-        MoneyManager* money = MoneyManager::Instance();
-        for (const auto& [key, count] : reward) {
-            if (grid->childCount() == 0) break;
-            while (grid->childCount() <= k) engine::Instantiate(grid->child(0), grid);
-            GameObject* cell = grid->child(k++);
-            cell->SetActive(true);
-            if (GameObject* target = cell->Find("target"))
-                if (auto* image = target->GetComponent<engine::Image>())
-                    image->sprite = money->GetRewardSprite(key);
-            ui::SetLabel(ui::Under(cell, "count"), "x" + std::to_string(count));
-        }
-    }
-    ui::Bind(tip->Find("closeBtn"), [] {
-        AudioManager::Instance()->PlayAudio("按钮点击", false);
-        ZhangjieManager* self = ZhangjieManager::Instance();
-        if (GameObject* shown = self->zhangjieTab ? self->zhangjieTab->Find("rewardTip") : nullptr)
-            shown->SetActive(false);
-    });
+    boxes::ShowRewardTip(tab->Find("rewardTip"), box, reward);
 }
 
 void ZhangjieManager::CheckHaHa() {

@@ -4,12 +4,12 @@
 #include "core/ad_manager.h"
 #include "core/audio_manager.h"
 #include "core/save_local_manager.h"
+#include "core/time_manager.h"
 #include "core/tip_pop.h"
 #include "core/ui_nodes.h"
 #include "economy/dungeon_manager.h"
 #include "economy/money_manager.h"
 #include "economy/zhangjie_manager.h"
-#include "engine/base/log.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
@@ -53,11 +53,6 @@ void Hide(engine::GameObject* btn) {
     if (text) text->SetActive(!shown);
     if (auto* image = btn->GetComponent<engine::Image>())
         image->color = shown ? engine::Color{0, 0, 0, 0} : engine::Color{1, 1, 1, 1};
-}
-
-void DailyRefresh() {
-    // The daily reset comes with the clock's day rollover.
-    engine::Log::Warning("TimeManager.Refresh: not built yet");
 }
 
 }  // namespace
@@ -108,7 +103,7 @@ void SettingManager::InitCheat() {
         Tip("获得碎片成功");
     });
     Bind(item("refresh"), [] {
-        DailyRefresh();
+        TimeManager::Instance()->Refresh(true);
         Tip("刷新日常成功");
     });
     Bind(item("nextDc"), [] {

@@ -99,8 +99,7 @@ void MainManager::InitUi() {
     StartupTrace::Note(this, __func__);
     TopGridManager::Instance()->InitUI();
     InviteManager::Instance()->InitUI();
-    // The newcomer entry of the top-left grid comes with its feature.
-    engine::Log::Info("NewcomerManager.InitUI: 尚未实现");
+    NewcomerManager::Instance()->InitUI();
     TopGridManager::Instance()->UpdateLeftGrid();
 }
 

@@ -2,16 +2,21 @@
 
 #include <algorithm>
 
+#include "bag/equip.h"
 #include "battle/battle_manager.h"
 #include "battle/enemy_manager.h"
 #include "core/counter.h"
+#include "core/number_format.h"
 #include "core/startup_trace.h"
+#include "core/time_manager.h"
 #include "economy/dungeon_manager.h"
+#include "economy/money_manager.h"
 #include "economy/zhangjie_manager.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/io/clock.h"
 #include "engine/scene/fields.h"
+#include "engine/ui/text.h"
 #include "menu/center_manager.h"
 #include "menu/head_manager.h"
 #include "menu/main_manager.h"
@@ -20,14 +25,6 @@
 #include "progression/role_manager.h"
 
 namespace game {
-
-namespace {
-
-int64_t CalendarDay(const engine::DateTime& t) {
-    return t.Date().ticks() / engine::DateTime::kTicksPerDay;
-}
-
-}  // namespace
 
 bool NationMatchManager::BuildLookups() {
     buffIndexDic.clear();
@@ -48,6 +45,7 @@ void NationMatchManager::Init() {
     gemTrans = main->FindOnCanvas("BattleUI/top/return/dmgState/grid/gemBg");
     nationGemText = gemTrans ? gemTrans->Find("bg/count") : nullptr;
     enterTipPop = main->FindOnCanvas("Down/grid/nation/tipPop");
+    ReadSavedState();
     // The day's entry tip shows once, and only while the mode is open.
     if (enterTipPop) enterTipPop->SetActive(!hasShowNationEnterTip && CheckEnterLock());
     hasShowNationEnterTip = true;
@@ -59,27 +57,11 @@ bool NationMatchManager::CheckEnterLock() const {
     return enterUnlockZhangjie < ZhangjieManager::Instance()->curZhangjieLevel;
 }
 
-void NationMatchManager::UpdateEnter() {
-    // The down-bar icon's picture comes with the image widget.
-}
-
 void NationMatchManager::UpdateTip() {
     if (!CheckEnterLock()) return;  // the dot stays as it is while the mode is locked
     engine::GameObject* bar = CenterManager::Instance()->downGrid.get();
     if (engine::GameObject* dot = bar ? bar->Find("nation/image/tip") : nullptr)
         dot->SetActive(GetRemainNationCount() > 0 && !nationHasPass);
-}
-
-void NationMatchManager::UpdateNationTab() {
-    engine::Log::Warning("NationMatchManager.UpdateNationTab: not built yet");
-}
-
-std::string NationMatchManager::GetTodayRole() const {
-    const auto& roles = RoleManager::Instance()->roleNameList;
-    if (roles.empty()) return curNationRole;
-    int32_t day =
-        engine::Clock::UnbiasedNow().DayOfYear() + DungeonManager::Instance()->lunhuanIndex;
-    return roles[static_cast<size_t>(day) % roles.size()];
 }
 
 void NationMatchManager::RefreshTodayEquip() {
@@ -103,12 +85,12 @@ std::string NationMatchManager::GetCurProvince() const {
 }
 
 bool NationMatchManager::CheckIsNextDay() const {
-    return CalendarDay(engine::Clock::UnbiasedNow()) - CalendarDay(nationEnterBattleTime) > 0;
+    return TimeManager::DiffDays(nationEnterBattleTime, engine::Clock::UnbiasedNow()) > 0;
 }
 
 bool NationMatchManager::CheckIsNextWeek() const {
     engine::DateTime now = engine::Clock::UnbiasedNow();
-    return CalendarDay(now) - CalendarDay(nationEnterBattleTime) > 6 ||
+    return TimeManager::DiffDays(nationEnterBattleTime, now) > 6 ||
            now.DayOfWeek() < nationEnterBattleTime.DayOfWeek();
 }
 
@@ -143,17 +125,32 @@ void NationMatchManager::AddEndKillCount() {
     int32_t totalWaves = waves->GetMaxWave();
     if (waves->waveCount < totalWaves) return;
     AddToCount(endKillCount, 1);
-    // The rising "+" gems at the counter come with the count texts.
+    MoneyManager::Instance()->ShowCountText(nationGemText.get(),
+                                            ClampedCount<int32_t>(enemyGemCount), 3, "+");
     UpdateGemText(totalWaves, false);
 }
 
-void NationMatchManager::UpdateGemText(int32_t /*wave*/, bool /*settle*/) {
-    engine::Log::Warning("NationMatchManager.UpdateGemText: not built yet");
+void NationMatchManager::UpdateGemText(int32_t wave, bool settle) {
+    if (auto* label = nationGemText ? nationGemText->GetComponent<engine::Text>() : nullptr)
+        label->SetText(numfmt::FloatText(GetSettleGemCount(wave, settle)));
 }
 
 std::vector<std::string> NationMatchManager::GetAllDoubleEquipList() const {
-    // The candidates are pieces in the battle's bag; outside a battle there are none.
-    return {};
+    // One entry per piece, so two pieces of a name double its chance.
+    std::vector<std::string> names;
+    BattleManager* battle = BattleManager::Instance();
+    engine::GameObject* bag = battle->equipBag.get();
+    if (!bag || !battle->doubleEquipStateDic) return names;
+    EquipManager* catalogue = EquipManager::Instance();
+    for (engine::GameObject* child : bag->children()) {
+        const Equip* piece = child->GetComponent<Equip>();
+        if (!piece || piece->equipLevel < 5) continue;
+        const std::string name = catalogue->GetEquipName(piece->equipIndex);
+        const auto form = battle->doubleEquipStateDic->find(name);
+        if (form == battle->doubleEquipStateDic->end()) continue;
+        if (!CheckAvataHasUnlock(name, form->second)) names.push_back(name);
+    }
+    return names;
 }
 
 bool NationMatchManager::CheckAvataHasUnlock(const std::string& equipName,
@@ -174,17 +171,12 @@ void NationMatchManager::UploadPassState(
     engine::Log::Warning("NationMatchManager.UploadPassState: not built yet");
 }
 
-void NationMatchManager::OpenTurnTable() {
-    engine::Log::Warning("NationMatchManager.OpenTurnTable: not built yet");
-}
-
-void NationMatchManager::OfflineReviveBuff() {
-    engine::Log::Warning("NationMatchManager.OfflineReviveBuff: not built yet");
-}
-
 void NationMatchManager::Describe(engine::TypeBuilder<NationMatchManager>& b) {
     b.Field("enterSprites", &NationMatchManager::enterSprites)
-        .Field("bagBuffCell", &NationMatchManager::bagBuffCell);
+        .Field("buffSprites", &NationMatchManager::buffSprites)
+        .Field("buffSpritesSmall", &NationMatchManager::buffSpritesSmall)
+        .Field("bagBuffCell", &NationMatchManager::bagBuffCell)
+        .Field("roleSkillCell", &NationMatchManager::roleSkillCell);
 }
 
 bool NationMatchManager::InitData(NationMatchTable table) {

@@ -23,6 +23,20 @@ void LogUnreadableReply(const std::string& error) {
     engine::Log::Error("回复无法读取: " + error);
 }
 
+engine::Routine SendOnce(engine::HttpRequest request, engine::HttpResult& result,
+                         std::function<void(const engine::HttpCall&)> sent) {
+    request.Timeout(kServiceTimeoutSeconds);
+    engine::HttpCall http = engine::Http::Send(std::move(request));
+    if (sent) sent(http);
+    // The time-out counts the game's real time, so a headless run times out as
+    // the frames go, whatever the host's speed.
+    double deadline = engine::Time::unscaledTime() + kServiceTimeoutSeconds;
+    co_await engine::WaitUntil{
+        [&] { return http.done() || engine::Time::unscaledTime() >= deadline; }};
+    result =
+        http.done() ? http.result() : engine::HttpResult::ConnectionFailed("no reply within 30 s");
+}
+
 engine::Routine RunServiceCall(ServiceCall call) {
     for (;;) {
         engine::HttpRequest request =
@@ -30,17 +44,8 @@ engine::Routine RunServiceCall(ServiceCall call) {
                 ? engine::HttpRequest::Get(call.url)
                 : engine::HttpRequest::PostJson(call.url, call.body ? call.body() : "");
         for (auto& [name, value] : call.headers) request.Header(name, value);
-        request.Timeout(kServiceTimeoutSeconds);
-        engine::HttpCall http = engine::Http::Send(std::move(request));
-        if (call.sent) call.sent(http);
-        // The time-out counts the game's real time, so a headless run times out as
-        // the frames go, whatever the host's speed.
-        double deadline = engine::Time::unscaledTime() + kServiceTimeoutSeconds;
-        co_await engine::WaitUntil{
-            [&] { return http.done() || engine::Time::unscaledTime() >= deadline; }};
-        engine::HttpResult result =
-            http.done() ? http.result()
-                        : engine::HttpResult::ConnectionFailed("no reply within 30 s");
+        engine::HttpResult result;
+        co_await SendOnce(std::move(request), result, call.sent);
 
         Outcome outcome = Outcome::Answered;
         if (!result.ok()) {

@@ -34,6 +34,11 @@ struct ServiceCall {
 // The attempts, as a routine of the component that owns the call.
 engine::Routine RunServiceCall(ServiceCall call);
 
+// One attempt, no retry: `result` is the reply, or a connection error when none came
+// within kServiceTimeoutSeconds of real time. `sent` sees the request once it is out.
+engine::Routine SendOnce(engine::HttpRequest request, engine::HttpResult& result,
+                         std::function<void(const engine::HttpCall&)> sent = {});
+
 // A reader that hands the reply, read as a T, to `callback`; an empty reply (no body
 // or null) logs `emptyText`, a malformed one the reader's error.
 template <class T>

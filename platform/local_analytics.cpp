@@ -196,13 +196,7 @@ OrderedJson LocalAnalytics::Stamp(const char* type) const {
 
 void LocalAnalytics::Write(OrderedJson line) {
     std::string error;
-    bool ok = engine::UserData::EnsureFolder(error);
-    if (ok) {
-        std::ofstream out(path(), std::ios::binary | std::ios::app);
-        out << engine::json_detail::Dump(line, -1) << "\n";
-        ok = static_cast<bool>(out);
-        if (!ok) error = "cannot write " + path();
-    }
+    bool ok = engine::UserData::AppendLine(file_, engine::json_detail::Dump(line, -1), error);
     if (!ok && !writeFailed_) engine::Log::Warning("analytics " + name_ + ": " + error);
     writeFailed_ = !ok;
 }

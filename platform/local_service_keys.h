@@ -9,6 +9,8 @@ inline constexpr const char* kStoredLoginFile = "store_login.json";
 // One JSON object a line per analytics service.
 inline constexpr const char* kFirstAnalyticsFile = "analytics_first.jsonl";
 inline constexpr const char* kSecondAnalyticsFile = "analytics_second.jsonl";
+// One JSON object a line per share handed to the sharing stand-in.
+inline constexpr const char* kSharesFile = "shares.jsonl";
 
 // "stored" (a stored login exists), "none", "fail CODE" or "cancel" (no stored
 // login, and the interactive login fails with CODE or is cancelled); unset: the

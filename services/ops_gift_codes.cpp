@@ -234,10 +234,8 @@ bool Flag(const Json& object, const char* key, const std::string& where, Check& 
 // The pack in the reply's shape and field order.
 Json PackOf(const Json& pack, const std::string& where, Check& check) {
     constexpr int64_t kMaxInt = std::numeric_limits<int32_t>::max();
-    if (!pack.is_object()) {
-        check.Fail(where, "is not an object");
-        return Json::object();
-    }
+    if (!pack.is_null() && !pack.is_object()) check.Fail(where, "is not an object");
+    if (!pack.is_object()) return PackOf(Json::object(), where, check);  // none: an empty pack
     Json items = Json::array();
     auto list = pack.find("items");
     if (list != pack.end() && !list->is_array()) check.Fail(where + ".items", "is not a list");

@@ -15,6 +15,9 @@ foreach(name
     revive_workbook
     stats_workbook
     shop_workbook
+    nation_workbook
+    nation_loss_workbook
+    modes_workbook
 )
   set(edits ${CMAKE_CURRENT_SOURCE_DIR}/data/${name}/edits.txt)
   set(sheets ${test_built_data}/${name}/sheets/GameData_fuli)

@@ -17,6 +17,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input.h"
 #include "engine/ui/text.h"
@@ -42,7 +43,38 @@ GameObject* At(GameObject* root, const char* path) {
     return root ? root->Find(path) : nullptr;
 }
 
-// A live button: shown, interactable, grown to its size.
+Vec2 ScreenOfUi(GameObject* o) {
+    auto& t = o->transform();
+    Vec2 centre = t.isRect ? (Vec2{0.5f, 0.5f} - t.pivot) * t.rectSize() : Vec2{};
+    return engine::LocalToScreenPoint(*o, centre);
+}
+
+// A press at the screen point reaches the node: nothing lies over it there (a fade, a
+// neighbour in the strip).
+bool OnTop(const GameObject* node, Vec2 screen) {
+    for (GameObject* o = engine::EventSystem::RaycastTop(screen); o; o = o->parent())
+        if (o == node) return true;
+    return false;
+}
+
+// Where a press reaches the node: its centre, else the first uncovered point of a
+// grid over its rect (a piece in the strip may hang over part of a button).
+std::optional<Vec2> PressPoint(GameObject* node) {
+    auto& t = node->transform();
+    if (!t.isRect) {
+        const Vec2 at = ScreenOfUi(node);
+        return OnTop(node, at) ? std::optional<Vec2>(at) : std::nullopt;
+    }
+    for (float fy : {0.5f, 0.25f, 0.75f})
+        for (float fx : {0.5f, 0.3f, 0.7f, 0.1f, 0.9f}) {
+            const Vec2 at =
+                engine::LocalToScreenPoint(*node, (Vec2{fx, fy} - t.pivot) * t.rectSize());
+            if (OnTop(node, at)) return at;
+        }
+    return std::nullopt;
+}
+
+// A live button: shown, interactable, grown to its size, not wholly covered.
 bool Pressable(GameObject* node) {
     if (!Active(node)) return false;
     auto* button = node->GetComponent<engine::Button>();
@@ -50,13 +82,7 @@ bool Pressable(GameObject* node) {
     // Pop-ups grow in: a button is pressed once it and what holds it stand at full size.
     for (GameObject* o = node; o && o->name != "Canvas"; o = o->parent())
         if (std::fabs(o->transform().localScale().x - 1) > 0.02f) return false;
-    return true;
-}
-
-Vec2 ScreenOfUi(GameObject* o) {
-    auto& t = o->transform();
-    Vec2 centre = t.isRect ? (Vec2{0.5f, 0.5f} - t.pivot) * t.rectSize() : Vec2{};
-    return engine::LocalToScreenPoint(*o, centre);
+    return PressPoint(node).has_value();
 }
 
 Vec2 ScreenOfWorld(Vec3 world) {
@@ -210,7 +236,7 @@ bool Autoplay::Tried(const GameObject* good) const {
 }
 
 void Autoplay::Click(GameObject* node) {
-    const Vec2 at = ScreenOfUi(node);
+    const Vec2 at = PressPoint(node).value_or(ScreenOfUi(node));
     steps_.push_back({Step::Down, at});
     steps_.push_back({Step::Up, at});
     Wait(kSettleFrames);
@@ -261,6 +287,11 @@ void Autoplay::Plan() {
     if (engine::Tween::IsTweening(view)) return;
     if (GameObject* grid = At(view, "bagParent/bag/grid"); grid && engine::Tween::IsTweening(grid))
         return;
+    // Goods slide into the strip and close up behind a piece taken from it: a press
+    // waits until they stand still, or it lands on a neighbour.
+    if (GameObject* strip = At(view, "ReadyGo/tempBag"))
+        for (GameObject* good : strip->children())
+            if (engine::Tween::IsTweening(good)) return;
     PlanPreparation(view);
 }
 
@@ -312,6 +343,7 @@ bool Autoplay::PlanPreparation(GameObject* view) {
         std::optional<Shape> shape = ShapeOf(good, equipment);
         if (!shape) continue;
         const Vec2 from = ScreenOfWorld(shape->first->transform().position());
+        if (!OnTop(good, from)) continue;  // tried again once uncovered
         if (extension && !editing) {
             // Bag edit first: picked up and let go above the strip, the piece goes back
             // and the bag stands on the board's slots.

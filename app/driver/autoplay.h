@@ -2,8 +2,8 @@
 // A simple bot that plays a battle the way a player does: it reads only what the
 // screen shows (which nodes are active, where pieces, cells and slots lie, sprites,
 // labels, whether a button is live) and acts only through the pointer (clicks, and
-// drags long enough never to count as taps). In preparation it merges the strip's
-// goods into equal placed pieces, puts the rest at the first slot where they fit
+// drags long enough never to count as taps), pressing only what nothing covers. In preparation it
+// merges the strip's goods into equal placed pieces, puts the rest at the first slot where they fit
 // (bag pieces where they join the bag, then leaves bag edit), refreshes the shop
 // (free, then paid) while the last refresh gave it something to use, and goes. It
 // takes the first card of every offer and the first of two second forms, declines

@@ -1,4 +1,5 @@
 // Commands over the engine itself: running, the scene tree, the log, the time scale.
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -273,6 +274,13 @@ void RegisterCoreCommands() {
         c.need(2, "expect scale PATH X");
         float s = c.object(0)->transform().localScale().x;
         c.Expect(Near(s, c.number(1), 0.01), "its scale is " + Num(s));
+    });
+    Driver::Register("expect rotation", [](Context& c) {
+        c.need(2, "expect rotation PATH DEG");
+        // Angles are compared on the circle: -1080 and 0 are the same turn.
+        float z = c.object(0)->transform().localEulerAngles().z;
+        double gap = std::fmod(std::fabs(double(z) - c.number(1)), 360.0);
+        c.Expect(std::min(gap, 360.0 - gap) <= 0.5, "its z angle is " + Num(z));
     });
     Driver::Register("expect size", [](Context& c) {
         c.need(3, "expect size PATH W H");

@@ -46,6 +46,21 @@ Painter::~Painter() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
+void Painter::DrawPicture(const uint8_t* rgba, int w, int h, float x, float y, float boxW,
+                          float boxH, uint8_t alpha) {
+    if (!rgba || w <= 0 || h <= 0 || boxW <= 0 || boxH <= 0 || alpha == 0) return;
+    // The surface only wraps the pixels for the blit; they are not written.
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), w, h, 32,
+                                                              w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!picture) return;
+    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceAlphaMod(picture, alpha);
+    SDL_Rect box{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+                 static_cast<int>(std::lround(boxW)), static_cast<int>(std::lround(boxH))};
+    SDL_BlitScaled(picture, nullptr, surface_, &box);
+    SDL_FreeSurface(picture);
+}
+
 void Painter::Clear(PaintColor c) {
     SDL_FillRect(surface_, nullptr, SDL_MapRGBA(surface_->format, c.r, c.g, c.b, c.a));
 }

@@ -31,6 +31,10 @@ class Painter {
     // Rounded rectangle in pixels; alpha blends.
     void FillRoundRect(float x, float y, float w, float h, float radius, PaintColor c);
     void StrokeRect(float x, float y, float w, float h, PaintColor c);
+    // An RGBA picture of w x h pixels scaled into the box, blended with its own alpha
+    // times alpha (0 to 255).
+    void DrawPicture(const uint8_t* rgba, int w, int h, float x, float y, float boxW, float boxH,
+                     uint8_t alpha);
     // One line of UTF-8 text, clipped to the box, vertically centred; false when no font.
     bool DrawText(const std::string& text, float x, float y, float w, float h, int pixelSize,
                   PaintColor c, TextAlign align, bool bold);

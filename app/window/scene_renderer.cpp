@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/sprite_pictures.h"
 #include "engine/motion/skeleton_animation.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/camera.h"
@@ -103,7 +104,15 @@ void DrawImage(Painter& painter, SDL_Renderer* r, const engine::UiDrawItem& item
     if (mesh.vertices.empty()) return;
     Color tint = Tint(img);
     SDL_FRect box;
-    if (AxisAlignedQuad(mesh, p, box)) {
+    const bool quad = AxisAlignedQuad(mesh, p, box);
+    // A sprite with a picture file shows it; the others are placeholders.
+    if (const engine::Texture* picture = quad ? engine::SpritePicture(img.sprite) : nullptr) {
+        const PaintColor shade = ToPaint(img.color, item.alpha);
+        painter.DrawPicture(picture->rgba.data(), picture->width, picture->height, box.x, box.y,
+                            box.w, box.h, shade.a);
+        return;
+    }
+    if (quad) {
         float radius = std::min(std::min(box.w, box.h) * 0.18f, 24.f);
         painter.FillRoundRect(box.x, box.y, box.w, box.h, radius, ToPaint(tint, item.alpha));
     } else {

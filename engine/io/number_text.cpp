@@ -63,10 +63,11 @@ std::string ShortestFloatDecimal(float value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     if (value == 0) return "0";
-    // At most 39 digits before the point, or 45 after it.
-    char buf[80];
+    // Every float below 2^24 that is whole prints as that integer.
+    if (std::fabs(value) < 16777216.f && std::trunc(value) == value) return ShortestDecimal(value);
+    char buf[64];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    if (ec != std::errc()) return "0";
+    if (ec != std::errc()) return ShortestDecimal(value);
     return std::string(buf, end);
 }
 

@@ -11,8 +11,8 @@ namespace engine {
 // "1000000000000000000000". Negative zero gives "0"; NaN and infinities give
 // "NaN", "Infinity" and "-Infinity".
 std::string ShortestDecimal(double value);
-// The same for a float: the shortest text that reads back as that float (0.1f gives
-// "0.1", not the digits of its double).
+// The same for a single-precision number: the shortest text that reads back as that
+// float (0.2f gives "0.2", not the double's "0.20000000298023224").
 std::string ShortestFloatDecimal(float value);
 
 // Whether `text` is already what ShortestDecimal gives for the number it reads as,

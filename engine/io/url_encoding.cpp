@@ -48,4 +48,23 @@ std::string FormEncode(const FormFields& fields) {
     return out;
 }
 
+std::optional<UrlOrigin> ParseUrlOrigin(std::string_view url) {
+    size_t colon = url.find("://");
+    if (colon == std::string_view::npos || colon == 0) return std::nullopt;
+    UrlOrigin out;
+    for (unsigned char c : url.substr(0, colon)) {
+        if (!IsAlnum(c) && c != '+' && c != '-' && c != '.') return std::nullopt;
+        out.scheme.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c));
+    }
+    size_t start = colon + 3;
+    size_t end = url.find_first_of("/?#", start);
+    if (end == std::string_view::npos) end = url.size();
+    std::string_view host = url.substr(start, end - start);
+    if (host.empty() || host.find('@') != std::string_view::npos) return std::nullopt;
+    for (unsigned char c : host)
+        out.host.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c));
+    out.pathStart = end;
+    return out;
+}
+
 }  // namespace engine

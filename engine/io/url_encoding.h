@@ -1,5 +1,6 @@
 #pragma once
 // Percent-encoding for query values and form bodies.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,5 +16,17 @@ std::string PercentEncode(std::string_view value);
 // digits and "*-._" stay, a space becomes "+", every other byte %XX.
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 std::string FormEncode(const FormFields& fields);
+
+// The scheme and authority of an absolute "scheme://host[:port]" address, both
+// lower-cased, and where its path starts. The authority ends at the first "/", "?"
+// or "#", so "http://a.example.evil/" never passes for "http://a.example".
+struct UrlOrigin {
+    std::string scheme;
+    std::string host;  // with its port, when one is given
+    size_t pathStart = 0;
+    std::string origin() const { return scheme + "://" + host; }
+};
+// None for an address without a scheme, without a host, or holding user info ("@").
+std::optional<UrlOrigin> ParseUrlOrigin(std::string_view url);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace engine {
 namespace {
@@ -44,6 +45,16 @@ bool UserData::EnsureFolder(std::string& error) {
         return false;
     }
     return true;
+}
+
+bool UserData::AppendLine(const std::string& file, const std::string& line, std::string& error) {
+    if (!EnsureFolder(error)) return false;
+    std::string path = Folder() + "/" + file;
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    out << line << "\n";
+    if (out) return true;
+    error = "cannot write " + path;
+    return false;
 }
 
 void UserData::SetFolder(std::string folder) {

@@ -13,6 +13,9 @@ class UserData {
     static std::string Folder();
     // Creates the folder when missing; false (with the reason) when it cannot.
     static bool EnsureFolder(std::string& error);
+    // Appends one line (a newline added) to the named file in the folder, creating
+    // both when missing; false (with the reason) when it cannot.
+    static bool AppendLine(const std::string& file, const std::string& line, std::string& error);
     static void SetFolder(std::string folder);
     // Back to the environment's choice.
     static void ClearFolder();

@@ -15,7 +15,7 @@
 #include "engine/scene/engine.h"
 #include "engine/ui/screen.h"
 #include "menu/guide_manager.h"
-#include "menu/npc_manager.h"
+#include "tests/support/today_rolled_over.h"
 
 namespace {
 
@@ -53,16 +53,11 @@ Totals BotBattle(uint64_t seed) {
     engine::Screen::SetSize(1080, 2333);
     app::PrepareHeadless();
     engine::Random::Seed(seed);
+    app::UsePlayerPastTutorial();
     EXPECT_TRUE(app::Boot("MainScene"));
     for (int i = 0; i < 2; ++i) engine::Engine::RunFrame(1.0 / 60);
-    // Past the tutorial: the first screen opened its battle, which is left with its marks.
+    testsupport::MarkTodayRolledOver();
     game::GuideManager::Instance()->guideStep = 7;
-    game::GuideManager::Instance()->HideMask();
-    game::NPCManager::Instance()->HideChat();
-    if (game::BattleManager::Instance()->inBattle) {
-        game::BattleManager::Instance()->ExitBattle(nullptr);
-        for (int i = 0; i < 120; ++i) engine::Engine::RunFrame(1.0 / 60);
-    }
     const driver::BotBattle played = driver::PlayChapterBattle(kMaxFrames);
     Totals t;
     game::BattleManager* battle = game::BattleManager::Instance();
@@ -95,11 +90,13 @@ std::vector<std::unique_ptr<char[]>> ShuffleTheHeap(int salt) {
     return kept;
 }
 
-// The same seed gives the same battle whatever the heap looked like before it: the bot
-// must not tell the shop's goods apart by where they were allocated.
-TEST(Autoplay, ASeededBattleAddsUpTheSameWhereverItsObjectsLand) {
+// The bot plays each seeded battle to its settlement (a press under a fade or on a
+// sliding neighbour would lose pieces and leave a fight that never ends), and the same
+// seed gives the same battle whatever the heap looked like before it: the bot must not
+// tell the shop's goods apart by where they were allocated.
+TEST(Autoplay, ASeededBattleSettlesAndAddsUpTheSameWhereverItsObjectsLand) {
     engine::Log::SetEcho(false);
-    for (uint64_t seed : {1u, 2u}) {
+    for (uint64_t seed : {1u, 2u, 3u}) {
         const Totals first = BotBattle(seed);
         ASSERT_TRUE(first.settled) << "seed " << seed;
         for (int salt : {1, 2}) {

@@ -19,6 +19,7 @@
 #include "core/save_local_manager.h"
 #include "core/time_manager.h"
 #include "engine/base/log.h"
+#include "engine/io/clock.h"
 #include "engine/io/json_record.h"
 #include "engine/io/settings.h"
 #include "engine/scene/engine.h"
@@ -44,8 +45,11 @@ OrderedJson Seeds() {
     text << in.rdbuf();
     auto seeds = engine::ParseJson(text.str());
     EXPECT_TRUE(seeds) << seeds.error();
-    // Saved at the moment of the boot, so that no time away is caught up.
-    if (seeds) (*seeds)["offlineTimeStr"] = game::TimeManager::NowCode();
+    // Saved at the moment the main scene starts, 2 s into the loading scene (its wait,
+    // its bar's top-up and its fade), so that no time away is caught up.
+    if (seeds)
+        (*seeds)["offlineTimeStr"] =
+            std::to_string(engine::Clock::UnbiasedNow().AddSeconds(2).ToBinary());
     // The archive is the player's own: another player's would be refused at the login.
     if (seeds) (*seeds)["openId"] = game::local_services::kDefaultUnionId;
     return seeds ? *seeds : OrderedJson::object();

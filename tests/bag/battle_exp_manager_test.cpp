@@ -4,14 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "bag/register_bag.h"
-#include "engine/scene/scene_loader.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_components.h"
 #include "tests/bag/trait_catalogue.h"
+#include "tests/menu/manager_test_support.h"
 
 using namespace game;
 
@@ -38,18 +36,11 @@ struct BattleExpTest : traittest::TraitCatalogueTest {
 TEST_F(BattleExpTest, TheBattleStartsOnTheBarOfThePrefab) {
     engine::RegisterUiComponents();
     RegisterBag();
-    const std::string oldFolder = engine::SceneManager::SceneFolder();
-    engine::SceneManager::SetSceneFolder(GAME_SOURCE_ASSETS "/scenes");
-    std::vector<engine::GameObject*> roots;
-    nlohmann::json sections;
-    std::string error;
-    ASSERT_TRUE(engine::SceneLoader::BuildText(
-        R"([{"name": "Canvas", "size": [1080, 2333], "children": [
-              {"include": "battle/exp_bar.json"}]}])",
-        "exp_bar_test.json", roots, sections, error))
-        << error;
-    engine::SceneManager::SetSceneFolder(oldFolder);
-    for (auto* r : roots) engine::SceneManager::AddRoot(engine::SceneManager::ActiveScene(), r);
+    ASSERT_EQ(managertest::ManagerTest::AddShippedScene(
+                  R"([{"name": "Canvas", "size": [1080, 2333], "children": [
+                        {"include": "battle/exp_bar.json"}]}])",
+                  "exp_bar_test.json"),
+              "");
     SetBattleTables();
     BattleExpManager* bar = BattleExpManager::Existing();
     ASSERT_NE(bar, nullptr);

@@ -16,7 +16,6 @@
 #include "bag/temp_bag.h"
 #include "battle/battle_manager.h"
 #include "core/ad_manager.h"
-#include "core/save_local_manager.h"
 #include "core/tip_pop.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
@@ -31,6 +30,7 @@
 #include "engine/ui/screen.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
+#include "tests/support/today_rolled_over.h"
 
 namespace battletest {
 
@@ -52,14 +52,10 @@ struct BattleSceneTest : ::testing::Test {
         game::TipPop::RecordShown(true);
         // A player past the tutorial battle and the loadout guide, so the first screen
         // is the menu; a fresh record instead starts the tutorial battle.
-        if (!freshRecord) {
-            game::Save record;
-            record.guideStep = 7;
-            record.useEquipGuideFinish = true;
-            game::SaveLocalManager::Instance()->SetSave(std::move(record));
-        }
+        if (!freshRecord) app::UsePlayerPastTutorial();
         ASSERT_TRUE(app::Boot("MainScene")) << engine::SceneManager::lastError();
         Frames(2);  // the main scene's start-up
+        testsupport::MarkTodayRolledOver();
         battle = game::BattleManager::Instance();
         game::AdManager::Instance()->noAd = true;
     }

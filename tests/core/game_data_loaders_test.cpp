@@ -349,6 +349,23 @@ TEST_F(GameDataLoaders, ABadShopWeightStopsTheStartUp) {
     for (const BadCell& c : cases) ExpectLoadFailsAt(shipped, c);
 }
 
+// The national match needs a map, and its wheel six distinct candidates whose values
+// match their types and shown position.
+TEST_F(GameDataLoaders, ABadNationalMapOrWheelCellStopsTheStartUpAtItsCell) {
+    const BadCell cases[] = {
+        {"全国大赛", 0, 1, "0", "needs at least one map"},
+        {"全国大赛", 69, 1, "1", "needs 6 wheel candidates in all"},
+        {"全国大赛", 73, 1, "10+6", "needs one weight per tier"},
+        {"全国大赛", 73, 2, "10+-1+2", "needs weights of 0 or more"},
+        {"全国大赛", 74, 1, "0.2+0.2+0.6", "repeats the wheel candidate \"攻击格子+0.2+2\""},
+        {"全国大赛", 75, 1, "2_2", "needs one type per value of each tier"},
+        {"全国大赛", 76, 1, "2", "needs a shown position inside each tier"},
+        {"全国大赛", 76, 3, "0", "needs a shown position inside each tier"},
+    };
+    const Book shipped = Book::Shipped("GameData_fuli");
+    for (const BadCell& c : cases) ExpectLoadFailsAt(shipped, c);
+}
+
 // The chapters, the battle levels and the settlement rows: a value that divides, keys
 // the box claims or counts uses must make sense, or the start-up stops at its cell.
 TEST_F(GameDataLoaders, ABadChapterLevelOrRewardCellStopsTheStartUpAtItsCell) {
@@ -399,6 +416,37 @@ TEST_F(GameDataLoaders, ABoardSlotListOffTheBoardStopsTheStartUp) {
     for (const BadCell& c : cases) ExpectLoadFailsAt(shipped, c);
     // A repeated closed slot does no harm.
     EXPECT_TRUE(LoadWithCell(shipped, "每日挑战", 44, 2, "1_1_2")) << LoadErrorLine();
+}
+
+// The challenges' cells the screens and the battle divide by, index with or look up,
+// and the newcomer event's rewards and days.
+TEST_F(GameDataLoaders, ABadChallengeOrNewcomerCellStopsTheStartUpAtItsCell) {
+    const BadCell cases[] = {
+        {"每日挑战", 4, 4, "100", "the fourth box must need more points than the first"},
+        {"每日挑战", 15, 1, "0_7", "needs at least one bonus and one handicap entry"},
+        {"每日挑战", 15, 1, "8_0", "needs at least one bonus and one handicap entry"},
+        {"每日挑战", 17, 2, "15", "a modifier id must be 1 to 14"},
+        {"每日挑战", 19, 1, "0", "a modifier id must be 1 to 14"},
+        {"每日挑战", 20, 7, "0.3", "the modifier needs 2 values"},
+        {"每日挑战", 23, 3, "0_5", "map numbers must be 1 or more"},
+        {"一站到底", 1, 1, "0", "needs at least one map"},
+        {"一站到底", 3, 2, "2_0", "map numbers must be 1 or more"},
+        {"一站到底", 12, 1, "0", "the run must last at least one second"},
+        {"新人闯关礼", 2, 3, "免广告券",
+         "a reward is a name, \"_\" and a whole count of at least 1"},
+        {"新人闯关礼", 2, 3, "免广告券_0",
+         "a reward is a name, \"_\" and a whole count of at least 1"},
+        {"新人闯关礼", 2, 3, "免广告券_1.5",
+         "a reward is a name, \"_\" and a whole count of at least 1"},
+        {"新人闯关礼", 2, 3, "_3", "a reward is a name, \"_\" and a whole count of at least 1"},
+        {"新人闯关礼", 3, 1, "-1", "the event cannot last fewer than 0 days"},
+    };
+    const Book shipped = Book::Shipped("GameData_fuli");
+    for (const BadCell& c : cases) ExpectLoadFailsAt(shipped, c);
+    // A modifier the description sheet lacks is the error at its entry.
+    EXPECT_FALSE(LoadWithCell(shipped, "每日挑战词条", 1, 3, "15"));
+    EXPECT_NE(LoadErrorLine().find("sheet \"每日挑战\" row 17 column 3"), std::string::npos)
+        << LoadErrorLine();
 }
 
 // An equipment trait's group in sheet "装备" holds at least the numbers its effect
@@ -528,6 +576,22 @@ TEST_F(GameDataLoaders, AStaminaPeriodOfZeroOrLessStopsTheStartUp) {
                   std::string::npos)
             << line;
         EXPECT_EQ(TiliManager::Instance()->tiliReviveTime, 0);  // never handed over
+    }
+}
+
+// The invite tiers are a rising ladder of positive thresholds: the tier view walks them
+// in order and divides by them.
+TEST_F(GameDataLoaders, AnInviteThresholdThatIsNotPositiveAndRisingStopsTheStartUpAtItsCell) {
+    const BadCell cases[] = {
+        {"邀请奖励", 1, 1, "0", "is no positive number of friends"},
+        {"邀请奖励", 1, 1, "-3", "is no positive number of friends"},
+        {"邀请奖励", 1, 3, "2", "is not above the threshold of column 2"},
+        {"邀请奖励", 1, 4, "4", "is not above the threshold of column 3"},
+    };
+    const Book shipped = Book::Shipped("GameData_fuli");
+    for (const BadCell& c : cases) {
+        ExpectLoadFailsAt(shipped, c);
+        EXPECT_TRUE(InviteManager::Instance()->rewardData.empty()) << c.text;
     }
 }
 

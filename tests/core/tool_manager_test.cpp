@@ -10,6 +10,7 @@
 #include "engine/motion/tween.h"
 #include "engine/ui/image.h"
 #include "tests/core/core_services_fixture.h"
+#include "tests/support/today_rolled_over.h"
 
 using engine::GameObject;
 using game::ToolManager;
@@ -113,6 +114,8 @@ TEST_F(ToolManagerTest, ReturnQueueRunsEachEntryOnceUnderReEntry) {
 TEST_F(ToolManagerTest, BackgroundSavesAndTheReturnCatchesUpOnceAfterGameTime) {
     auto* saves = game::SaveLocalManager::Instance();
     saves->InitSaveData();
+    // Today rolled over already: the return's day check pushes nothing of its own.
+    testsupport::MarkTodayRolledOver();
     int pushes = saves->pushCount();
     engine::Time::SetTimeScale(0);  // a trait offer holds the battle
     engine::Engine::SetPaused(true);

@@ -7,13 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "core/tip_pop.h"
 #include "economy/money_manager.h"
 #include "economy/tili_manager.h"
 #include "engine/motion/motion_components.h"
-#include "engine/scene/scene_loader.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_components.h"
 #include "engine/ui/widgets.h"
@@ -25,18 +22,12 @@ struct EconomySceneTest : managertest::ManagerTest {
     game::MoneyManager* money = nullptr;
     game::TiliManager* tili = nullptr;
     engine::GameObject* canvas = nullptr;
-    std::string oldFolder;
 
     void SetUp() override {
         ManagerTest::SetUp();
         engine::RegisterUiComponents();
         engine::RegisterMotionComponents();
-        oldFolder = engine::SceneManager::SceneFolder();
-        engine::SceneManager::SetSceneFolder(GAME_SOURCE_ASSETS "/scenes");
-        std::vector<engine::GameObject*> roots;
-        nlohmann::json sections;
-        std::string error;
-        ASSERT_TRUE(engine::SceneLoader::BuildText(R"([{"name": "Canvas", "size": [1080, 2333],
+        ASSERT_EQ(AddShippedScene(R"([{"name": "Canvas", "size": [1080, 2333],
             "children": [{"include": "main/top.json"},
                          {"name": "MainTab", "anchor": [0, 0, 1, 1], "size": [0, 0],
                           "children": [{"include": "main/shop_tab.json"}]},
@@ -49,9 +40,8 @@ struct EconomySceneTest : managertest::ManagerTest {
                              {"include": "main/shop_draw_pool_pop.json"},
                              {"include": "main/shop_draw_info_pop.json"},
                              {"include": "main/shop_draw_level_up_pop.json"}]}]}])",
-                                                   "economy_test.json", roots, sections, error))
-            << error;
-        for (auto* r : roots) engine::SceneManager::AddRoot(engine::SceneManager::ActiveScene(), r);
+                                  "economy_test.json"),
+                  "");
         canvas = engine::Find("Canvas");
         // The countdown label of the top bar.
         Node("Top/tili/time")->AddComponent<engine::Text>();
@@ -76,7 +66,6 @@ struct EconomySceneTest : managertest::ManagerTest {
         game::TipPop::RecordShown(false);
         game::TipPop::ClearShown();
         ManagerTest::TearDown();
-        engine::SceneManager::SetSceneFolder(oldFolder);
     }
 
     static std::string TextOf(std::string_view path) {

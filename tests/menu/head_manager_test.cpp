@@ -4,6 +4,8 @@
 #include "core/tip_pop.h"
 #include "core/tool_manager.h"
 #include "economy/money_manager.h"
+#include "engine/io/http_fake.h"
+#include "engine/io/settings.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "online/rank_manager.h"
@@ -161,8 +163,7 @@ TEST_F(HeadManagerTest, PicturesFallBackToTheDefaultAvatar) {
 
 namespace {
 
-// The region page over the paths it uses; the rank service's answer is the kept
-// callback, run as the service's code 0 would run it.
+// The region page over the paths it uses, against a scripted rank service.
 struct PrvinceTest : HeadManagerTest {
     engine::Text* label = nullptr;
     void SetUp() override {
@@ -183,7 +184,18 @@ struct PrvinceTest : HeadManagerTest {
         tip->SetActive(false);
         game::TipPop::Instance()->tip = tip;
         head->Init();
+        engine::Settings::Set("game_backend_url", "http://rank");
+        fake = std::make_shared<engine::FakeHttpTransport>();
+        fake->On("POST", "http://rank/game/rank/player/province/change",
+                 engine::HttpResult::FromStatus(200, R"({"code": 0, "msg": "ok", "res": null})"));
+        engine::Http::SetTransport(fake);
+        game::RankManager::Instance()->Awake();  // reads the service address
     }
+    void TearDown() override {
+        engine::Http::Reset();
+        HeadManagerTest::TearDown();
+    }
+    std::shared_ptr<engine::FakeHttpTransport> fake;
     static engine::GameObject* Pop(const char* name) { return Node(std::string("Pop/") + name); }
     static engine::Button* ButtonAt(const char* path) {
         return Node(path)->GetComponent<engine::Button>();
@@ -192,32 +204,35 @@ struct PrvinceTest : HeadManagerTest {
 
 }  // namespace
 
-TEST_F(PrvinceTest, AnAcceptedChangeCountsMovesClosesBothAndSavesOnce) {
+TEST_F(PrvinceTest, EveryAcceptedChangeCountsMovesClosesBothAndSaves) {
     head->ShowPrvinceView();
     engine::GameObject* list = Node("Pop/prvincePop/content/scrollView/Viewport/Content");
     ASSERT_EQ(list->childCount(), 35u);
     EXPECT_EQ(list->child(34)->Find("Text")->GetComponent<engine::Text>()->text(), "其他");
     // Region 3, confirmed twice before any answer: two requests wait.
+    fake->Hold(true);
     list->child(2)->GetComponent<engine::Button>()->onClick.Invoke();
     EXPECT_TRUE(Pop("prvinceTipPop")->activeSelf());
     ButtonAt("Pop/prvinceTipPop/content/btn")->onClick.Invoke();
     ButtonAt("Pop/prvinceTipPop/content/btn")->onClick.Invoke();
-    auto& waiting = game::RankManager::Instance()->waitingProvinceChanges;
-    ASSERT_EQ(waiting.size(), 2u);
+    Frames(1);
+    ASSERT_EQ(fake->requests().size(), 2u);
+    EXPECT_EQ(fake->requests()[1].body, R"({"province_id":3})");
     EXPECT_EQ(head->prvince, 0);
+    EXPECT_EQ(head->prvinceCount, 0);
     int pushes = game::SaveLocalManager::Instance()->pushCount();
-    waiting[0]();
-    EXPECT_EQ(head->prvinceCount, 1);
+    // Both answers accept: each counts (the limits are tested at the pick) and pushes.
+    EXPECT_EQ(fake->Release(), 2u);
+    Frames(1);
+    EXPECT_EQ(head->prvinceCount, 2);
     EXPECT_EQ(head->prvince, 3);
+    EXPECT_TRUE(head->haveChoiceProvince);
     EXPECT_EQ(label->text(), "地区: " + game::RankManager::Instance()->provinceMap.at(3));
     EXPECT_FALSE(Pop("prvincePop")->activeSelf());
     EXPECT_FALSE(Pop("prvinceTipPop")->activeSelf());
-    EXPECT_EQ(game::SaveLocalManager::Instance()->pushCount(), pushes + 1);
+    EXPECT_EQ(game::SaveLocalManager::Instance()->pushCount(), pushes + 2);
     Frames(1);
     EXPECT_EQ(list->childCount(), 0u);
-    // The second answer counts too: the limits are tested at the pick.
-    waiting[1]();
-    EXPECT_EQ(head->prvinceCount, 2);
 }
 
 TEST_F(PrvinceTest, ThePickRefusesTheCurrentRegionThenTheDailyLimitThenTheWeekend) {

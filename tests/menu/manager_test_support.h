@@ -6,6 +6,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/base/log.h"
 #include "engine/base/random.h"
@@ -15,6 +18,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_loader.h"
 
 namespace managertest {
 
@@ -53,10 +57,38 @@ struct ManagerTest : ::testing::Test {
         }
         return at;
     }
+    // Builds the objects of a scene text, whose includes are the shipped prefabs, into
+    // the active scene.
+    static ::testing::AssertionResult BuildShipped(const char* sceneText, const char* name) {
+        const std::string oldFolder = engine::SceneManager::SceneFolder();
+        engine::SceneManager::SetSceneFolder(GAME_SOURCE_ASSETS "/scenes");
+        std::vector<engine::GameObject*> roots;
+        nlohmann::json sections;
+        std::string error;
+        bool built = engine::SceneLoader::BuildText(sceneText, name, roots, sections, error);
+        engine::SceneManager::SetSceneFolder(oldFolder);
+        if (!built) return ::testing::AssertionFailure() << error;
+        for (auto* r : roots) engine::SceneManager::AddRoot(engine::SceneManager::ActiveScene(), r);
+        return ::testing::AssertionSuccess();
+    }
     static bool Logged(engine::LogLevel level, std::string_view text) {
         for (const auto& line : engine::Log::Lines())
             if (line.level == level && line.text.find(text) != std::string::npos) return true;
         return false;
+    }
+    // Builds the scene text, whose includes name the shipped prefabs, and adds its
+    // roots to the active scene; the loader's error, empty on success.
+    static std::string AddShippedScene(const std::string& text, const std::string& name) {
+        const std::string oldFolder = engine::SceneManager::SceneFolder();
+        engine::SceneManager::SetSceneFolder(GAME_SOURCE_ASSETS "/scenes");
+        std::vector<engine::GameObject*> roots;
+        nlohmann::json sections;
+        std::string error;
+        const bool built = engine::SceneLoader::BuildText(text, name, roots, sections, error);
+        engine::SceneManager::SetSceneFolder(oldFolder);
+        if (!built) return error.empty() ? "the scene did not build" : error;
+        for (auto* r : roots) engine::SceneManager::AddRoot(engine::SceneManager::ActiveScene(), r);
+        return {};
     }
 };
 

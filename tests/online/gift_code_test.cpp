@@ -20,6 +20,7 @@
 #include "services/game_services.h"
 #include "services/ops_gift_codes.h"
 #include "tests/economy/economy_scene.h"
+#include "tests/support/today_rolled_over.h"
 
 using game::GiftCodeManager;
 using game::HttpOperate;
@@ -46,12 +47,17 @@ struct GiftCodeTest : economytest::EconomySceneTest {
         ASSERT_TRUE(services->loadErrors().empty()) << services->loadErrors().front();
         engine::Settings::Set("operations_service_url", services->base() + "/");
         engine::Settings::Set("save_service_url", services->base());
+        // The day check at start-up asks the local services for the time too.
+        engine::Settings::Set("tool_service_url", services->base());
         engine::Settings::Set("operations_token", kToken);
         engine::Settings::Set("app_version", "1.0.0");
         Adapter()->clientId = "app";
         LogIn("player-1");
         game::SaveLocalManager::Instance()->InitSaveData();
         money->Init();
+        // Today's rollover would push the save too and shift the push counts.
+        testsupport::MarkTodayRolledOver();
+        FeedClock();
     }
     void TearDown() override {
         engine::Http::Reset();
@@ -60,14 +66,21 @@ struct GiftCodeTest : economytest::EconomySceneTest {
     }
     static void LogIn(const std::string& user) { Adapter()->uID = user; }
 
-    // Frames until every request sent has been answered and delivered.
+    // The services count on the game's clocks, as in the game.
+    void FeedClock() {
+        services->SetClock(engine::Time::unscaledTime(),
+                           engine::Clock::UtcNow().ToUnixMilliseconds());
+    }
+    // Frames until every request sent has been answered and delivered; before each frame
+    // the replies on their way are waited for, as the driver does, so no request costs
+    // game time however slow the host.
     void Settle() {
-        for (int i = 0; i < 3000; ++i) {
-            services->SetClock(engine::Time::unscaledTime(),
-                               engine::Clock::UtcNow().ToUnixMilliseconds());
+        for (int i = 0; i < 60; ++i) {
+            FeedClock();
+            for (int wait = 0; wait < 5000 && engine::Http::Unanswered() > 0; ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             Frames(1);
             if (engine::Http::Pending() == 0 && i > 2) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ADD_FAILURE() << "a request was never answered";
     }
@@ -77,6 +90,7 @@ struct GiftCodeTest : economytest::EconomySceneTest {
         GiftCodeManager::Instance()->GetReward(code);
         Settle();
         Frames(1, 11.0);
+        FeedClock();  // a request may go out before the next frame
         auto tips = TipsShown();
         return tips.empty() ? std::string() : tips.back();
     }

@@ -22,7 +22,7 @@ run() {  # run WANT_STATUS SCRIPT_TEXT
 run 0 $'boot\nframes 5\nexpect pref UserPIPG 1'
 run 1 $'boot\nexpect pref UserPIPG 0'
 run 2 $'boot\nclick Canvas/nothing/here'
-printf 'boot\nframes 5\n' | GAME_USER_DATA="$work/mine" TMPDIR="$work/tmp" "$game" --headless \
+printf 'boot\nwait 1\n' | GAME_USER_DATA="$work/mine" TMPDIR="$work/tmp" "$game" --headless \
   --script - >"$work/out.txt" 2>&1
 [ -f "$work/mine/store_login.json" ] || { echo "the named folder lost its stored login"; status=1; }
 [ -z "$(ls -A "$work/tmp")" ] || { echo "a named folder still left a temporary one"; status=1; }

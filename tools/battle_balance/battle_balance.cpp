@@ -21,7 +21,6 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/widgets.h"
-#include "menu/guide_manager.h"
 #include "progression/equip_manager.h"
 
 namespace {
@@ -39,9 +38,9 @@ bool Prepare(int chapter, bool topLevel, uint64_t seed) {
     app::Shutdown();
     app::PrepareHeadless();
     engine::Random::Seed(seed);
+    app::UsePlayerPastTutorial();
     if (!app::Boot("MainScene")) return false;
     for (int i = 0; i < 2; ++i) engine::Engine::RunFrame(kFrame);
-    game::GuideManager::Instance()->guideStep = 7;
     game::ZhangjieManager* chapters = game::ZhangjieManager::Instance();
     chapters->curZhangjieLevel = chapter;
     chapters->curZhangjieWave = 0;

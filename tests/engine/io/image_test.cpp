@@ -6,8 +6,15 @@
 #define STB_IMAGE_WRITE_STATIC
 #include <stb/stb_image_write.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "engine/base/log.h"
+#include "engine/io/sprite_pictures.h"
 
 namespace {
 
@@ -76,6 +83,49 @@ TEST(Image, RefusesOtherOversizedAndDamagedData) {
             EXPECT_EQ(t.error().rfind("image: ", 0), 0u) << t.error();
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A folder of sprite pictures: a good one, one that does not decode.
+struct SpritePicturesTest : ::testing::Test {
+    std::filesystem::path dir;
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("sprite_pictures_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "good.png", std::ios::binary) << Png(3, 2, Pattern(3, 2));
+        std::ofstream(dir / "bad.png", std::ios::binary) << "\x89PNG\r\n\x1a\nbroken";
+        engine::SetSpritePictureFolder(dir.string());
+        engine::Log::Clear();
+    }
+    void TearDown() override {
+        engine::ClearSpritePictures();
+        std::filesystem::remove_all(dir);
+    }
+};
+
+TEST_F(SpritePicturesTest, AFileShowsItsPictureAndAnythingElseHasNone) {
+    const engine::Texture* good = engine::SpritePicture("good");
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(good->width, 3);
+    EXPECT_EQ(engine::SpritePicture("good"), good);  // decoded once
+    EXPECT_EQ(engine::SpritePicture("missing"), nullptr);
+    EXPECT_EQ(engine::SpritePicture("bad"), nullptr);
+    EXPECT_EQ(engine::SpritePicture("bad"), nullptr);
+    int warnings = 0;
+    for (const auto& line : engine::Log::Lines())
+        warnings += line.text.find("bad.png") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+    // A name never leads out of the folder.
+    const std::string outside = dir.filename().string() + "_outside";
+    std::ofstream(dir.parent_path() / (outside + ".png"), std::ios::binary)
+        << Png(1, 1, Pattern(1, 1));
+    EXPECT_EQ(engine::SpritePicture("../" + outside), nullptr);
+    EXPECT_EQ(engine::SpritePicture(""), nullptr);
+    std::filesystem::remove(dir.parent_path() / (outside + ".png"));
 }
 
 }  // namespace

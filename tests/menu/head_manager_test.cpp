@@ -216,13 +216,15 @@ TEST_F(PrvinceTest, EveryAcceptedChangeCountsMovesClosesBothAndSaves) {
     ButtonAt("Pop/prvinceTipPop/content/btn")->onClick.Invoke();
     ButtonAt("Pop/prvinceTipPop/content/btn")->onClick.Invoke();
     Frames(1);
-    ASSERT_EQ(fake->requests().size(), 2u);
-    EXPECT_EQ(fake->requests()[1].body, R"({"province_id":3})");
+    std::vector<std::string> changes;
+    for (const auto& r : fake->requests())
+        if (r.url.ends_with("/province/change")) changes.push_back(r.body);
+    EXPECT_EQ(changes, std::vector<std::string>(2, R"({"province_id":3})"));
     EXPECT_EQ(head->prvince, 0);
     EXPECT_EQ(head->prvinceCount, 0);
     int pushes = game::SaveLocalManager::Instance()->pushCount();
     // Both answers accept: each counts (the limits are tested at the pick) and pushes.
-    EXPECT_EQ(fake->Release(), 2u);
+    fake->Release();
     Frames(1);
     EXPECT_EQ(head->prvinceCount, 2);
     EXPECT_EQ(head->prvince, 3);

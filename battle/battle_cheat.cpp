@@ -19,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "menu/center_manager.h"
+#include "menu/cheat_manager.h"
 #include "menu/guide_manager.h"
 #include "menu/main_manager.h"
 
@@ -32,7 +33,10 @@ void Tip(const char* text) {
     TipPop::Instance()->GenerateTip(text, 0.5f);
 }
 
+// Without the developer panel in this build, its controls do nothing even when
+// pressed from code.
 void Bind(GameObject* root, const char* path, std::function<void()> onClick) {
+    if (!CheatManager::PanelOn()) onClick = [] {};
     battlenodes::Bind(root ? root->Find(path) : nullptr, std::move(onClick));
 }
 
@@ -114,15 +118,16 @@ void BattleManager::InitBattleCheat() {
     GameObject* fill = switches ? switches->Find("grid/出怪数量/fillBg") : nullptr;
     if (auto* slider = fill ? fill->GetComponent<engine::Slider>() : nullptr) {
         slider->onValueChanged.RemoveAllListeners();
-        slider->onValueChanged.AddListener([](float value) {
-            BattleManager* battle = BattleManager::Instance();
-            battle->enemyCountParam = value;
-            GameObject* list =
-                battle->cheatTrans ? battle->cheatTrans->Find("content/content") : nullptr;
-            GameObject* title = list ? list->Find("grid/出怪数量/title") : nullptr;
-            if (auto* label = title ? title->GetComponent<engine::Text>() : nullptr)
-                label->SetText(EnemyCountTitle(value));
-        });
+        if (CheatManager::PanelOn())
+            slider->onValueChanged.AddListener([](float value) {
+                BattleManager* battle = BattleManager::Instance();
+                battle->enemyCountParam = value;
+                GameObject* list =
+                    battle->cheatTrans ? battle->cheatTrans->Find("content/content") : nullptr;
+                GameObject* title = list ? list->Find("grid/出怪数量/title") : nullptr;
+                if (auto* label = title ? title->GetComponent<engine::Text>() : nullptr)
+                    label->SetText(EnemyCountTitle(value));
+            });
         slider->SetValue(1);
     }
     enemyCountParam = 1;

@@ -28,9 +28,14 @@ engine::Routine HideTopLeftGridSoon(float seconds) {
 
 }  // namespace
 
+bool CheatManager::PanelOn() {
+    engine::GameObject* panel = MainManager::Instance()->cheatTrans.get();
+    auto* cheat = panel ? panel->GetComponent<CheatManager>() : nullptr;
+    return engine::Settings::Bool("developer_panel", cheat && cheat->isCheat);
+}
+
 void CheatManager::Awake() {
     isCheat = engine::Settings::Bool("developer_panel", isCheat);
-    ShowButtons();
 }
 
 void CheatManager::ShowButtons() const {

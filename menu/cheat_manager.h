@@ -1,7 +1,6 @@
 #pragma once
-// Applies the developer-panel switch and the limited mode: the chapter screen's
-// developer buttons are settled as soon as the scene loads, before the battle driver
-// wires its panel from them; the battle's own switch when the component starts.
+// Applies the developer-panel switch and the limited mode when the developer-panel
+// object that start-up creates last starts.
 #include "core/singleton.h"
 
 namespace game {
@@ -10,6 +9,11 @@ class CheatManager : public Singleton<CheatManager> {
   public:
     // The developer panel shows: the scene's switch, or the setting "developer_panel".
     bool isCheat = false;
+
+    // Whether this build shows the developer panel: the setting, else the switch on the
+    // developer-panel template (read before the panel object exists). Every developer
+    // control acts only while it holds, so a player's game has none.
+    static bool PanelOn();
 
     void Awake() override;
     void Start() override;

@@ -4,6 +4,7 @@
 
 #include "core/counter.h"
 #include "core/startup_trace.h"
+#include "core/ta_manager.h"
 #include "engine/base/log.h"
 #include "engine/scene/fields.h"
 #include "menu/main_manager.h"
@@ -124,8 +125,9 @@ void HeadManager::UpdateRed() {
 void HeadManager::ReceiveFrame(int32_t rank) {
     for (const auto& [id, info] : frameInfos) {
         if (!info->isCanReceive(rank)) continue;
-        if (info->lockType == 1) recordHeadFramePress->insert(id, 0);
-        // The analytics event of the prize joins with the analytics wrapper.
+        if (info->lockType == 1 && !recordHeadFramePress->contains(id))
+            recordHeadFramePress->insert(id, 0);
+        TAManager::Instance()->ReceiveFrame(PrvinceName(prvince), rank, id);
         break;
     }
     UpdateRed();
@@ -158,7 +160,11 @@ std::string HeadManager::HeadIconBg() const {
 
 void HeadManager::Describe(engine::TypeBuilder<HeadManager>& b) {
     b.Field("defaultHead", &HeadManager::defaultHead)
-        .Field("defaultHeadBg", &HeadManager::defaultHeadBg);
+        .Field("defaultHeadBg", &HeadManager::defaultHeadBg)
+        .Field("avatar", &HeadManager::avatar)
+        .Field("headCell", &HeadManager::headCell)
+        .Field("frameCell", &HeadManager::frameCell)
+        .Field("prvinceCell", &HeadManager::prvinceCell);
 }
 
 }  // namespace game

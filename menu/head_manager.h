@@ -1,6 +1,7 @@
 #pragma once
 // Avatars, avatar frames and the player's region: the saved records, the unlock
-// rules and the red dot on the top-bar head. The avatar pop-up comes with the UI.
+// rules, the red dot on the top-bar head and the avatar pop-up with its region page.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/singleton.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/shared.h"
+#include "engine/ui/widgets.h"
 #include "menu/frame_info.h"
 #include "menu/head_info.h"
 
@@ -35,7 +37,16 @@ class HeadManager : public Singleton<HeadManager> {
     engine::OrderedMap<std::string, std::shared_ptr<FrameInfo>> frameInfos;
     bool isHaveRed = false;
 
-    std::string defaultHead, defaultHeadBg;  // pictures of the default avatar (scene-set)
+    // Scene-set: pictures of the default avatar, the pop-up's large player picture and
+    // the cell templates (the region cell also serves the first region choice).
+    std::string defaultHead, defaultHeadBg, avatar;
+    engine::Ref<engine::GameObject> headCell, frameCell, prvinceCell;
+
+    // Found by Init.
+    engine::Ref<engine::GameObject> canvas, headPop, prvincePop, prvinceTipPop;
+    engine::Ref<engine::Button> headBtn;
+    // The open pop-up's bookkeeping.
+    engine::Ref<engine::GameObject> defaultHeadRoot, defaultFrameRoot, lastSelect, lastUseTrans;
 
     // Builds the records from the avatar rows of sheet "装备" and sheet "头像头像框".
     // Returns false (and builds no maps) when two avatars share a key.
@@ -54,6 +65,29 @@ class HeadManager : public Singleton<HeadManager> {
     bool HaveRed() const { return isHaveRed; }
     void UnlockAllHead();
     static std::string GetHeadKey(const std::string& id, int32_t level);
+
+    // The avatar pop-up (head_pop.cpp).
+    void Init();
+    void InitEvent();
+    void InitHeadPopView();
+    void ShowHeadGrid(engine::GameObject* content);
+    void ShowFrameGrid(engine::GameObject* content);
+    void ShowSelect(const std::string& id, engine::GameObject* selectTf, bool isHead);
+    void OnUse(const std::string& id, bool isHead);
+    void OnReceiveReward(const std::string& id, bool isHead);
+    void UpdatePlayerName();
+    void CheckAuthize() {}
+    // Avatars are not downloaded here: completes at once, ends a frame later.
+    void DownLoadAvatar(std::function<void()> complete);
+
+    // The region page (prvince_choice.cpp).
+    void ShowPrvinceView();
+    // A region cell pressed: the three checks, then the confirmation.
+    void ChoosePrvince(int32_t id, const std::string& name);
+    // The rank service took the change.
+    void PrvinceChanged(int32_t id, const std::string& name);
+    // The region's name; "其他" for an id the table lacks.
+    static std::string PrvinceName(int32_t id);
 
     std::string HeadIcon() const;
     std::string HeadIconBg() const;

@@ -41,15 +41,6 @@ MainManager::Step Do(const char* name, F f) {
             }};
 }
 
-// Managers whose own start-up is not built yet: the step only says it ran.
-MainManager::Step Pending(const char* name) {
-    return {name, [name] {
-                StartupTrace::Note(name);
-                engine::Log::Info(std::string(name) + ": 尚未实现");
-                return true;
-            }};
-}
-
 }  // namespace
 
 std::vector<MainManager::Step> MainManager::StartupSteps() {
@@ -78,7 +69,7 @@ std::vector<MainManager::Step> MainManager::StartupSteps() {
         Do("PushManager.Init", [] { PushManager::Instance()->Init(); }),
         Do("InviteManager.Init", [] { InviteManager::Instance()->Init(); }),
         Do("NewcomerManager.Init", [] { NewcomerManager::Instance()->Init(); }),
-        Pending("HeadManager.Init"),
+        Do("HeadManager.Init", [] { HeadManager::Instance()->Init(); }),
         Do("RankManager.Init", [] { RankManager::Instance()->Init(); }),
         Do("ZhaoChaManager.Init", [] { ZhaoChaManager::Instance()->Init(); }),
         Do("MainManager.CreateCheatPanel", [] { MainManager::Instance()->CreateCheatPanel(); }),
@@ -114,7 +105,8 @@ void MainManager::InitUi() {
 
 void MainManager::CreateCheatPanel() {
     StartupTrace::Note(this, __func__);
-    if (cheatTrans) engine::Instantiate(cheatTrans.get());
+    if (!cheatTrans) return;
+    if (engine::GameObject* panel = engine::Instantiate(cheatTrans.get())) panel->SetActive(true);
 }
 
 engine::GameObject* MainManager::Canvas() {

@@ -1,9 +1,14 @@
 #include "menu/npc_manager.h"
 
+#include "core/audio_manager.h"
 #include "core/startup_trace.h"
+#include "core/tool_manager.h"
 #include "engine/base/log.h"
 #include "engine/motion/tween.h"
+#include "engine/ui/screen.h"
+#include "engine/ui/text.h"
 #include "menu/main_manager.h"
+#include "progression/role_manager.h"
 
 namespace game {
 
@@ -31,11 +36,87 @@ void NPCManager::Init() {
     StartRoutine(RecordArrowRest(this));
 }
 
-void NPCManager::ShowChat(const std::string& /*type*/, engine::Vec3 /*pos*/) {
-    engine::Log::Warning("NPCManager.ShowChat: not built yet");
+float NPCManager::HeightFactor(int screenWidth, int screenHeight) {
+    if (screenWidth <= 0) return 1;
+    return static_cast<float>(screenHeight) / static_cast<float>(screenWidth) / 2.16f;
+}
+
+void NPCManager::ShowChat(const std::string& type, engine::Vec3 pos) {
+    auto it = playerChatList.find(type);
+    if (it == playerChatList.end() || it->second.empty()) {
+        engine::Log::Error("NPCManager.ShowChat: 没有这条对话: " + type);
+        return;
+    }
+    pos.y *= HeightFactor(engine::Screen::width(), engine::Screen::height());
+    ShowChat(it->second, pos);
+}
+
+void NPCManager::ShowChat(const std::vector<std::string>& contentArr, engine::Vec3 pos) {
+    if (!npcTrans || contentArr.empty()) return;
+    engine::GameObject* chat = npcTrans.get();
+    chat->SetActive(true);
+    engine::GameObject* bubble = chat->Find("content");
+    if (!bubble) return;
+    ToolManager::ScaleIn(bubble, 0.5f, true);
+    bubble->transform().SetLocalPosition(pos);
+
+    if (engine::GameObject* figures = bubble->Find("roleAnimaUI")) {
+        RoleManager* roles = RoleManager::Instance();
+        std::string shown = roles->inUseRole;
+        if (shown.empty() && !roles->roleNameList.empty()) shown = roles->roleNameList[0];
+        for (engine::GameObject* figure : figures->children())
+            figure->SetActive(figure->name == shown);
+    }
+
+    if (arrow) {
+        arrow->SetActive(false);
+        engine::Tween::Kill(arrow.get());
+    }
+    if (quickBtn) {
+        quickBtn->gameObject()->SetActive(true);
+        quickBtn->onClick.RemoveAllListeners();
+        std::string line = contentArr[0];
+        quickBtn->onClick.AddListener([this, line] {
+            AudioManager::Instance()->PlayAudio("按钮点击", false);
+            typing_.Kill();
+            if (engine::GameObject* o = npcTrans ? npcTrans->Find("content/content") : nullptr)
+                if (auto* label = o->GetComponent<engine::Text>()) label->SetText(line);
+            FinishTyping();
+        });
+    }
+
+    // A new line abandons the typing of the old one.
+    typing_.Kill();
+    engine::GameObject* textObj = bubble->Find("content");
+    auto* label = textObj ? textObj->GetComponent<engine::Text>() : nullptr;
+    if (!label) {
+        FinishTyping();
+        return;
+    }
+    label->SetText(contentArr[0]);
+    float seconds = TypingSeconds(label->characterCount());
+    typing_ = engine::Tween::Type(label, contentArr[0], seconds)
+                  .SetEase(engine::Ease::Linear)
+                  .SetUpdate(true)
+                  .OnComplete([this] { FinishTyping(); });
+}
+
+void NPCManager::FinishTyping() {
+    if (arrow) {
+        engine::GameObject* a = arrow.get();
+        a->SetActive(true);
+        engine::Tween::Kill(a);
+        a->transform().SetLocalPosition(arrowInitPos);
+        engine::Tween::LocalMoveY(a, arrowInitPos.y - 7, 0.5f)
+            .SetEase(engine::Ease::Linear)
+            .SetLoops(-1, engine::LoopType::Yoyo)
+            .SetUpdate(true);
+    }
+    if (quickBtn) quickBtn->gameObject()->SetActive(false);
 }
 
 void NPCManager::HideChat() {
+    typing_.Kill();
     if (arrow) {
         arrow->SetActive(false);
         engine::Tween::Kill(arrow.get());

@@ -6,6 +6,7 @@
 
 #include "core/singleton.h"
 #include "engine/base/ordered_map.h"
+#include "engine/motion/tween.h"
 #include "engine/ui/widgets.h"
 
 namespace game {
@@ -25,10 +26,19 @@ class NPCManager : public Singleton<NPCManager> {
     void Init();
     // Pops the bubble in at pos (height scaled to the screen) and types the line of key type.
     void ShowChat(const std::string& type, engine::Vec3 pos);
+    // Pops the bubble in at pos as given and types the first line.
+    void ShowChat(const std::vector<std::string>& contentArr, engine::Vec3 pos);
     void HideChat();
+    // The factor of the bubble's height offsets: 1 on a screen of aspect 2.16.
+    static float HeightFactor(int screenWidth, int screenHeight);
+    // Seconds the typing of a line takes.
+    static float TypingSeconds(int visibleCharacters) { return 0.05f * visibleCharacters; }
 
   private:
     void FillChatTable();
+    void FinishTyping();
+
+    engine::TweenHandle typing_;
 };
 
 }  // namespace game

@@ -1,12 +1,21 @@
 #pragma once
-// Settings (volumes, daily feedback count) and the developer panel's wiring with
-// the values it tunes for the gold challenge.
+// Settings (the two volumes, the gift-code entry, the feedback form and the slider
+// gesture) and the developer panel's wiring with the values it tunes for the gold
+// challenge.
+#include <string>
+
 #include "core/singleton.h"
 
 namespace game {
 
 class SettingManager : public Singleton<SettingManager> {
   public:
+    // Safety bounds of the two text fields, far above any real input: a pasted block
+    // never builds an unbounded request or event.
+    static constexpr int kCodeLimit = 256;
+    static constexpr int kFeedbackLimit = 2000;
+    static constexpr int32_t kFeedbackSentDaily = 20;
+
     float audioSliderValue = 1.f;  // saved: sound-effect volume, 0 to 1
     float musicSliderValue = 1.f;  // saved: music volume, 0 to 1
     int32_t feedbackCount = 0;     // saved: feedback forms sent today
@@ -23,9 +32,14 @@ class SettingManager : public Singleton<SettingManager> {
     void Init();
     void InitCheat();
     void InitSetting();
+    void InitCodePop();
+    void InFeedbackPop();
 
   private:
+    void OpenSetting(bool fromBattle);
     void InitYizhan();
+    void UpdateYizhan();
+    engine::Routine CheckKeKe();
 };
 
 }  // namespace game

@@ -4,7 +4,6 @@
 #include "core/save_local_manager.h"
 #include "core/tool_manager.h"
 #include "core/ui_nodes.h"
-#include "engine/base/log.h"
 #include "menu/center_manager.h"
 #include "menu/frame_info.h"
 #include "menu/head_manager.h"
@@ -17,12 +16,6 @@ constexpr const char* kRegionList = "content/scrollView/Viewport/Content";
 
 void Click() {
     AudioManager::Instance()->PlayAudio("按钮点击", false);
-}
-
-// The province choice's region cell, which the change list shares.
-engine::GameObject* RegionCellTemplate() {
-    engine::Log::Warning("RankManager.CheckStartGame: the region cell template is not built yet");
-    return nullptr;
 }
 }  // namespace
 
@@ -51,7 +44,8 @@ void RankManager::OpenProvinceChangeList() {
     engine::Ref<engine::GameObject> list = provincePop->Find(kRegionList);
     CenterManager::Instance()->OpenPop(
         provincePop.get(), [list] { ToolManager::ClearChild(list.get()); }, false);
-    engine::GameObject* cell = RegionCellTemplate();
+    // The same region cell as the province choice's.
+    engine::GameObject* cell = HeadManager::Instance()->prvinceCell.get();
     if (!cell || !list) return;
     // This first choice skips the province choice's limits and confirmation.
     for (const auto& [id, name] : provinceMap) {

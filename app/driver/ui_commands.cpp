@@ -28,6 +28,32 @@ Vec2 CentreOnScreen(Context&, engine::GameObject* o) {
     return engine::LocalToScreenPoint(*o, centre);
 }
 
+// The screen point of a normalised value along a slider's track (its fill's or
+// handle's parent); a drag's end aims past the track's ends, so they give exactly 0
+// and 1 (the press stays on the track, where the slider takes it).
+Vec2 SliderPoint(const engine::Slider& slider, float normalized, bool pastEnds) {
+    const engine::GameObject* track = slider.gameObject();
+    if (const engine::GameObject* f = slider.fillRect.get(); f && f->parent())
+        track = f->parent();
+    else if (const engine::GameObject* h = slider.handleRect.get(); h && h->parent())
+        track = h->parent();
+    const auto& t = track->transform();
+    Vec2 size = t.rectSize();
+    Vec2 min = Vec2{0, 0} - t.pivot * size;
+    bool horizontal = slider.direction == engine::Slider::Direction::LeftToRight ||
+                      slider.direction == engine::Slider::Direction::RightToLeft;
+    bool reversed = slider.direction == engine::Slider::Direction::RightToLeft ||
+                    slider.direction == engine::Slider::Direction::TopToBottom;
+    float n = reversed ? 1 - normalized : normalized;
+    float along = pastEnds && n <= 0 ? -0.1f : pastEnds && n >= 1 ? 1.1f : n;
+    Vec2 local = min + size * 0.5f;
+    if (horizontal)
+        local.x = min.x + size.x * along;
+    else
+        local.y = min.y + size.y * along;
+    return engine::LocalToScreenPoint(*track, local);
+}
+
 Vec2 CanvasPoint(Context& c, size_t i) {
     return engine::Screen::CanvasToScreen(
         {static_cast<float>(c.number(i)), static_cast<float>(c.number(i + 1))});
@@ -122,6 +148,23 @@ void RegisterUiCommands() {
         Release(c.driver, to);
         c.Out("dragged " + c.arg(0));
     });
+    // A slider's handle dragged to a value: pressed where the value stands, moved along
+    // the track and released, its listeners firing on the way as a drag's do.
+    Driver::Register("slide", [](Context& c) {
+        c.need(2, "slide PATH VALUE");
+        auto* slider = Need<engine::Slider>(c, c.object(0), "slider");
+        double value = c.number(1);
+        if (!(value >= slider->minValue && value <= slider->maxValue))
+            c.Error("the value lies outside the slider's range");
+        float span = slider->maxValue - slider->minValue;
+        float target = span > 0 ? static_cast<float>((value - slider->minValue) / span) : 0;
+        Vec2 from = SliderPoint(*slider, slider->normalizedValue(), false);
+        Vec2 to = SliderPoint(*slider, target, true);
+        Press(c.driver, from);
+        MovePointer(c.driver, from, to, 5);
+        Release(c.driver, to);
+        c.Out("slid " + c.arg(0));
+    });
     // A drag in three steps, so that what it shows on the way can be read.
     Driver::Register("press", [](Context& c) {
         c.need(1, "press PATH|X Y");
@@ -188,6 +231,26 @@ void RegisterUiCommands() {
         std::snprintf(buf, sizeof buf, "%g", img->fillAmount);
         c.Expect(std::fabs(img->fillAmount - c.number(1)) <= 0.01 + 1e-9,
                  std::string("its fill is ") + buf);
+    });
+    Driver::Register("expect material", [](Context& c) {
+        c.need(3, "expect material PATH NAME X [Y]");
+        auto* g = Need<engine::Graphic>(c, c.object(0), "image");
+        const std::string& name = c.arg(1);
+        char buf[64];
+        if (c.argc() > 3) {
+            engine::Vec2 got = g->material.GetVector(name);
+            std::snprintf(buf, sizeof buf, "(%g, %g)", got.x, got.y);
+            c.Expect(std::fabs(got.x - c.number(2)) <= 0.5 && std::fabs(got.y - c.number(3)) <= 0.5,
+                     name + " is " + buf);
+            return;
+        }
+        if (!g->material.HasFloat(name)) {
+            c.Expect(false, "its material has no " + name);
+            return;
+        }
+        float got = g->material.GetFloat(name);
+        std::snprintf(buf, sizeof buf, "%g", got);
+        c.Expect(std::fabs(got - c.number(2)) <= 0.5, name + " is " + buf);
     });
     Driver::Register("expect sprite", [](Context& c) {
         c.need(2, "expect sprite PATH \"NAME\"");

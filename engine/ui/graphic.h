@@ -56,6 +56,14 @@ struct Material {
     }
     void SetFloat(const std::string& name, float v) { floats[name] = v; }
     bool HasFloat(const std::string& name) const { return floats.contains(name); }
+    // A vector parameter keeps its components as the floats "NAME.x" and "NAME.y".
+    Vec2 GetVector(const std::string& name) const {
+        return {GetFloat(name + ".x"), GetFloat(name + ".y")};
+    }
+    void SetVector(const std::string& name, Vec2 v) {
+        SetFloat(name + ".x", v.x);
+        SetFloat(name + ".y", v.y);
+    }
 };
 
 // A rectangle in a rect transform's local space.

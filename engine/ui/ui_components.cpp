@@ -12,6 +12,7 @@
 #include "engine/ui/input.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/rect_hole_image.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
@@ -67,6 +68,7 @@ void RegisterUiComponents() {
     Components::Register<RectMask>();
     Components::Register<ClickBlocker>();
     Components::Register<Image>();
+    Components::Register<RectHoleImage>();
     Components::Register<Text>();
     Components::Register<Button>();
     Components::Register<Toggle>();

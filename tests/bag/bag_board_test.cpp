@@ -5,6 +5,7 @@
 
 #include "core/tool_manager.h"
 #include "engine/physics/collider.h"
+#include "menu/guide_manager.h"
 #include "tests/battle/battle_scene.h"
 
 namespace battletest {
@@ -18,6 +19,7 @@ namespace rays = game::bagrays;
 struct Board : BattleSceneTest {
     void SetUp() override {
         BattleSceneTest::SetUp();
+        game::GuideManager::Instance()->guideStep = 7;  // past the tutorial
         Enter(0);
         // The shop's first goods are not this board's business.
         game::ToolManager::ClearChildImmediate(Strip()->gameObject());

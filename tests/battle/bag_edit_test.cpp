@@ -1,6 +1,7 @@
 // Bag edit on the shipped battle view: the panel grows to the board and the bag may be
 // moved; leaving fits the panel to the cells and centres them.
 #include "economy/dungeon_manager.h"
+#include "menu/guide_manager.h"
 #include "tests/battle/battle_scene.h"
 
 namespace battletest {
@@ -9,6 +10,7 @@ namespace {
 struct BagEdit : BattleSceneTest {
     void SetUp() override {
         BattleSceneTest::SetUp();
+        game::GuideManager::Instance()->guideStep = 7;  // past the tutorial
         Enter(0);
     }
     void Leave() {

@@ -145,6 +145,10 @@ TEST_F(Speed, TheOfferUnlocksDoubleSpeedForTheBattleAndCountsTheAd) {
 }
 
 TEST_F(Speed, TheDeveloperPanelsSwitchesChangeWhatTheyName) {
+    // The panel's controls act only in a build that shows it.
+    engine::Settings::Set("developer_panel", "true");
+    TearDown();
+    SetUp();
     GameObject* panel = battle->cheatTrans.get();
     GameObject* list = panel->Find("content/content");
     EXPECT_FALSE(list->activeSelf());
@@ -196,6 +200,7 @@ TEST_F(Speed, TheDeveloperPanelsSwitchesChangeWhatTheyName) {
     EXPECT_EQ(enter->GetComponent<engine::Image>()->color, (engine::Color{0, 0, 0, 0}));
     press("隐藏作弊");
     EXPECT_EQ(enter->GetComponent<engine::Image>()->color, (engine::Color{1, 1, 1, 1}));
+    engine::Settings::Reset();
 }
 
 TEST_F(Speed, TheDeveloperSettingShowsThePanelAndTheTutorialSkipButLimitedModeDoesNot) {

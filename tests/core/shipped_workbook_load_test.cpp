@@ -172,3 +172,19 @@ TEST_F(ShippedWorkbookLoad, EveryNameTheBattleCodeLooksUpIsInTheLoadedTables) {
 }
 
 }  // namespace
+
+// The unlock queue after a chapter stops at a slot's pop-up, so a system that opened
+// on the same chapter would never be announced (and the national guide never start).
+TEST_F(ShippedWorkbookLoad, NoSystemOpensOnAChapterThatOpensALoadoutSlot) {
+    const EquipManager& equip = *EquipManager::Instance();
+    struct System {
+        const char* name;
+        int32_t chapter;
+    } systems[] = {{"角色系统", RoleManager::Instance()->enterUnlockZhangjie},
+                   {"全国大赛系统", NationMatchManager::Instance()->enterUnlockZhangjie}};
+    for (const auto& s : systems) {
+        EXPECT_GT(s.chapter, 0) << s.name;
+        EXPECT_FALSE(equip.GetUnlockSpace(s.chapter))
+            << s.name << " opens with a slot on chapter " << s.chapter;
+    }
+}

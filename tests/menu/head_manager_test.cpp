@@ -1,6 +1,14 @@
 #include "menu/head_manager.h"
 
+#include "core/save_local_manager.h"
+#include "core/tip_pop.h"
+#include "core/tool_manager.h"
 #include "economy/money_manager.h"
+#include "engine/io/http_fake.h"
+#include "engine/io/settings.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets.h"
+#include "online/rank_manager.h"
 #include "progression/equip_manager.h"
 #include "tests/menu/manager_test_support.h"
 
@@ -151,4 +159,123 @@ TEST_F(HeadManagerTest, PicturesFallBackToTheDefaultAvatar) {
     EXPECT_EQ(head->HeadIcon(), "changjian_4");
     EXPECT_EQ(head->HeadIconBg(), "bg3");
     EXPECT_EQ(head->GetUserHead("新表才有_0"), "head_default");
+}
+
+namespace {
+
+// The region page over the paths it uses, against a scripted rank service.
+struct PrvinceTest : HeadManagerTest {
+    engine::Text* label = nullptr;
+    void SetUp() override {
+        HeadManagerTest::SetUp();
+        engine::GameObject::Create("Tools")->AddComponent<game::ToolManager>();
+        game::SaveLocalManager::Instance()->InitSaveData();
+        label = Node("Pop/headPop/content/prvinceText")->AddComponent<engine::Text>();
+        for (const char* pop : {"Pop/prvincePop", "Pop/prvinceTipPop"})
+            Node(std::string(pop) + "/content/closeBtn")->AddComponent<engine::Button>();
+        Node("Pop/prvincePop/content/scrollView/Viewport/Content");
+        Node("Pop/prvinceTipPop/content/btn")->AddComponent<engine::Button>();
+        engine::GameObject* cell = Node("templates/cell");
+        cell->AddComponent<engine::Button>();
+        Node("templates/cell/Text")->AddComponent<engine::Text>();
+        head->prvinceCell = cell;
+        engine::GameObject* tip = Node("tip");
+        engine::GameObject::Create("text", tip)->AddComponent<engine::Text>();
+        tip->SetActive(false);
+        game::TipPop::Instance()->tip = tip;
+        head->Init();
+        engine::Settings::Set("game_backend_url", "http://rank");
+        fake = std::make_shared<engine::FakeHttpTransport>();
+        fake->On("POST", "http://rank/game/rank/player/province/change",
+                 engine::HttpResult::FromStatus(200, R"({"code": 0, "msg": "ok", "res": null})"));
+        engine::Http::SetTransport(fake);
+        game::RankManager::Instance()->Awake();  // reads the service address
+    }
+    void TearDown() override {
+        engine::Http::Reset();
+        HeadManagerTest::TearDown();
+    }
+    std::shared_ptr<engine::FakeHttpTransport> fake;
+    static engine::GameObject* Pop(const char* name) { return Node(std::string("Pop/") + name); }
+    static engine::Button* ButtonAt(const char* path) {
+        return Node(path)->GetComponent<engine::Button>();
+    }
+};
+
+}  // namespace
+
+TEST_F(PrvinceTest, EveryAcceptedChangeCountsMovesClosesBothAndSaves) {
+    head->ShowPrvinceView();
+    engine::GameObject* list = Node("Pop/prvincePop/content/scrollView/Viewport/Content");
+    ASSERT_EQ(list->childCount(), 35u);
+    EXPECT_EQ(list->child(34)->Find("Text")->GetComponent<engine::Text>()->text(), "其他");
+    // Region 3, confirmed twice before any answer: two requests wait.
+    fake->Hold(true);
+    list->child(2)->GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_TRUE(Pop("prvinceTipPop")->activeSelf());
+    ButtonAt("Pop/prvinceTipPop/content/btn")->onClick.Invoke();
+    ButtonAt("Pop/prvinceTipPop/content/btn")->onClick.Invoke();
+    Frames(1);
+    std::vector<std::string> changes;
+    for (const auto& r : fake->requests())
+        if (r.url.ends_with("/province/change")) changes.push_back(r.body);
+    EXPECT_EQ(changes, std::vector<std::string>(2, R"({"province_id":3})"));
+    EXPECT_EQ(head->prvince, 0);
+    EXPECT_EQ(head->prvinceCount, 0);
+    int pushes = game::SaveLocalManager::Instance()->pushCount();
+    // Both answers accept: each counts (the limits are tested at the pick) and pushes.
+    fake->Release();
+    Frames(1);
+    EXPECT_EQ(head->prvinceCount, 2);
+    EXPECT_EQ(head->prvince, 3);
+    EXPECT_TRUE(head->haveChoiceProvince);
+    EXPECT_EQ(label->text(), "地区: " + game::RankManager::Instance()->provinceMap.at(3));
+    EXPECT_FALSE(Pop("prvincePop")->activeSelf());
+    EXPECT_FALSE(Pop("prvinceTipPop")->activeSelf());
+    EXPECT_EQ(game::SaveLocalManager::Instance()->pushCount(), pushes + 2);
+    Frames(1);
+    EXPECT_EQ(list->childCount(), 0u);
+}
+
+TEST_F(PrvinceTest, ThePickRefusesTheCurrentRegionThenTheDailyLimitThenTheWeekend) {
+    struct Case {
+        const char* what;
+        int current, count;
+        bool everChanged;
+        const char* day;  // 2026-01-10 is a Saturday
+        const char* tip;
+        bool listOpen, confirmation;
+    } cases[] = {
+        {"the current region", 3, 0, false, "2026-01-07T12:00:00Z", "不能选择你当前所在的地区",
+         true, false},
+        {"the sixth change", 1, 5, true, "2026-01-10T12:00:00Z", "每天只能修改5次地区", false,
+         false},
+        {"a weekend after a change", 1, 2, true, "2026-01-11T12:00:00Z", "每周六、日不你能更换地区",
+         false, false},
+        {"a weekend, never changed", 0, 0, false, "2026-01-11T12:00:00Z", nullptr, true, true},
+        {"a Friday", 1, 4, true, "2026-01-09T12:00:00Z", nullptr, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetClock(c.day);
+        head->prvince = c.current;
+        head->prvinceCount = c.count;
+        head->haveChoiceProvince = c.everChanged;
+        Pop("prvinceTipPop")->SetActive(false);
+        game::TipPop::ClearShown();
+        game::TipPop::RecordShown(true);
+        head->ShowPrvinceView();
+        head->ChoosePrvince(3, "三");
+        const auto& shown = game::TipPop::Shown();
+        if (c.tip) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].text, c.tip);
+        } else {
+            EXPECT_TRUE(shown.empty());
+        }
+        EXPECT_EQ(Pop("prvincePop")->activeSelf(), c.listOpen);
+        EXPECT_EQ(Pop("prvinceTipPop")->activeSelf(), c.confirmation);
+        game::TipPop::RecordShown(false);
+        Frames(1);
+    }
 }

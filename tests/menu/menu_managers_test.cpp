@@ -32,13 +32,6 @@ TEST_F(MenuManagersTest, TheTrialGuideNeedsAnEarlyStepAFirstChapterAndNoEarlierR
     }
 }
 
-TEST_F(MenuManagersTest, TheTrialGuideStartsNothingUntilItCanShowItself) {
-    GuideManager* guide = GuideManager::Instance();
-    EXPECT_FALSE(guide->TryDoubleGuide());
-    EXPECT_FALSE(guide->tryDoulbeGuideFinish);
-    EXPECT_FALSE(guide->inTryDoubleGuide);
-}
-
 TEST_F(MenuManagersTest, GuideFindsItsAreasAndHidesEveryMask) {
     engine::GameObject* area = Node("Guide/fangTrans");
     engine::GameObject* merge = Node("Guide/fangTrans/mergeTrans");

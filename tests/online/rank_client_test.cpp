@@ -297,6 +297,32 @@ TEST_F(RankClientTest, TheRegionCheckOffersTheChoiceOnlyToAPlayerWhoNeverChose) 
     EXPECT_EQ(runs, 0);
 }
 
+TEST_F(RankClientTest, TheFirstChoiceListsTheRegionCellsAndMovesThePlayerOnceAccepted) {
+    ButtonNode("Pop/prvinceChanageTipPop/content/change");
+    ButtonNode("Pop/prvincePop/content/closeBtn");
+    engine::GameObject* list = Node("Pop/prvincePop/content/scrollView/Viewport/Content");
+    engine::GameObject* cell = ButtonNode("templates/prvinceCell");
+    Node("templates/prvinceCell/Text")->AddComponent<engine::Text>();
+    cell->SetActive(false);
+    rank->prvinceCell = cell;
+    rank->provinceChangePop = Node("Pop/prvinceChanageTipPop");
+    rank->provincePop = Node("Pop/prvincePop");
+    head->prvince = 0;
+    head->haveChoiceProvince = false;
+    fake->On("POST", "http://rank/game/rank/player/province/change", Reply("null"));
+    rank->CheckStartGame(nullptr);
+    Node("Pop/prvinceChanageTipPop/content/change")
+        ->GetComponent<engine::Button>()
+        ->onClick.Invoke();
+    ASSERT_EQ(list->childCount(), 35u);
+    EXPECT_EQ(list->child(34)->Find("Text")->GetComponent<engine::Text>()->text(), "其他");
+    list->child(4)->GetComponent<engine::Button>()->onClick.Invoke();
+    Frames(2);
+    EXPECT_EQ(fake->requests().back().body, R"({"province_id":5})");
+    EXPECT_EQ(head->prvince, 5);
+    EXPECT_TRUE(head->haveChoiceProvince);
+}
+
 TEST_F(RankClientTest, TheWeeklyRewardShowsThePlaceAndItsAnimation) {
     engine::GameObject* pop = Node("Pop/rankRewardPop");
     for (const char* label : {"content/province", "content/rank"})

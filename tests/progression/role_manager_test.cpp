@@ -7,6 +7,7 @@
 #include "economy/money_manager.h"
 #include "economy/zhangjie_manager.h"
 #include "engine/ui/text.h"
+#include "menu/guide_manager.h"
 #include "online/nation_match_manager.h"
 #include "tests/menu/manager_test_support.h"
 
@@ -194,12 +195,17 @@ TEST_F(RoleActionsTest, UnlockSpendsTheNeedAndAnnouncesTheRole) {
     EXPECT_EQ(LastTip(), "碎片不足");
     EXPECT_FALSE(role->IsRoleUnlocked("刺客"));
     role->GetRoleFrag("刺客", 1);
+    engine::GameObject* name = Node("Pop/newPop/name");
+    name->AddComponent<engine::Text>();
+    Node("Pop/newPop")->SetActive(false);
+    game::GuideManager::Instance()->Init();
     int before = Pushes();
     role->UnlockRoleByFrag(2);
     EXPECT_TRUE(role->IsRoleUnlocked("刺客"));
     EXPECT_EQ(role->GetRoleFragCount("刺客"), 0);
     EXPECT_EQ(role->GetRoleLevel("刺客"), 1);
-    EXPECT_TRUE(Logged(engine::LogLevel::Warning, "ShowNewPop(角色, 刺客): not built yet"));
+    EXPECT_TRUE(Node("Pop/newPop")->activeSelf());
+    EXPECT_EQ(name->GetComponent<engine::Text>()->text(), "刺客");
     EXPECT_EQ(Pushes(), before + 1);
 }
 

@@ -304,7 +304,7 @@ TEST_F(RankClientTest, TheFirstChoiceListsTheRegionCellsAndMovesThePlayerOnceAcc
     engine::GameObject* cell = ButtonNode("templates/prvinceCell");
     Node("templates/prvinceCell/Text")->AddComponent<engine::Text>();
     cell->SetActive(false);
-    rank->prvinceCell = cell;
+    head->prvinceCell = cell;
     rank->provinceChangePop = Node("Pop/prvinceChanageTipPop");
     rank->provincePop = Node("Pop/prvincePop");
     head->prvince = 0;

@@ -15,7 +15,8 @@ struct Service {
     std::unique_ptr<services::Database> db;
     services::Router router;
     Service() {
-        db = std::move(*services::Database::Open(":memory:", {services::RankMigrations()}));
+        auto opened = services::Database::Open(":memory:", {services::RankMigrations()});
+        db = std::move(*opened);
         services::AddRankRoutes(
             router, *db, {.nowMs = [] { return int64_t{1'767'830'400'000}; }, .seedPlayers = 40});
     }

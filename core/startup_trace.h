@@ -21,7 +21,7 @@ class StartupTrace {
     static void Note(const T*, const char* function) {
         if (recording()) Note(std::string(engine::TypeNameOf<T>()) + "." + function);
     }
-    // For a step that stands in for a call not built yet.
+    // A call named as it stands.
     static void Note(const std::string& call);
 
     // The first note of each step of the last start-up ("" where a step noted none).

@@ -14,6 +14,7 @@
 #include "engine/base/random.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/screen.h"
+#include "progression/equip_manager.h"
 #include "tests/support/today_rolled_over.h"
 
 namespace {
@@ -102,6 +103,29 @@ TEST(Autoplay, ASeededBattleSettlesAndAddsUpTheSameWhereverItsObjectsLand) {
             EXPECT_EQ(BotBattle(seed), first) << "seed " << seed << ", heap shuffle " << salt;
         }
     }
+}
+
+// The shots of the bow, the ice staff, the crossbow and the fire staff take their
+// pictures from lists of the main scene, one per merge stage (the bow and the crossbow
+// with both second forms): a battle at any stage finds its picture.
+TEST(Autoplay, TheMainSceneListsABulletPictureForEveryStageAndForm) {
+    engine::Log::SetEcho(false);
+    app::Shutdown();
+    app::PrepareHeadless();
+    app::UsePlayerPastTutorial();
+    ASSERT_TRUE(app::Boot("MainScene"));
+    for (int i = 0; i < 2; ++i) engine::Engine::RunFrame(1.0 / 60);
+    engine::Log::Clear();
+    const game::EquipManager& equip = *game::EquipManager::Instance();
+    for (int32_t piece : {2, 7, 12, 13})
+        for (int32_t level = 1; level <= 5; ++level)
+            EXPECT_NE(equip.GetEquipBulletSprite(piece, level), "")
+                << "piece " << piece << " level " << level;
+    EXPECT_EQ(equip.gongjianBulletSprite.size(), 6u);
+    EXPECT_EQ(equip.shizinuBulletSprite.size(), 6u);
+    for (const engine::LogLine& line : engine::Log::Lines())
+        EXPECT_EQ(line.text.find("配置表缺少数据"), std::string::npos) << line.text;
+    app::Shutdown();
 }
 
 }  // namespace

@@ -165,6 +165,47 @@ void DrawLabel(Painter& painter, const engine::UiDrawItem& item, const engine::T
     }
 }
 
+// The figure's hue: its first animation names its kind ("kulouchuxian"), so every
+// monster of a kind looks alike whatever its object is called.
+PaintColor FigureColor(const engine::GameObject& o, const engine::SkeletonAnimation& anim,
+                       float alpha) {
+    uint32_t hue = Hash(anim.animations.empty() ? o.name : anim.animations.begin()->first);
+    Color c{(90 + (hue & 127)) / 255.f, (90 + ((hue >> 8) & 127)) / 255.f,
+            (90 + ((hue >> 16) & 127)) / 255.f, 1};
+    // The hit flash pushes the figure towards white.
+    const float flash = std::clamp(anim.material.GetFloat("_FillPhase"), 0.f, 1.f);
+    c.r = (c.r + (1 - c.r) * flash) * anim.color.r;
+    c.g = (c.g + (1 - c.g) * flash) * anim.color.g;
+    c.b = (c.b + (1 - c.b) * flash) * anim.color.b;
+    c.a = anim.color.a;
+    return ToPaint(c, alpha);
+}
+
+std::string FigureLabel(const engine::GameObject& o, engine::SkeletonAnimation& anim) {
+    const engine::TrackEntry* entry = anim.state().GetCurrent(0);
+    return entry ? entry->animation : o.name;
+}
+
+// A skeletal figure under a canvas: a tinted rounded box over its rect, labelled with
+// the animation it plays.
+void DrawCanvasFigure(Painter& painter, const engine::UiDrawItem& item,
+                      engine::SkeletonAnimation& anim) {
+    const engine::Transform& t = anim.transform();
+    Projector p{item, t.localToWorld(), painter.height()};
+    const Vec2 size = t.rectSize();
+    const Vec2 lo = Vec2{0, 0} - t.pivot * size, hi = lo + size;
+    Vec2 a = p({lo.x, lo.y, 0}), b = p({hi.x, hi.y, 0});
+    float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    float w = std::fabs(b.x - a.x), h = std::fabs(b.y - a.y);
+    if (w < 1 || h < 1) return;
+    painter.FillRoundRect(x, y, w, h, std::min(std::min(w, h) * 0.2f, 16.f),
+                          FigureColor(*anim.gameObject(), anim, item.alpha));
+    int text = static_cast<int>(std::clamp(h * 0.2f, 9.f, 20.f));
+    painter.DrawText(FigureLabel(*anim.gameObject(), anim), x, y + h - text - 6, w, text + 4.f,
+                     text, {255, 255, 255, static_cast<uint8_t>(200 * item.alpha)},
+                     TextAlign::Center, false);
+}
+
 // World objects as the main camera sees them: each animated object is a tinted
 // rounded box of its scale, labelled with the animation it plays.
 void DrawWorld(Painter& painter) {
@@ -183,11 +224,8 @@ void DrawWorld(Painter& painter) {
                      b = cam->WorldToScreenPoint(pos + half);
                 float x = std::min(a.x, b.x), w = std::fabs(b.x - a.x);
                 float y = painter.height() - std::max(a.y, b.y), h = std::fabs(b.y - a.y);
-                uint32_t hue = Hash(o->name);
-                PaintColor c{static_cast<uint8_t>(90 + (hue & 127)),
-                             static_cast<uint8_t>(90 + ((hue >> 8) & 127)),
-                             static_cast<uint8_t>(90 + ((hue >> 16) & 127)), 255};
-                painter.FillRoundRect(x, y, w, h, std::min(std::min(w, h) * 0.2f, 16.f), c);
+                painter.FillRoundRect(x, y, w, h, std::min(std::min(w, h) * 0.2f, 16.f),
+                                      FigureColor(*o, *anim, 1));
                 const engine::TrackEntry* entry = anim->state().GetCurrent(0);
                 std::string label = o->name + (entry ? " " + entry->animation : std::string());
                 int size = static_cast<int>(std::clamp(h * 0.2f, 9.f, 20.f));
@@ -208,7 +246,7 @@ void RenderScene(Painter& painter) {
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(painter.surface());
     for (const engine::UiDrawItem& item : engine::CollectUiDrawList()) {
         engine::Graphic* g = item.graphic;
-        if (!g->drawsGeometry() || item.alpha <= 0) continue;
+        if (item.alpha <= 0 || (g && !g->drawsGeometry())) continue;
         if (item.clipped) {
             Vec2 a =
                 item.rootCanvas ? item.rootCanvas->WorldToScreen(Vec3(item.clipMin)) : item.clipMin;
@@ -225,6 +263,8 @@ void RenderScene(Painter& painter) {
             DrawLabel(painter, item, *text);
         else if (auto* img = dynamic_cast<engine::Image*>(g))
             DrawImage(painter, r, item, *img);
+        else if (auto* figure = dynamic_cast<engine::SkeletonAnimation*>(item.figure))
+            DrawCanvasFigure(painter, item, *figure);
         if (item.clipped) {
             // Batched drawing must land while the clip still holds.
             SDL_RenderFlush(r);

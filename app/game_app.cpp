@@ -96,7 +96,7 @@ bool SeedRecordField(const std::string& key, const nlohmann::ordered_json& value
     return true;
 }
 
-bool Boot(const std::string& scene) {
+void StartServices() {
     RegisterAll();
     StartEmbeddedServices();
     // The seeded record becomes the player's archive, which the login pulls.
@@ -106,7 +106,15 @@ bool Boot(const std::string& scene) {
         if (!SeedEmbeddedArchive(json, error)) engine::Log::Error("record: " + error);
         SeededFields() = nlohmann::ordered_json::object();
     }
+}
+
+bool OpenFirstScene(const std::string& scene) {
     return engine::SceneManager::LoadScene(scene.empty() ? kFirstScene : scene);
+}
+
+bool Boot(const std::string& scene) {
+    StartServices();
+    return OpenFirstScene(scene);
 }
 
 void UsePlayerPastTutorial() {

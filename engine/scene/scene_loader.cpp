@@ -73,7 +73,7 @@ struct SceneLoader::Builder {
     }
 
     // Nodes are read where they stand in the parsed file; only a node that includes
-    // a file is copied, to merge its overrides into the included one.
+    // a file and overrides some of its keys is copied, to merge them into it.
     GameObject* Node(const Json& in, GameObject* parent, const std::string& parentPath, int depth) {
         if (depth > 64) Fail(parentPath, "nodes nest too deep (an include cycle?)");
         if (!in.is_object()) Fail(parentPath, "a node must be a JSON object");
@@ -81,7 +81,13 @@ struct SceneLoader::Builder {
         if (includeAt == in.end()) return Build(in, parent, parentPath, depth);
         if (!includeAt->is_string()) Fail(parentPath, "\"include\" must name a file");
         std::string inc = includeAt->get<std::string>();
-        Json merged = Include(inc, parentPath.empty() ? inc : parentPath);
+        const Json& included = Include(inc, parentPath.empty() ? inc : parentPath);
+        // A bare include is the included node as it stands: built in place, not copied.
+        if (in.size() == 1) {
+            if (included.contains("include")) return Node(included, parent, parentPath, depth + 1);
+            return Build(included, parent, parentPath, depth);
+        }
+        Json merged = included;
         // An include of an include keeps its own and is resolved the same way.
         for (auto it = in.begin(); it != in.end(); ++it)
             if (it.key() != "include") merged[it.key()] = it.value();

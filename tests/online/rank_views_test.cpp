@@ -394,3 +394,55 @@ TEST_F(RankViewsTest, AHeadRidesOnTheSkipPointAndMirrorsWithTheFigure) {
         EXPECT_NEAR(got.y, turn.y, 1e-5) << mirror;
     }
 }
+
+TEST_F(RankViewsTest, RatesRoundHalfAwayFromZeroAndTheRegionTabIsBuiltOncePerOpening) {
+    engine::GameObject* pop = Node("Pop/rankPop");
+    for (const char* label : {"index", "prvince", "score", "count"}) {
+        Node(std::string("templates/prvinceRankCell/") + label)->AddComponent<engine::Text>();
+        Node(std::string("Pop/rankPop/content/prvinceToggle/on/selfBg/prvinceRankCell/") + label)
+            ->AddComponent<engine::Text>();
+    }
+    Node("templates/prvinceRankCell")->SetActive(false);
+    rank->prvinceRankCell = Node("templates/prvinceRankCell");
+    rank->rankPop = pop;
+    engine::GameObject* list =
+        Node("Pop/rankPop/content/prvinceToggle/on/scrollView/Viewport/Content");
+    struct Case {
+        float rate;
+        const char* onList;  // "0.0"
+        const char* onTab;   // "0.00"
+    } cases[] = {{0.25f, "0.3%", "0.25%"},
+                 {0.125f, "0.1%", "0.13%"},
+                 {2.5f, "2.5%", "2.50%"},
+                 {99.99f, "100.0%", "99.99%"},
+                 {0, "0.0%", "0.00%"}};
+    std::vector<Get_RankPrvinceData> regions;
+    for (const Case& c : cases)
+        regions.push_back({.province_id = 7,  // the same region twice and more: the last counts
+                           .province_name = "r" + std::to_string(regions.size()),
+                           .completion_rate = c.rate,
+                           .completion_count = 3});
+    rank->rankProvinceInfo = regions;
+    rank->CreatCell();
+    head->prvince = 7;
+    rank->ShowPrvinceRankView();
+    ASSERT_EQ(list->childCount(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(Label(Row(static_cast<int>(i))->Find("tip")),
+                  std::string("本周通关率") + cases[i].onList);
+        EXPECT_EQ(Label(list->child(i)->Find("score")), cases[i].onTab) << i;
+        EXPECT_EQ(Label(list->child(i)->Find("index")), std::to_string(i + 1));
+    }
+    const std::string own = "Pop/rankPop/content/prvinceToggle/on/selfBg/prvinceRankCell/";
+    EXPECT_EQ(Label(Node(own + "index")), "5");
+    EXPECT_EQ(Label(Node(own + "prvince")), "r4");
+    // Switching back within the opening keeps the rows; closing drops them for the next.
+    list->child(0)->Find("count")->GetComponent<engine::Text>()->SetText("kept");
+    rank->ShowPrvinceRankView();
+    EXPECT_EQ(Label(list->child(0)->Find("count")), "kept");
+    rank->HideRankView();
+    EXPECT_EQ(list->childCount(), 0u);
+    rank->ShowPrvinceRankView();
+    ASSERT_EQ(list->childCount(), std::size(cases));
+    EXPECT_EQ(Label(list->child(0)->Find("count")), "3");
+}

@@ -18,6 +18,9 @@ namespace game {
 namespace {
 constexpr double kAvatarTimeoutSeconds = 10;
 constexpr size_t kAvatarMaxBytes = 256 * 1024;
+// Avatars are asked at 46 pixels; a small body may still unpack to a huge picture,
+// which would stay in memory for the scene's life.
+constexpr int kAvatarMaxSide = 1024;
 }  // namespace
 
 std::shared_ptr<RankCall> RankManager::Send(std::string method, std::string url, std::string body,
@@ -118,6 +121,10 @@ engine::Routine RankManager::DownLoadAvatar(AvatarDownLoadTask item) {
                            ? engine::DecodeImage(body)
                            : engine::Result<engine::Texture>::Fail(
                                  "image: " + std::to_string(body.size()) + " bytes is too large");
+        if (texture && (texture->width > kAvatarMaxSide || texture->height > kAvatarMaxSide))
+            texture = engine::Result<engine::Texture>::Fail(
+                "image: " + std::to_string(texture->width) + " x " +
+                std::to_string(texture->height) + " is too large for an avatar");
         if (texture) {
             engine::Vec2 size{static_cast<float>(texture->width),
                               static_cast<float>(texture->height)};

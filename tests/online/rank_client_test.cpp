@@ -433,6 +433,9 @@ TEST_F(RankClientTest, AvatarsComeOnlyFromTheAvatarHostAndOnlyAsPictures) {
     fake->On("GET", "http://pics/a/46", engine::HttpResult::FromStatus(200, "not a picture"));
     fake->On("GET", "http://pics/good/46",
              engine::HttpResult::FromStatus(200, testpng::Grey(6, 4)));
+    // Small as a body, too large as a picture.
+    fake->On("GET", "http://pics/huge/46",
+             engine::HttpResult::FromStatus(200, testpng::Grey(1025, 2)));
     // A PNG's signature on a body that does not decode.
     fake->On("GET", "http://pics/broken/46",
              engine::HttpResult::FromStatus(200, testpng::Grey(6, 4).substr(0, 40)));
@@ -449,6 +452,7 @@ TEST_F(RankClientTest, AvatarsComeOnlyFromTheAvatarHostAndOnlyAsPictures) {
                  {"http://pics/a/46", true, false, true},
                  {"http://pics/broken/46", true, false, true},
                  {"http://pics/big/46", true, false, true},
+                 {"http://pics/huge/46", true, false, true},
                  {"http://pics/gone/46", true},
                  {"http://elsewhere/a/46", false},
                  {"http://pics.elsewhere/a/46", false},

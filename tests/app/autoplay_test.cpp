@@ -110,8 +110,8 @@ TEST(Autoplay, ASeededBattleSettlesAndAddsUpTheSameWhereverItsObjectsLand) {
 
 // The shots of the bow, the ice staff, the crossbow and the fire staff take their
 // pictures from lists of the main scene, one per merge stage (the bow and the crossbow
-// with both second forms): a battle at any stage finds its picture, and every battle
-// finds its background.
+// with both second forms): a battle at any stage finds its picture, a piece in either
+// second form its glow, and every battle its background.
 TEST(Autoplay, TheMainSceneListsEveryShotPictureAndBattleBackground) {
     engine::Log::SetEcho(false);
     app::Shutdown();
@@ -125,6 +125,10 @@ TEST(Autoplay, TheMainSceneListsEveryShotPictureAndBattleBackground) {
         for (int32_t level = 1; level <= 5; ++level)
             EXPECT_NE(equip.GetEquipBulletSprite(piece, level), "")
                 << "piece " << piece << " level " << level;
+    for (size_t piece = 0; piece < equip.nameList.size(); ++piece)
+        for (int32_t form : {1, 2})
+            EXPECT_NE(equip.GetDoubleEquipPs(static_cast<int32_t>(piece), form), nullptr)
+                << "piece " << piece << " form " << form;
     EXPECT_EQ(equip.gongjianBulletSprite.size(), 6u);
     EXPECT_EQ(equip.shizinuBulletSprite.size(), 6u);
     for (const engine::LogLine& line : engine::Log::Lines())

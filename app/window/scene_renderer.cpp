@@ -82,19 +82,36 @@ bool AxisAlignedQuad(const engine::UiMesh& m, const Projector& p, SDL_FRect& out
     return true;
 }
 
-void DrawMesh(SDL_Renderer* r, const engine::UiMesh& m, const Projector& p, Color tint,
-              float alpha) {
+// The picture as a texture of the renderer; null when there is none or it fails.
+SDL_Texture* PictureTexture(SDL_Renderer* r, const engine::Texture* picture) {
+    if (!picture || picture->width <= 0 || picture->height <= 0) return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(picture->rgba.data()), picture->width, picture->height, 32,
+        picture->width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(r, surface);
+    SDL_FreeSurface(surface);
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+// Custom geometry (a disc, a fill): flat in the tint, or textured by the picture,
+// whose rows run from the top while texture coordinates rise from the bottom.
+void DrawMesh(SDL_Renderer* r, const engine::UiMesh& m, const Projector& p, Color tint, float alpha,
+              const engine::Texture* picture) {
+    SDL_Texture* texture = PictureTexture(r, picture);
     std::vector<SDL_Vertex> verts;
     verts.reserve(m.vertices.size());
     for (auto& v : m.vertices) {
         Vec2 s = p(v.position);
         PaintColor pc = ToPaint({tint.r, tint.g, tint.b, v.color.a}, alpha);
-        verts.push_back({{s.x, s.y}, {pc.r, pc.g, pc.b, pc.a}, {0, 0}});
+        verts.push_back({{s.x, s.y}, {pc.r, pc.g, pc.b, pc.a}, {v.uv.x, 1 - v.uv.y}});
     }
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(r, nullptr, verts.data(), static_cast<int>(verts.size()), m.indices.data(),
+    SDL_RenderGeometry(r, texture, verts.data(), static_cast<int>(verts.size()), m.indices.data(),
                        static_cast<int>(m.indices.size()));
     SDL_RenderFlush(r);  // the painter draws on the same pixels next
+    if (texture) SDL_DestroyTexture(texture);
 }
 
 void DrawImage(Painter& painter, SDL_Renderer* r, const engine::UiDrawItem& item,
@@ -105,18 +122,23 @@ void DrawImage(Painter& painter, SDL_Renderer* r, const engine::UiDrawItem& item
     Color tint = Tint(img);
     SDL_FRect box;
     const bool quad = AxisAlignedQuad(mesh, p, box);
-    // A sprite with a picture file shows it; the others are placeholders.
-    if (const engine::Texture* picture = quad ? engine::SpritePicture(img.sprite) : nullptr) {
-        const PaintColor shade = ToPaint(img.color, item.alpha);
-        painter.DrawPicture(picture->rgba.data(), picture->width, picture->height, box.x, box.y,
-                            box.w, box.h, shade.a);
+    // A sprite with a picture (a file's, or one made at run time) shows it; the others
+    // are placeholders.
+    if (const engine::Texture* picture = engine::SpritePicture(img.sprite)) {
+        if (quad) {
+            const PaintColor shade = ToPaint(img.color, item.alpha);
+            painter.DrawPicture(picture->rgba.data(), picture->width, picture->height, box.x, box.y,
+                                box.w, box.h, shade.a);
+        } else {
+            DrawMesh(r, mesh, p, img.color, item.alpha, picture);
+        }
         return;
     }
     if (quad) {
         float radius = std::min(std::min(box.w, box.h) * 0.18f, 24.f);
         painter.FillRoundRect(box.x, box.y, box.w, box.h, radius, ToPaint(tint, item.alpha));
     } else {
-        DrawMesh(r, mesh, p, tint, item.alpha);
+        DrawMesh(r, mesh, p, tint, item.alpha, nullptr);
     }
     // The sprite's short name, small, where there is room for it.
     engine::UiRect rect = img.rect();

@@ -2,6 +2,7 @@
 
 #include "app/window/painter.h"
 #include "app/window/scene_renderer.h"
+#include "engine/io/sprite_pictures.h"
 #include "engine/motion/skeleton_animation.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/screen.h"
+#include "online/image_circle.h"
 
 namespace {
 
@@ -88,4 +90,65 @@ TEST_F(WorldRenderTest, FiguresUnderACanvasAreDrawnInItsOrderAndTakeNoHits) {
     EXPECT_EQ(engine::EventSystem::RaycastTop(
                   {static_cast<float>(cx - 60), static_cast<float>(painter.height() - cy)}),
               ground);
+}
+
+namespace {
+
+// A round avatar on a canvas, made from a texture red in its top half and blue below.
+struct DiscRenderTest : WorldRenderTest {
+    game::ImageCircle* disc = nullptr;
+    engine::Canvas* canvas = nullptr;
+    void SetUp() override {
+        WorldRenderTest::SetUp();
+        auto* root = engine::GameObject::Create("Canvas");
+        canvas = root->AddComponent<engine::Canvas>();
+        auto* node = engine::GameObject::Create("icon", root);
+        disc = node->AddComponent<game::ImageCircle>();
+        node->transform().SetRectSize({200, 200});
+    }
+    void TearDown() override {
+        engine::Sprites::Clear();
+        engine::ClearSpritePictures();
+        WorldRenderTest::TearDown();
+    }
+    static engine::Texture TopRedBottomBlue() {
+        engine::Texture t;
+        t.width = t.height = 8;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                t.rgba.insert(t.rgba.end(),
+                              {uint8_t(y < 4 ? 255 : 0), 0, uint8_t(y < 4 ? 0 : 255), 255});
+        return t;
+    }
+    // The pixel drawn at a point of the disc's rect, y up from its centre.
+    SDL_Color At(app::Painter& painter, float x, float y) {
+        engine::Vec3 world = disc->transform().localToWorld().MultiplyPoint({x, y, 0});
+        engine::Vec2 s = canvas->WorldToScreen(world);
+        SDL_Surface* surface = painter.surface();
+        int px = static_cast<int>(s.x), py = painter.height() - static_cast<int>(s.y);
+        SDL_LockSurface(surface);
+        Uint32 p = static_cast<Uint32*>(surface->pixels)[py * (surface->pitch / 4) + px];
+        SDL_UnlockSurface(surface);
+        SDL_Color c;
+        SDL_GetRGBA(p, surface->format, &c.r, &c.g, &c.b, &c.a);
+        return c;
+    }
+};
+
+}  // namespace
+
+TEST_F(DiscRenderTest, AMadeSpriteIsDrawnInTheDiscTheRightWayUp) {
+    disc->sprite = engine::Sprites::Create(TopRedBottomBlue(), {.pixels = {{0, 0}, {8, 8}}});
+    disc->SetVerticesDirty();
+    app::Painter painter(engine::Screen::width(), engine::Screen::height());
+    app::RenderScene(painter);
+    SDL_Color top = At(painter, 0, 50), bottom = At(painter, 0, -50);
+    EXPECT_GT(top.r, 200);
+    EXPECT_LT(top.b, 50);
+    EXPECT_GT(bottom.b, 200);
+    EXPECT_LT(bottom.r, 50);
+    // Outside the disc, in the rect's corner, the background shows.
+    SDL_Color corner = At(painter, 95, 95);
+    EXPECT_EQ(corner.r, 18);
+    EXPECT_EQ(corner.b, 30);
 }

@@ -159,6 +159,65 @@ void TraceRay(Vec3 origin, Vec3 dir, float maxDistance, int mask, Reach&& reach,
         TraceCells(w, RayFilter(origin, dir), origin, dir, maxDistance, mask, reach, onHit);
 }
 
+// Usable() without branches, for loops that test every candidate.
+bool UsableFlat(const GameObject* o, int mask) {
+    const uint32_t layer = static_cast<uint32_t>(o->layer);
+    return o->activeInHierarchy() & (layer < 32) &
+           ((static_cast<uint32_t>(mask) >> (layer & 31)) & 1u);
+}
+
+// The nearest usable collider on a ray along z (up: +z), the bag's occupancy rays:
+// one cell, where no entry repeats, scanned in one loop of its own with a single
+// branch per candidate. Returns its index, or UINT32_MAX.
+template <bool kUp>
+[[gnu::noinline]] uint32_t NearestInColumn(const PhysicsWorld& w, Vec3 origin, float maxDistance,
+                                           int mask, detail::RayEntry& best) {
+    const Vec3 dir{0, 0, kUp ? 1.f : -1.f};
+    const detail::Aabb* boxes = w.boxes().data();
+    const detail::WorldShape* shapes = w.shapes().data();
+    GameObject* const* objects = w.objects().data();
+    uint32_t bestIndex = UINT32_MAX;
+    float limit = maxDistance;  // shrinks to the nearest hit so far
+    auto scan = [&](std::span<const uint32_t> items) {
+        for (const uint32_t i : items) {
+            const detail::Aabb& b = boxes[i];
+            // Where the ray enters and leaves the box's depth.
+            const float near = kUp ? b.min.z - origin.z : origin.z - b.max.z;
+            const float far = kUp ? b.max.z - origin.z : origin.z - b.min.z;
+            const bool may = (origin.x >= b.min.x) & (origin.x <= b.max.x) & (origin.y >= b.min.y) &
+                             (origin.y <= b.max.y) & (far >= 0) & (near <= limit) &
+                             UsableFlat(objects[i], mask);
+            if (!may) continue;
+            detail::RayEntry e;
+            if (!detail::ColumnEnters(shapes[i], origin, dir, maxDistance, e)) continue;
+            if (e.distance < best.distance || (e.distance == best.distance && i < bestIndex)) {
+                best = e;
+                bestIndex = i;
+                limit = std::min(maxDistance, e.distance);
+            }
+        }
+    };
+    scan(w.grid().wide());
+    scan(w.grid().ColumnAt(origin.x, origin.y));
+    return bestIndex;
+}
+
+// The nearest usable collider on any other ray, cell by cell. Returns its index, or
+// UINT32_MAX.
+[[gnu::noinline]] uint32_t NearestOnRay(Vec3 origin, Vec3 dir, float maxDistance, int mask,
+                                        detail::RayEntry& best) {
+    uint32_t bestIndex = UINT32_MAX;
+    TraceRay(
+        origin, dir, maxDistance, mask, [&] { return best.distance; },
+        [&](uint32_t i, const detail::RayEntry& e) {
+            if (e.distance < best.distance || (e.distance == best.distance && i < bestIndex)) {
+                best = e;
+                bestIndex = i;
+            }
+        });
+    return bestIndex;
+}
+
 // Field by field: a hit built whole on the stack and copied out costs more than
 // the ray's search on a short ray.
 void SetHit(RaycastHit& hit, Collider* c, Vec3 origin, Vec3 dir, const detail::RayEntry& e) {
@@ -183,14 +242,14 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int mask, 
     if (!PrepareRay(origin, direction, maxDistance)) return false;
     detail::RayEntry best{INFINITY, {}};
     uint32_t bestIndex = UINT32_MAX;
-    TraceRay(
-        origin, direction, maxDistance, mask, [&] { return best.distance; },
-        [&](uint32_t i, const detail::RayEntry& e) {
-            if (e.distance < best.distance || (e.distance == best.distance && i < bestIndex)) {
-                best = e;
-                bestIndex = i;
-            }
-        });
+    if (direction.x == 0 && direction.y == 0) {
+        auto& w = PhysicsWorld::Get();
+        w.Sync();
+        bestIndex = direction.z > 0 ? NearestInColumn<true>(w, origin, maxDistance, mask, best)
+                                    : NearestInColumn<false>(w, origin, maxDistance, mask, best);
+    } else {
+        bestIndex = NearestOnRay(origin, direction, maxDistance, mask, best);
+    }
     if (bestIndex == UINT32_MAX) return false;
     SetHit(hit, PhysicsWorld::Get().live()[bestIndex], origin, direction, best);
     return true;

@@ -10,7 +10,7 @@ namespace {
 // together, are tested by every query instead (a floor under everything, say); a
 // wall along the field is filed in its cells like anything else.
 constexpr int kMinCellsForWide = 32;
-constexpr uint32_t kSpare = 4;  // room left in each cell
+constexpr uint32_t kSpare = 8;  // room left in each cell, for entries moving in
 constexpr int kMaxCellsPerAxis = 4096;
 
 bool Finite(const Aabb& b) {
@@ -116,13 +116,11 @@ void UniformGrid::FileAll(bool refit) {
         if (!isWide_[i]) forCells(i, [&](size_t c) { items_[cursor_[c]++] = i; });
 }
 
-bool UniformGrid::Move(uint32_t i, const Aabb& box) {
-    if (i >= boxes_.size()) return false;
-    boxes_[i] = box;
+bool UniformGrid::MoveAcross(uint32_t i, const Aabb& box) {
     if (nx_ == 0 || isWide_[i] || !Finite(box) || !Inside(box)) return false;
     const Range r = RangeOf(box);
     const Range old = ranges_[i];
-    if (r == old) return true;  // the same cells: the box was all that changed
+    if (r == old) return true;
     if ((r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1) > maxCells_) return false;
     // Room first, so that a refusal leaves the cells as they were.
     for (int iy = r.y0; iy <= r.y1; ++iy)

@@ -24,7 +24,13 @@ class UniformGrid {
     // Gives entry i its new box and re-files it; false when that needs a Refile
     // (the entry is or would become wide, leaves the grid's rectangle, or a cell it
     // enters is full), which the box then waits for.
-    bool Move(uint32_t i, const Aabb& box);
+    bool Move(uint32_t i, const Aabb& box) {
+        if (i >= boxes_.size()) return false;
+        boxes_[i] = box;
+        // Most moves stay within the entry's cells: the box was all that changed.
+        if ((nx_ != 0) & !isWide_[i] && Inside(box) && RangeOf(box) == ranges_[i]) return true;
+        return MoveAcross(i, box);
+    }
     // Files every entry anew from its present box, keeping the cell size.
     void Refile();
 
@@ -91,6 +97,7 @@ class UniformGrid {
                b.max.y + pad_ <= y1_;
     }
     void FileAll(bool refit);
+    bool MoveAcross(uint32_t i, const Aabb& box);
 
     float x0_ = 0, y0_ = 0, cell_ = 1, inv_ = 1;
     float pad_ = 0;           // around every box filed

@@ -82,7 +82,7 @@ const PhysicsWorld::Pose& PhysicsWorld::PoseOf(GameObject* obj) {
     return was;
 }
 
-void PhysicsWorld::Place(size_t i, const Pose& up, bool fresh) {
+Aabb PhysicsWorld::Place(size_t i, const Pose& up, bool fresh) {
     // The collider's own object needs no matrix: only its centre, turn and scale.
     const Collider* c = live_[i];
     const Transform& t = objects_[i]->transform();
@@ -97,11 +97,16 @@ void PhysicsWorld::Place(size_t i, const Pose& up, bool fresh) {
     Vec3 local = localPosition;
     if (!(c->center() == Vec3{})) local += localRotation * (localScale * c->center());
     const Vec3 centre = up.toWorld.MultiplyPoint(local);
-    if (turned)
+    Vec3 extent = was.extent;
+    if (turned) {
         shapes_[i] = c->ShapeAt(centre, up.rotation * localRotation, up.scale * localScale);
-    else
+        extent = shapes_[i].Extent();
+    } else {
         shapes_[i].centre = centre;  // the same turn and scale make the same shape elsewhere
-    was = {t.version(), up.serial, localPosition, localRotation, up.rotation, localScale, up.scale};
+    }
+    was = {t.version(), up.serial,  localPosition, localRotation,
+           up.rotation, localScale, up.scale,      extent};
+    return Loosened(shapes_[i].BoundsAt(extent));
 }
 
 void PhysicsWorld::Rebuild() {
@@ -119,8 +124,7 @@ void PhysicsWorld::Rebuild() {
     static const Pose kRoot;
     for (size_t i = 0; i < live_.size(); ++i) {
         GameObject* parent = objects_[i]->parent();
-        Place(i, parent ? PoseOf(parent) : kRoot, true);
-        scratch_[i] = Loosened(shapes_[i].Bounds());
+        scratch_[i] = Place(i, parent ? PoseOf(parent) : kRoot, true);
     }
     grid_.Build(scratch_);
     marks_.assign(live_.size(), query_);
@@ -129,18 +133,24 @@ void PhysicsWorld::Rebuild() {
 void PhysicsWorld::Refresh() {
     static const Pose kRoot;
     bool refile = false;
+    // Colliders made together share a parent: its pose is looked up once per run.
+    const GameObject* lastParent = nullptr;
+    const Pose* lastPose = &kRoot;
     for (size_t i = 0; i < objects_.size(); ++i) {
         GameObject* obj = objects_[i];
         const Transform& t = obj->transform();
         GameObject* parent = obj->parent();
-        const Pose& up = parent ? PoseOf(parent) : kRoot;
+        if (parent != lastParent) {
+            lastPose = parent ? &PoseOf(parent) : &kRoot;
+            lastParent = parent;
+        }
+        const Pose& up = *lastPose;
         const Placed& was = placed_[i];
         if (t.version() == was.version && up.serial == was.parentSerial) {
             // A rect's local position also follows its anchors on the parent's rect.
             if (!t.isRect || t.localPosition() == was.localPosition) continue;
         }
-        Place(i, up, false);
-        refile |= !grid_.Move(static_cast<uint32_t>(i), Loosened(shapes_[i].Bounds()));
+        refile |= !grid_.Move(static_cast<uint32_t>(i), Place(i, up, false));
     }
     if (refile) grid_.Refile();
 }

@@ -75,10 +75,11 @@ class PhysicsWorld {
         Vec3 localPosition;
         Quat localRotation, parentRotation;
         Vec3 localScale, parentScale;
+        Vec3 extent;  // of the shape's world box
     };
-    // Makes entry i's shape and box from its transform and its parent's pose; a
-    // shape with the same turns and scales as before is only moved.
-    void Place(size_t i, const Pose& up, bool fresh);
+    // Makes entry i's shape from its transform and its parent's pose and returns its
+    // box; a shape with the same turns and scales as before is only moved.
+    Aabb Place(size_t i, const Pose& up, bool fresh);
     void Update(bool force);
 
     std::vector<Collider*> all_;  // creation order; null where destroyed

@@ -12,6 +12,10 @@ namespace {
 constexpr int kMinCellsForWide = 32;
 constexpr uint32_t kSpare = 8;  // room left in each cell, for entries moving in
 constexpr int kMaxCellsPerAxis = 4096;
+// Cells a little narrower than a typical entry: a ray along z then meets fewer of
+// the bag's neighbouring pieces, at little cost to the walks and the pairs.
+constexpr float kCellScale = 0.75f;
+constexpr float kCellsPerEntry = 4.f;  // at most, on average
 
 bool Finite(const Aabb& b) {
     return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) &&
@@ -37,7 +41,7 @@ void UniformGrid::FileAll(bool refit) {
     ranges_.assign(n, Range{0, -1, 0, -1});
 
     // The rectangle of every finite box, and a cell about as wide as a typical entry
-    // but never so small that the cells outnumber four per entry.
+    // but never so small that the cells outnumber kCellsPerEntry per entry.
     Aabb all{{INFINITY, INFINITY, 0}, {-INFINITY, -INFINITY, 0}};
     size_t finite = 0;
     if (refit) widths_.clear();
@@ -62,7 +66,7 @@ void UniformGrid::FileAll(bool refit) {
         typicalWidth_ = *mid;
     }
     const float w = all.max.x - all.min.x, h = all.max.y - all.min.y;
-    float cell = std::max(typicalWidth_, std::sqrt(w * h / (4.f * finite)));
+    float cell = std::max(kCellScale * typicalWidth_, std::sqrt(w * h / (kCellsPerEntry * finite)));
     cell = std::max({cell, w / kMaxCellsPerAxis, h / kMaxCellsPerAxis});
     if (!(cell > 0) || !std::isfinite(cell)) cell = std::max({w, h, 1.f});
     cell_ = cell;

@@ -13,6 +13,7 @@
 #include "engine/base/asset_paths.h"
 #include "engine/base/log.h"
 #include "engine/io/clock.h"
+#include "engine/io/content_package.h"
 #include "engine/io/preferences.h"
 #include "engine/io/time_zone.h"
 #include "engine/io/user_data.h"
@@ -37,7 +38,7 @@
 namespace app {
 namespace {
 
-const char* kFirstScene = "Scenes_LoadScene";
+const char* kFirstScene = "Scenes_Launcher";
 
 void RegisterAll() {
     static bool done = false;
@@ -147,6 +148,8 @@ void PrepareHeadless() {
 void Shutdown() {
     engine::Engine::Quit();
     engine::Engine::Shutdown();
+    // The next boot starts from the launcher again, with no package set up.
+    engine::ContentPackages::Clear();
     StopEmbeddedServices();
 }
 

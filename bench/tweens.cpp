@@ -1,12 +1,10 @@
 // 2,000 running tweens of mixed kinds, stepped as the tween phase steps them once a
 // frame; and the same with sequences and loops in the mix. Target: at most 50 us a
 // frame, with no heap allocation in a frame where no tween starts or ends (the
-// "allocs" counter: allocations per frame).
+// "allocs" counter: allocations per frame; a case whose frames allocate fails).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/motion/tween.h"
@@ -15,37 +13,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-
-// Every allocation of the program is counted, so that a frame's can be read.
-std::atomic<long> allocations{0};
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    ++allocations;
-    const std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-// The ones above and below are one allocator: the compiler cannot tell.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
+#include "tests/support/allocation_count.h"
 
 namespace {
 
@@ -142,10 +110,12 @@ void RunFrames(benchmark::State& state, Make make) {
     canvas->AddComponent<engine::Canvas>();
     make(canvas);
     Tween::Update(1.f / 60, 1.f / 60);  // start values taken
-    const long before = allocations;
+    const long before = testsupport::allocations;
     for (auto _ : state) Tween::Update(1.f / 60, 1.f / 60);
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations - before),
-                                                  benchmark::Counter::kAvgIterations);
+    const long taken = testsupport::allocations - before;
+    if (taken) state.SkipWithError("a frame without starts or ends took memory");
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(taken), benchmark::Counter::kAvgIterations);
     state.counters["tweens"] = Tween::ActiveCount();
     engine::Engine::Shutdown();
 }

@@ -81,7 +81,8 @@ void BM_OpenWorkbook(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenWorkbook)->Unit(benchmark::kMillisecond);
 
-// Opening and reading every cell as text, as the loaders do.
+// Opening and reading every cell as text, as the loaders do (where the workbook
+// keeps it, as openpyxl hands out the values it made).
 void BM_OpenAndReadEveryCell(benchmark::State& state) {
     const std::string& bytes = Bytes();
     for (auto _ : state) {
@@ -91,7 +92,7 @@ void BM_OpenAndReadEveryCell(benchmark::State& state) {
             const auto* sheet = book->Sheet(name);
             for (size_t r = 0; r < sheet->rowCount(); ++r)
                 for (size_t c = 0; c < sheet->columnCount(); ++c)
-                    total += sheet->Text(r, c)->size();
+                    total += sheet->TextView(r, c)->size();
         }
         benchmark::DoNotOptimize(total);
     }

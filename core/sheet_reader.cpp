@@ -55,16 +55,23 @@ float SheetReader::Float(size_t row, size_t column) {
     return value.value_or(0.f);
 }
 
-std::string SheetReader::Text(size_t row, size_t column) {
+std::string_view SheetReader::TextView(size_t row, size_t column) {
     if (!ok()) return {};
-    auto value = sheet_->Text(row, column);
-    if (!value) Take(value.error());
-    return value.value_or(std::string());
+    auto value = sheet_->TextView(row, column);
+    if (!value) {
+        Take(value.error());
+        return {};
+    }
+    return *value;
+}
+
+std::string SheetReader::Text(size_t row, size_t column) {
+    return std::string(TextView(row, column));
 }
 
 template <class T, class Parse>
 T SheetReader::ParseText(size_t row, size_t column, Parse parse) {
-    std::string text = Text(row, column);
+    const std::string_view text = TextView(row, column);
     if (!ok()) return {};
     auto parsed = parse(text);
     if (!parsed) {
@@ -76,23 +83,23 @@ T SheetReader::ParseText(size_t row, size_t column, Parse parse) {
 
 std::vector<int32_t> SheetReader::IntArr(size_t row, size_t column, std::string_view sep) {
     return ParseText<std::vector<int32_t>>(
-        row, column, [sep](const std::string& t) { return GameDataManager::GetIntArr(t, sep); });
+        row, column, [sep](std::string_view t) { return GameDataManager::GetIntArr(t, sep); });
 }
 
 std::vector<float> SheetReader::FloatArr(size_t row, size_t column, std::string_view sep) {
     return ParseText<std::vector<float>>(
-        row, column, [sep](const std::string& t) { return GameDataManager::GetFloatArr(t, sep); });
+        row, column, [sep](std::string_view t) { return GameDataManager::GetFloatArr(t, sep); });
 }
 
 std::vector<std::string> SheetReader::StringArr(size_t row, size_t column, std::string_view sep) {
-    std::string text = Text(row, column);
+    const std::string_view text = TextView(row, column);
     if (!ok()) return {};
     return GameDataManager::GetStringArr(text, sep);
 }
 
 std::vector<bool> SheetReader::BoolArr(size_t row, size_t column, std::string_view sep) {
     return ParseText<std::vector<bool>>(
-        row, column, [sep](const std::string& t) { return GameDataManager::GetBoolArr(t, sep); });
+        row, column, [sep](std::string_view t) { return GameDataManager::GetBoolArr(t, sep); });
 }
 
 std::vector<std::vector<int32_t>> SheetReader::IntListArr(size_t row, size_t column) {

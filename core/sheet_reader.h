@@ -66,6 +66,8 @@ class SheetReader {
     int32_t Int(size_t row, size_t column);
     float Float(size_t row, size_t column);
     std::string Text(size_t row, size_t column);
+    // The same where the workbook keeps it (valid while the workbook lives).
+    std::string_view TextView(size_t row, size_t column);
     bool Flag(size_t row, size_t column) { return Int(row, column) == 1; }
 
     std::vector<int32_t> IntArr(size_t row, size_t column, std::string_view sep = "_");

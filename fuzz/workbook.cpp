@@ -1,5 +1,6 @@
 // The workbook reader: any bytes give a workbook or an error; every cell of a
-// workbook that opened converts or says why not.
+// workbook that opened converts or says why not, and reads the same as a copy and
+// where the workbook keeps it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -20,11 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t r = 0; r < rows; ++r)
             for (size_t c = 0; c < columns; ++c) {
                 auto text = sheet->Text(r, c);
+                auto view = sheet->TextView(r, c);
                 auto number = sheet->Int(r, c);
                 auto decimal = sheet->Float(r, c);
                 bool inside = sheet->Cell(r, c).exists();
-                if (text.ok() != inside || (!number && number.error().empty()) ||
-                    (!decimal && decimal.error().empty()))
+                if (text.ok() != inside || view.ok() != inside ||
+                    (inside && *view != std::string_view(*text)) ||
+                    (!number && number.error().empty()) || (!decimal && decimal.error().empty()))
                     __builtin_trap();
             }
     }

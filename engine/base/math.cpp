@@ -4,11 +4,16 @@
 
 namespace engine {
 
-Quat Quat::AngleAxis(float deg, Vec3 axis) {
-    axis = axis.Normalized();
+namespace {
+Quat UnitAngleAxis(float deg, Vec3 axis) {
     float h = deg * kDeg2Rad * 0.5f;
     float s = std::sin(h);
     return {axis.x * s, axis.y * s, axis.z * s, std::cos(h)};
+}
+}  // namespace
+
+Quat Quat::AngleAxis(float deg, Vec3 axis) {
+    return UnitAngleAxis(deg, axis.Normalized());
 }
 
 Quat Quat::Euler(Vec3 deg) {
@@ -17,7 +22,7 @@ Quat Quat::Euler(Vec3 deg) {
     // turns are about one axis.
     auto none = [](float angle) { return angle == 0 && !std::signbit(angle); };
     auto factor = [&](float angle, Vec3 axis) {
-        return none(angle) ? Quat{} : AngleAxis(angle, axis);
+        return none(angle) ? Quat{} : UnitAngleAxis(angle, axis);  // already unit length
     };
     // The identity times itself is the identity, to the bit: a turn about z alone
     // needs one product.

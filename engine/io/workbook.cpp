@@ -51,14 +51,11 @@ std::string CellReference(size_t row, size_t column) {
     return std::string(letters + n, sizeof letters - n) + std::to_string(row + 1);
 }
 
-uint32_t WorkbookTexts::Add(std::string_view text) {
-    pieces.push_back({static_cast<uint32_t>(chars.size()), static_cast<uint32_t>(text.size())});
-    chars.append(text);
-    return static_cast<uint32_t>(pieces.size() - 1);
-}
-
-std::string_view WorkbookSheet::TextOf(const StoredCell& cell) const {
-    return cell.sharedText ? shared_->Get(cell.text) : texts_.Get(cell.text);
+bool WorkbookTexts::Own(std::string_view text, Piece& out) {
+    if (text.size() > kMaxOwn - own.size()) return false;
+    out = {static_cast<uint32_t>(own.size()) | kOwn, static_cast<uint32_t>(text.size())};
+    own.append(text);
+    return true;
 }
 
 bool WorkbookRow::exists() const {
@@ -66,10 +63,6 @@ bool WorkbookRow::exists() const {
 }
 size_t WorkbookRow::cellCount() const {
     return exists() ? sheet_->columnCount() : 0;
-}
-
-bool WorkbookCell::exists() const {
-    return row_ < sheet_->rowCount() && column_ < sheet_->columnCount();
 }
 
 CellKind WorkbookCell::kind() const {
@@ -82,26 +75,16 @@ std::string WorkbookCell::Where() const {
            std::to_string(column_) + " (" + CellReference(row_, column_) + ")";
 }
 
+Result<std::string_view> WorkbookCell::Outside() const {
+    return Result<std::string_view>::Fail(Where() + ": outside the sheet (" +
+                                          std::to_string(sheet_->rowCount()) + " rows, " +
+                                          std::to_string(sheet_->columnCount()) + " columns)");
+}
+
 Result<std::string> WorkbookCell::Text() const {
-    if (!exists())
-        return Result<std::string>::Fail(Where() + ": outside the sheet (" +
-                                         std::to_string(sheet_->rowCount()) + " rows, " +
-                                         std::to_string(sheet_->columnCount()) + " columns)");
-    const auto* c = sheet_->Find(row_, column_);
-    if (!c) return std::string();
-    switch (c->kind) {
-        case CellKind::Empty:
-            return std::string();
-        case CellKind::Number:
-            if (c->digits) return std::string(sheet_->DigitsOf(*c));
-            return ShortestDecimal(c->number);
-        case CellKind::Bool:
-            return std::string(c->number != 0 ? "TRUE" : "FALSE");
-        case CellKind::Text:
-        case CellKind::Error:
-            return std::string(sheet_->TextOf(*c));
-    }
-    return std::string();
+    auto view = TextView();
+    if (!view) return Result<std::string>::Fail(view.error());
+    return std::string(*view);
 }
 
 Result<int32_t> WorkbookCell::Int() const {

@@ -32,6 +32,8 @@ class WorkbookCell {
     // A number as its shortest round-trip decimal ("5", "0.1"); a truth value as
     // TRUE or FALSE; an error value as its code (#N/A); an empty cell as "".
     Result<std::string> Text() const;
+    // The same text where the workbook keeps it: valid while the workbook lives.
+    Result<std::string_view> TextView() const;
     // A whole number in range, a text holding one, or a truth value (1 or 0).
     Result<int32_t> Int() const;
     Result<float> Float() const;
@@ -39,6 +41,7 @@ class WorkbookCell {
     std::string Where() const;
 
   private:
+    Result<std::string_view> Outside() const;
     const WorkbookSheet* sheet_;
     size_t row_, column_;
 };
@@ -56,30 +59,44 @@ class WorkbookRow {
     size_t row_;
 };
 
-// Texts of a workbook kept end to end in one string, each cell naming its piece.
+// Texts of a workbook part: most stand where they are in the part's inflated bytes,
+// which are kept; those that had to be decoded, joined or formatted have characters
+// of their own.
 struct WorkbookTexts {
+    // A text's place; the top bit of the offset says it is in `own`.
     struct Piece {
-        uint32_t offset, size;
+        uint32_t offset = 0, size = 0;
     };
-    std::string chars;
-    std::vector<Piece> pieces;
-    std::string_view Get(uint32_t i) const {
-        return {chars.data() + pieces[i].offset, pieces[i].size};
+    static constexpr uint32_t kOwn = 0x80000000u;
+    // What own characters may hold at the most, so that an offset keeps its top bit.
+    static constexpr size_t kMaxOwn = kOwn - 1;
+
+    std::unique_ptr<char[]> part;  // the part's bytes, null until kept
+    std::string own;
+    std::vector<Piece> pieces;  // of the shared strings, by index
+
+    std::string_view Get(Piece p) const {
+        const char* base = p.offset & kOwn ? own.data() : part.get();
+        return {base + (p.offset & ~kOwn), p.size};
     }
-    uint32_t Add(std::string_view text);
+    std::string_view Get(uint32_t i) const { return Get(pieces[i]); }
+    // A text standing in the part at `at` (of the part's bytes starting at `base`).
+    static Piece InPart(const char* base, std::string_view at) {
+        return {static_cast<uint32_t>(at.data() - base), static_cast<uint32_t>(at.size())};
+    }
+    // A copy in own characters; false once they would hold more than kMaxOwn.
+    bool Own(std::string_view text, Piece& out);
 };
 
 class WorkbookSheet {
   public:
-    // A stored cell: its kind, and a number or the index of its text. A number
-    // whose text in the file already is its shortest decimal keeps that text too,
-    // as `digits` bytes at `text` in the sheet's texts' characters.
+    // A stored cell: its kind, its text (a number's too), and a number's value. A
+    // shared text's piece holds the shared string's index as its offset.
     struct StoredCell {
         uint32_t column = 0;
         CellKind kind = CellKind::Empty;
         bool sharedText = false;  // in the workbook's shared strings, else in this sheet's texts
-        uint8_t digits = 0;
-        uint32_t text = 0;
+        WorkbookTexts::Piece text;
         double number = 0;
     };
     struct StoredRow {
@@ -93,15 +110,27 @@ class WorkbookSheet {
     WorkbookRow Row(size_t row) const { return {this, row}; }
     WorkbookCell Cell(size_t row, size_t column) const { return {this, row, column}; }
     Result<std::string> Text(size_t row, size_t column) const { return Cell(row, column).Text(); }
+    Result<std::string_view> TextView(size_t row, size_t column) const {
+        return Cell(row, column).TextView();
+    }
     Result<int32_t> Int(size_t row, size_t column) const { return Cell(row, column).Int(); }
     Result<float> Float(size_t row, size_t column) const { return Cell(row, column).Float(); }
 
     // The stored cell, or null (reader internals).
     const StoredCell* Find(size_t row, size_t column) const;
-    std::string_view TextOf(const StoredCell& cell) const;
-    // A number's own text, or empty when it has to be formatted.
-    std::string_view DigitsOf(const StoredCell& cell) const {
-        return {texts_.chars.data() + cell.text, cell.digits};
+    // The text of a stored cell of any kind.
+    std::string_view TextOf(const StoredCell& cell) const {
+        switch (cell.kind) {
+            case CellKind::Empty:
+                return {};
+            case CellKind::Bool:
+                return cell.number != 0 ? "TRUE" : "FALSE";
+            case CellKind::Number:
+            case CellKind::Text:
+            case CellKind::Error:
+                break;
+        }
+        return cell.sharedText ? shared_->Get(cell.text.offset) : texts_.Get(cell.text);
     }
 
   private:
@@ -111,7 +140,7 @@ class WorkbookSheet {
     size_t columnCount_ = 0;
     std::vector<StoredRow> rows_;    // by index, ascending; rows with cells only
     std::vector<StoredCell> cells_;  // row after row, by column within a row
-    WorkbookTexts texts_;
+    WorkbookTexts texts_;            // of the sheet's part
     std::shared_ptr<const WorkbookTexts> shared_;
 };
 
@@ -147,6 +176,17 @@ inline const WorkbookSheet::StoredCell* WorkbookSheet::Find(size_t row, size_t c
                              [](const StoredCell& x, size_t i) { return x.column < i; });
     if (c == last || c->column != column) return nullptr;
     return &*c;
+}
+
+// Inline: the loaders read every cell's text this way.
+inline Result<std::string_view> WorkbookCell::TextView() const {
+    if (!exists()) return Outside();
+    const auto* c = sheet_->Find(row_, column_);
+    return c ? sheet_->TextOf(*c) : std::string_view();
+}
+
+inline bool WorkbookCell::exists() const {
+    return row_ < sheet_->rowCount() && column_ < sheet_->columnCount();
 }
 
 // "F4" for row 3, column 5.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -43,15 +44,14 @@ const char* Attr(pugi::xml_node node, const char* local) {
 }
 
 // "_x000D_" stands for the character U+000D in the file's texts. Decoded in place:
-// the text never grows.
-void DecodeEscapes(std::string& s) {
-    if (s.find("_x") == std::string::npos) return;
+// the text never grows; returns its new size.
+size_t DecodeEscapes(char* s, size_t size) {
     size_t w = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
+    for (size_t i = 0; i < size; ++i) {
         unsigned code = 0;
-        if (s[i] == '_' && i + 6 < s.size() && s[i + 1] == 'x' && s[i + 6] == '_') {
-            auto [end, ec] = std::from_chars(s.data() + i + 2, s.data() + i + 6, code, 16);
-            if (ec == std::errc() && end == s.data() + i + 6) {
+        if (s[i] == '_' && i + 6 < size && s[i + 1] == 'x' && s[i + 6] == '_') {
+            auto [end, ec] = std::from_chars(s + i + 2, s + i + 6, code, 16);
+            if (ec == std::errc() && end == s + i + 6) {
                 if (code < 0x80) {
                     s[w++] = static_cast<char>(code);
                 } else if (code < 0x800) {
@@ -68,7 +68,23 @@ void DecodeEscapes(std::string& s) {
         }
         s[w++] = s[i];
     }
-    s.resize(w);
+    return w;
+}
+
+void DecodeEscapes(std::string& s) {
+    if (s.find("_x") == std::string::npos) return;
+    s.resize(DecodeEscapes(s.data(), s.size()));
+}
+
+// Whether `inner` lies inside `outer` (compared as addresses, whatever their objects).
+bool Within(std::string_view inner, std::string_view outer) {
+    const std::less_equal<const char*> le;
+    return le(outer.data(), inner.data()) &&
+           le(inner.data() + inner.size(), outer.data() + outer.size());
+}
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\n' || c == '\t' || c == '\r';
 }
 
 // "AB12" as 0-based row and column.
@@ -90,6 +106,74 @@ void DecodeEscapes(std::string& s) {
     row = r - 1;
     column = col - 1;
     return true;
+}
+
+// A cell in its plainest form, as most writers write nearly every cell:
+// `<c`, then attributes r, s and t each after spaces, then `/>`, `></c>` or
+// `><v>value</v></c>`. The reference takes ParseReference's form, the style is
+// digits, the type letters, and the value holds no reference, carriage return or
+// NUL. Read straight from the part in one pass, the reference as it is scanned.
+struct PlainCell {
+    std::string_view ref, type = "n", value;
+    uint32_t row = 0, column = 0;  // from the reference
+    bool hasRef = false, hasValue = false;
+};
+
+// The byte after the cell at `p`, or null for a cell of any other form (and for a
+// reference ParseReference refuses), which the scanner then reads.
+[[gnu::always_inline]] inline const char* ReadPlainCell(const char* p, PlainCell& c) {
+    if (p[0] != '<' || p[1] != 'c') return nullptr;
+    p += 2;
+    c = PlainCell{};
+    bool hasStyle = false, hasType = false;
+    while (*p == ' ') {
+        do ++p;
+        while (*p == ' ');
+        const char name = p[0];
+        if (p[1] != '=' || p[2] != '"') return nullptr;
+        p += 3;
+        const char* const value = p;
+        if (name == 'r' && !c.hasRef) {
+            c.hasRef = true;
+            uint32_t col = 0, row = 0;
+            for (int letters = 0; letters < 3 && *p >= 'A' && *p <= 'Z'; ++letters)
+                col = col * 26 + static_cast<uint32_t>(*p++ - 'A' + 1);
+            if (col == 0 || col > kMaxColumns) return nullptr;
+            const char* const digits = p;
+            for (; *p >= '0' && *p <= '9'; ++p) {
+                row = row * 10 + static_cast<uint32_t>(*p - '0');
+                if (row > kMaxRows) return nullptr;  // and so never overflows
+            }
+            if (p == digits || row == 0) return nullptr;
+            c.row = row - 1;
+            c.column = col - 1;
+        } else if (name == 's' && !hasStyle) {
+            hasStyle = true;
+            while (*p >= '0' && *p <= '9') ++p;
+        } else if (name == 't' && !hasType) {
+            hasType = true;
+            while ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z')) ++p;
+            c.type = {value, static_cast<size_t>(p - value)};
+        } else {
+            return nullptr;
+        }
+        if (*p != '"') return nullptr;
+        if (name == 'r') c.ref = {value, static_cast<size_t>(p - value)};
+        ++p;
+    }
+    if (p[0] == '/' && p[1] == '>') return p + 2;
+    if (p[0] != '>') return nullptr;
+    ++p;
+    if (p[0] == '<' && p[1] == '/' && p[2] == 'c' && p[3] == '>') return p + 4;
+    if (p[0] != '<' || p[1] != 'v' || p[2] != '>') return nullptr;
+    p += 3;
+    const char* const value = p;
+    for (; *p != '<'; ++p)
+        if (*p == '&' || *p == '\r' || !*p) return nullptr;
+    if (!XmlScanner::At(p, "</v></c>")) return nullptr;
+    c.hasValue = true;
+    c.value = {value, static_cast<size_t>(p - value)};
+    return p + 8;
 }
 
 std::string Directory(const std::string& part) {
@@ -202,21 +286,35 @@ class WorkbookParser {
     std::string ReadSharedStrings(const std::string& part, WorkbookTexts& out) {
         auto text = zip_.Read(part, kMaxPartSize);
         if (!text) return text.error();
+        // The strings stand in the part, which the texts then keep; those of a
+        // second shared strings part (which no writer makes) are copied.
+        const bool keep = !out.part;
+        char* const base = text->data.get();
+        bool tooMuch = false;
+        auto add = [&](std::string_view s) {
+            WorkbookTexts::Piece piece;
+            if (keep && Within(s, {base, text->size}))
+                piece = WorkbookTexts::InPart(base, s);
+            else if (!out.Own(s, piece))
+                tooMuch = true;
+            out.pieces.push_back(piece);
+        };
         // <sst><si> holds a <t>, or rich-text runs <r> each with one <t>; the
         // phonetic runs beside them are not the text.
-        XmlScanner xml(text->data.get(), text->size);
+        XmlScanner xml(base, text->size);
         bool inSst = false, sstDone = false, inSi = false, runTextSeen = false;
         size_t textDepth = 0;  // of the <t> being read, or 0
-        // Most strings are <si><t>text</t></si> with a text needing no decoding:
-        // those are taken straight from the part, and any other form is left to
-        // the scanner.
+        // Most strings are <si><t>text</t></si> with a text needing no decoding
+        // but of its escapes: those are taken straight from the part (their escapes
+        // decoded in place, the text only shrinking), and any other form is left
+        // to the scanner.
         auto quickStrings = [&] {
             const char* p = xml.Here();
             if (!p || xml.openCount() != 1) return;
             auto ignore = [](std::string_view, std::string_view) {};
             for (;;) {
                 const char* q = p;
-                while (*q == ' ' || *q == '\n' || *q == '\t' || *q == '\r') ++q;
+                while (IsSpace(*q)) ++q;
                 bool selfClosing = false;
                 q = XmlScanner::PlainStartTag(q, "si", selfClosing, ignore);
                 if (!q || selfClosing) return;
@@ -229,13 +327,11 @@ class WorkbookParser {
                     escaped |= q[0] == '_' && q[1] == 'x';
                 }
                 if (!XmlScanner::At(q, "</t></si>")) return;
-                std::string_view text(start, static_cast<size_t>(q - start));
-                if (escaped) {
-                    scratch_.assign(text);
-                    DecodeEscapes(scratch_);
-                    text = scratch_;
-                }
-                out.Add(text);
+                size_t size = static_cast<size_t>(q - start);
+                // Only this piece of the part changes, which the scanner is past.
+                if (escaped) size = DecodeEscapes(base + (start - base), size);
+                add({start, size});
+                if (tooMuch) return;
                 q += 9;
                 xml.Skip(q);
                 p = q;
@@ -243,6 +339,7 @@ class WorkbookParser {
         };
         for (;;) {
             if (inSst && !inSi) quickStrings();
+            if (tooMuch) return part + " holds too much text";
             auto t = xml.Next();
             if (t == XmlScanner::End) break;
             if (t == XmlScanner::Error) return part + " is not XML: " + xml.error();
@@ -269,23 +366,27 @@ class WorkbookParser {
                 if (inSi && d == 2) {
                     inSi = false;
                     DecodeEscapes(scratch_);
-                    out.Add(scratch_);
+                    add(scratch_);
+                    if (tooMuch) return part + " holds too much text";
                 } else if (inSst && d == 1) {
                     inSst = false;
                     sstDone = true;
                 }
             }
         }
+        if (keep) out.part = std::move(text->data);
         return {};
     }
 
     // A sheet streamed tag by tag: <worksheet> holds a <dimension ref> and a
     // <sheetData> of <row r> of <c r t>, each with a value <v> or an inline <is>.
     std::string ReadSheet(const std::string& part, WorkbookSheet& sheet) {
-        auto text = zip_.Read(part, kMaxPartSize);
-        if (!text) return text.error();
+        // One buffer for every sheet's part in turn: the cells copy the few texts
+        // they keep of it.
+        auto read = zip_.ReadInto(part, kMaxPartSize, sheetPart_);
+        if (!read) return read.error();
         std::string where = part + " (sheet \"" + sheet.name_ + "\")";
-        XmlScanner xml(text->data.get(), text->size);
+        XmlScanner xml(sheetPart_.data.get(), sheetPart_.size);
         const auto& shared = *sheet.shared_;
 
         size_t rowCount = 0, columnCount = 0;
@@ -327,50 +428,40 @@ class WorkbookParser {
             sheet.cells_.push_back(cell);
             return true;
         };
-        // Most cells are <c r="B3" t="s"><v>12</v></c> or <c r="B3"/>: read those
-        // straight from the part, a row's run of them at once, and leave any other
-        // form to the scanner, which then reads it as it reads everything else.
-        // False when a cell read so is wrong, as failure_ says.
+        // Plain cells (see ReadPlainCell) straight from the part, a row's run of them
+        // at once, leaving any other form to the scanner, which then reads it as it
+        // reads everything else. A number in its shortest form, a shared string's
+        // index and an empty cell are taken on the spot; any other plain cell, or
+        // one that is wrong, goes through the general steps above, which give the
+        // same cells and errors. False when a cell read so is wrong, as failure_ says.
+        PlainCell plain;
         auto quickCells = [&] {
             const char* p = xml.Here();
             if (!p || xml.openCount() != 3) return true;
+            // Kept in registers while the run lasts.
+            uint32_t next = nextColumn;
+            size_t widest = columnCount;
             for (;;) {
-                const char* q = p;
-                while (*q == ' ' || *q == '\n' || *q == '\t' || *q == '\r') ++q;
-                std::string_view ref, cellType = "n";
-                bool hasRef = false, hasType = false, selfClosing = false;
-                q = XmlScanner::PlainStartTag(q, "c", selfClosing,
-                                              [&](std::string_view name, std::string_view v) {
-                                                  if (name == "r" && !hasRef) {
-                                                      hasRef = true;
-                                                      ref = v;
-                                                  } else if (name == "t" && !hasType) {
-                                                      hasType = true;
-                                                      cellType = v;
-                                                  }
-                                              });
-                if (!q) return true;
-                bool hasValue = false;
-                std::string_view v;
-                if (!selfClosing) {
-                    if (XmlScanner::At(q, "<v>")) {
-                        const char* start = q + 3;
-                        for (q = start; *q != '<'; ++q)
-                            if (*q == '&' || *q == '\r' || !*q) return true;
-                        if (!XmlScanner::At(q, "</v>")) return true;
-                        hasValue = true;
-                        v = {start, static_cast<size_t>(q - start)};
-                        q += 4;
-                    }
-                    if (!XmlScanner::At(q, "</c>")) return true;
-                    q += 4;
+                while (IsSpace(*p)) ++p;
+                const char* q = ReadPlainCell(p, plain);
+                if (!q) break;
+                if (QuickCell(plain, sheet, shared, rowIndex, firstCell, next)) {
+                    widest = std::max<size_t>(widest, next);
+                } else {
+                    nextColumn = next;
+                    columnCount = widest;
+                    if (!openCell(plain.hasRef ? &plain.ref : nullptr)) return false;
+                    type = plain.type;
+                    if (!closeCell(plain.hasValue, plain.value)) return false;
+                    next = nextColumn;
+                    widest = columnCount;
                 }
-                if (!openCell(hasRef ? &ref : nullptr)) return false;
-                type = cellType;
-                if (!closeCell(hasValue, v)) return false;
-                xml.Skip(q);
                 p = q;
             }
+            xml.Skip(p);
+            nextColumn = next;
+            columnCount = widest;
+            return true;
         };
 
         for (;;) {
@@ -494,49 +585,39 @@ class WorkbookParser {
                                          WorkbookSheet::StoredCell& cell) {
         auto ownText = [&](std::string_view text, CellKind kind) {
             cell.kind = kind;
-            cell.text = sheet.texts_.Add(text);
+            return Place(text, sheet.texts_, cell.text);
         };
         if (t == "inlineStr") {
             // A cell without its <is> holds the empty text.
             DecodeEscapes(scratch_);
-            ownText(scratch_, CellKind::Text);
-            return true;
+            return ownText(scratch_, CellKind::Text);
         }
         if (!valueSeen) return true;  // a formatted cell without a value
         if (t == "n") {
             double number = 0;
+            cell.kind = CellKind::Number;
             if (ReadShortestDecimal(value, number)) {
                 // Kept as it stands: formatting the number would give the same text.
-                cell.text = static_cast<uint32_t>(sheet.texts_.chars.size());
-                cell.digits = static_cast<uint8_t>(value.size());
-                sheet.texts_.chars.append(value);
+                if (!Place(value, sheet.texts_, cell.text)) return false;
             } else {
                 auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
                 if (ec != std::errc() || end != value.data() + value.size() ||
                     !std::isfinite(number))
                     return Failed("bad number \"" + std::string(value.substr(0, 40)) + "\"");
+                if (!Place(ShortestDecimal(number), sheet.texts_, cell.text)) return false;
             }
-            cell.kind = CellKind::Number;
             cell.number = number;
         } else if (t == "s") {
-            // Digits only, as std::from_chars reads an unsigned number, inline.
-            uint64_t index = 0;
-            bool digits = !value.empty();
-            for (size_t i = 0; digits && i < value.size(); ++i) {
-                digits = value[i] >= '0' && value[i] <= '9' && index <= UINT32_MAX;
-                index = index * 10 + static_cast<uint64_t>(value[i] - '0');
-            }
-            if (!digits || index >= shared.pieces.size())
+            if (!SharedIndex(value, shared, cell.text.offset))
                 return Failed("no shared string \"" + std::string(value) + "\"");
             cell.kind = CellKind::Text;
             cell.sharedText = true;
-            cell.text = static_cast<uint32_t>(index);
         } else if (t == "str" || t == "d") {
             value_.assign(value);
             DecodeEscapes(value_);
-            ownText(value_, CellKind::Text);
+            return ownText(value_, CellKind::Text);
         } else if (t == "e") {
-            ownText(value, CellKind::Error);
+            return ownText(value, CellKind::Error);
         } else if (t == "b") {
             if (value != "0" && value != "1")
                 return Failed("bad truth value \"" + std::string(value) + "\"");
@@ -546,6 +627,69 @@ class WorkbookParser {
             return Failed("unknown cell type \"" + std::string(t) + "\"");
         }
         return true;
+    }
+
+    // A plain cell taken on the spot: a number in its shortest form, a shared
+    // string's index, an empty cell, each in its place in the row. False, with
+    // nothing changed, for any other and for anything wrong.
+    [[gnu::always_inline]] static bool QuickCell(const PlainCell& c, WorkbookSheet& sheet,
+                                                 const WorkbookTexts& shared, uint32_t rowIndex,
+                                                 size_t firstCell, uint32_t& nextColumn) {
+        auto& cells = sheet.cells_;
+        const uint32_t column = c.hasRef ? c.column : nextColumn;
+        if (c.hasRef && c.row != rowIndex) return false;
+        if (column >= kMaxColumns) return false;
+        if (cells.size() > firstCell && column <= cells.back().column) return false;
+        CellKind kind = CellKind::Empty;
+        WorkbookTexts::Piece text;
+        double number = 0;
+        if (c.hasValue) {
+            if (c.type.size() != 1) return false;
+            if (c.type[0] == 'n') {
+                if (!ReadShortestDecimal(c.value, number)) return false;
+                if (!sheet.texts_.Own(c.value, text)) return false;
+                kind = CellKind::Number;
+            } else if (c.type[0] == 's') {
+                if (!SharedIndex(c.value, shared, text.offset)) return false;
+                kind = CellKind::Text;
+            } else {
+                return false;
+            }
+        } else if (c.type == "inlineStr") {
+            return false;
+        }
+        nextColumn = column + 1;
+        // Written where it stays, field by field: a copy of a cell just made would
+        // read back bytes that are still on their way.
+        WorkbookSheet::StoredCell& cell = cells.emplace_back();
+        cell.column = column;
+        cell.kind = kind;
+        cell.sharedText = kind == CellKind::Text;
+        cell.text = text;
+        cell.number = number;
+        return true;
+    }
+
+    // A shared string's index: digits only (as std::from_chars reads an unsigned
+    // number), naming one of the strings.
+    [[gnu::always_inline]] static bool SharedIndex(std::string_view value,
+                                                   const WorkbookTexts& shared, uint32_t& out) {
+        if (value.empty()) return false;
+        uint64_t index = 0;
+        for (char c : value) {
+            const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+            if (digit > 9 || index > UINT32_MAX) return false;
+            index = index * 10 + digit;
+        }
+        if (index >= shared.pieces.size()) return false;
+        out = static_cast<uint32_t>(index);
+        return true;
+    }
+
+    // A copy of a cell's text in the sheet's own characters (false when those are
+    // full, as failure_ says).
+    bool Place(std::string_view text, WorkbookTexts& texts, WorkbookTexts::Piece& out) {
+        return texts.Own(text, out) || Failed("the sheet holds too much text");
     }
 
     // An attribute's value, decoded only when it holds a reference or white space.
@@ -567,7 +711,8 @@ class WorkbookParser {
     std::string scratch_;  // one cell's or shared string's text while it is read
     std::string value_;    // one cell's <v>, when it needed decoding
     bool valueCopied_ = false;
-    std::string attribute_;  // one decoded attribute
+    std::string attribute_;          // one decoded attribute
+    ZipArchive::Content sheetPart_;  // the part of the sheet being read
 };
 
 Result<Workbook> Workbook::Open(std::string_view bytes) {

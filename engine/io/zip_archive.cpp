@@ -158,7 +158,15 @@ bool ZipArchive::Contains(const std::string& name) const {
 }
 
 Result<ZipArchive::Content> ZipArchive::Read(const std::string& name, size_t maxSize) const {
-    using R = Result<Content>;
+    Content out;
+    auto read = ReadInto(name, maxSize, out);
+    if (!read) return Result<Content>::Fail(read.error());
+    return out;
+}
+
+Result<bool> ZipArchive::ReadInto(const std::string& name, size_t maxSize, Content& out) const {
+    using R = Result<bool>;
+    out.size = 0;
     const Impl::Entry* e = impl_->Find(name);
     if (!e) return R::Fail("the archive lacks " + name);
     if (e->flags & 1) return R::Fail(name + " is encrypted");
@@ -176,22 +184,24 @@ Result<ZipArchive::Content> ZipArchive::Read(const std::string& name, size_t max
     if (e->method == kStored ? e->packedSize != e->size
                              : e->size > e->packedSize * kMaxInflateRatio + 64)
         return R::Fail(name + " is damaged");
-    Content out;
-    out.size = static_cast<size_t>(e->size);
-    out.data.reset(new char[out.size + 1]);  // written whole, then its NUL
-    out.data[out.size] = '\0';
+    const size_t size = static_cast<size_t>(e->size);
+    if (!out.data || out.capacity < size + 1) {
+        out.data.reset(new char[size + 1]);  // written whole, then its NUL
+        out.capacity = size + 1;
+    }
+    out.data[size] = '\0';
     if (e->method == kStored) {
-        std::memcpy(out.data.get(), packed, out.size);
+        std::memcpy(out.data.get(), packed, size);
     } else if (libdeflate_deflate_decompress(impl_->inflater, packed,
                                              static_cast<size_t>(e->packedSize), out.data.get(),
-                                             out.size, nullptr) != LIBDEFLATE_SUCCESS) {
+                                             size, nullptr) != LIBDEFLATE_SUCCESS) {
         // Without a place for the actual size, anything but exactly the declared size
         // is a failure: a declared size that lies either way is caught here.
         return R::Fail(name + " is damaged");
     }
-    if (libdeflate_crc32(0, out.data.get(), out.size) != e->crc)
-        return R::Fail(name + " is damaged");
-    return out;
+    if (libdeflate_crc32(0, out.data.get(), size) != e->crc) return R::Fail(name + " is damaged");
+    out.size = size;
+    return true;
 }
 
 }  // namespace engine

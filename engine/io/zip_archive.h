@@ -22,6 +22,7 @@ class ZipArchive {
     struct Content {
         std::unique_ptr<char[]> data;
         size_t size = 0;
+        size_t capacity = 0;  // of data, its NUL included
         std::string_view view() const { return {data.get(), size}; }
     };
 
@@ -29,6 +30,10 @@ class ZipArchive {
     // The entry's whole content; an entry larger than `maxSize`, a damaged one or
     // a missing one is an error.
     Result<Content> Read(const std::string& name, size_t maxSize) const;
+    // The same into `into`, whose buffer is used again when it is large enough (a
+    // reader of many parts then takes memory once); an error (false) leaves it
+    // holding no content.
+    Result<bool> ReadInto(const std::string& name, size_t maxSize, Content& into) const;
 
   private:
     struct Impl;

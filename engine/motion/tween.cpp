@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/base/time.h"
-#include "engine/motion/tween_state.h"
+#include "engine/motion/tween_values.h"
 #include "engine/scene/engine.h"
 
 namespace engine {
@@ -41,15 +41,17 @@ class StateChunks {
 
 struct Store {
     StateChunks states;
-    std::vector<uint32_t> active;  // every live tween, in creation order
+    std::vector<TweenState*> active;  // every live tween, in creation order
     std::vector<uint32_t> free;
     bool compactDue = false;
     uint32_t genSeed = 0;  // never reset, so no handle from before a Clear matches a new tween
 };
 
+// Made before any code runs, so that the frame reads it without a guard.
+constinit Store store;
+
 Store& S() {
-    static Store s;
-    return s;
+    return store;
 }
 
 void Install() {
@@ -72,6 +74,7 @@ void Release(TweenState& t);
 void Drop(TweenState& t) {
     if (!t.alive) return;
     t.alive = false;
+    t.fast = false;
     ++t.gen;
     S().compactDue = true;
     for (auto& item : t.items)
@@ -98,6 +101,74 @@ bool Startup(TweenState& t) {
 void ApplyAt(TweenState& t, double pos);
 void AdvanceSequence(TweenState& s, double prev, double now);
 
+// Finds the loop that `pos` falls in and keeps its bounds. Multiplying by the
+// inverse spares the division; the product may miss a loop's exact end by a hair,
+// settled by comparing times (exact while loop * d fits a double's mantissa: 2^29
+// loops). Past that (days of play on an endless short tween), or before the start,
+// nothing is kept and false gives the fraction and the loop's parity from a division.
+[[gnu::noinline]] bool SettleLoop(TweenState& t, double pos, float& norm, bool& odd) {
+    const double d = t.duration;
+    const double whole = pos * t.inverseDuration;
+    if (whole >= 0 && whole < 536870912.0) {
+        int loop = static_cast<int>(whole);  // truncation is the floor from 0 on
+        double begin = loop * d;
+        if (begin > pos)
+            begin = --loop * d;
+        else if (begin + d <= pos)
+            begin = ++loop * d;
+        t.loopStart = begin;
+        t.loopEnd = begin + d;
+        t.loopOdd = loop & 1;
+        return true;
+    }
+    const double below = std::floor(pos / d);
+    odd = std::fmod(below, 2.0) != 0;
+    norm = static_cast<float>(pos / d - below);
+    return false;
+}
+
+// The fraction played of the loop that `pos` falls in (duration above 0).
+[[gnu::always_inline]] inline float LoopFraction(TweenState& t, double pos, bool& odd) {
+    if (!(pos >= t.loopStart && pos < t.loopEnd)) [[unlikely]] {
+        float norm = 0;
+        if (!SettleLoop(t, pos, norm, odd)) return norm;
+    }
+    odd = t.loopOdd;
+    return static_cast<float>((pos - t.loopStart) * t.inverseDuration);
+}
+
+// The value at a fraction of an odd or even loop, written to the target already
+// looked up.
+[[gnu::always_inline]] inline void WriteAt(TweenState& t, float norm, bool odd, Object* target) {
+    if (t.loopType == LoopType::Yoyo && odd) norm = 1 - norm;
+    float v[4] = {};
+    ValueAt(t, norm, v);
+    WriteValue(t, target, v);
+}
+
+// The value at a time (loops included) written to the target already looked up.
+void ApplyAt(TweenState& t, double pos, Object* target) {
+    const double d = t.duration;
+    const int loops = std::max(1, t.loops);
+    bool odd = false;
+    float norm = 1;
+    if (d <= 0)
+        odd = t.loops >= 0 && ((loops - 1) & 1);
+    else if (t.loops >= 0 && pos >= d * loops)
+        odd = (loops - 1) & 1;
+    else
+        norm = LoopFraction(t, pos, odd);
+    WriteAt(t, norm, odd, target);
+}
+
+void ApplyAt(TweenState& t, double pos) {
+    Object* target = t.hasTarget ? t.target.object() : nullptr;
+    if (t.hasTarget && !target)
+        Drop(t);
+    else
+        ApplyAt(t, pos, target);
+}
+
 // Moves a child of a sequence to a time of its own.
 void ApplyChild(TweenState& c, double local) {
     if (c.isSequence)
@@ -107,42 +178,15 @@ void ApplyChild(TweenState& c, double local) {
     c.position = local;
 }
 
-void ApplyAt(TweenState& t, double pos) {
-    float d = t.duration;
-    int loops = std::max(1, t.loops);
-    int loop = 0;
-    float norm = 1;
-    if (d > 0) {
-        if (t.loops >= 0 && pos >= static_cast<double>(d) * loops) {
-            loop = loops - 1;
-        } else {
-            const double whole = pos / d;
-            if (whole >= 0 && whole < 2147483648.0) {
-                // Truncation is the floor from 0 on, and much cheaper.
-                loop = static_cast<int>(whole);
-                norm = static_cast<float>((pos - static_cast<double>(loop) * d) / d);
-            } else {
-                // An endless tween past the int range of loops (days of play on a short
-                // one): only the loop's parity and the fraction are used below.
-                const double below = std::floor(whole);
-                loop = std::fmod(below, 2.0) != 0 ? 1 : 0;
-                norm = static_cast<float>(whole - below);
-            }
-        }
-    } else {
-        loop = t.loops >= 0 ? loops - 1 : 0;
-    }
-    if (t.loopType == LoopType::Yoyo && (loop & 1)) norm = 1 - norm;
-    float v[4] = {};
-    ValueAt(t, norm, v);
-    if (!WriteValue(t, v)) Drop(t);
-}
-
-template <class F>
-void CallCopy(const std::function<F>& fn) {
-    if (!fn) return;
-    auto copy = fn;
-    copy();
+// Calls a callback that a tween holds without copying it, as a copy may take memory:
+// it is moved out for the call, so that it may replace itself, and put back unless
+// it did.
+void CallHeld(std::function<void()>& slot) {
+    if (!slot) return;
+    std::function<void()> fn;
+    fn.swap(slot);
+    fn();
+    if (!slot) slot.swap(fn);
 }
 
 float EasedTime(const TweenState& s, float t) {
@@ -159,22 +203,22 @@ void GotoSequence(TweenState& s, float from, float to, uint32_t gen) {
             if (it.isCallback) {
                 if (!it.started && it.start <= to) {
                     it.started = true;
-                    auto fn = it.callback;
-                    if (fn) fn();
+                    CallHeld(it.callback);
                 }
                 continue;
             }
+            if (to < it.start || (it.completed && from >= it.end)) continue;  // not reached or done
             TweenState* c = Resolve(it.tween, it.gen);
-            if (!c || to < it.start || (it.completed && from >= it.end)) continue;
+            if (!c) continue;
             if (c->hasTarget && !c->target.object()) continue;
             if (!c->started && !Startup(*c)) continue;
             it.started = true;
             ApplyChild(*c, std::min(to, it.end) - it.start);
             if (!alive()) return;
-            CallCopy(c->onUpdate);
+            CallHeld(c->onUpdate);
             if (to >= it.end && !s.items[i].completed) {
                 s.items[i].completed = true;
-                CallCopy(c->onComplete);
+                CallHeld(c->onComplete);
             }
         }
     } else {
@@ -185,7 +229,7 @@ void GotoSequence(TweenState& s, float from, float to, uint32_t gen) {
             if (!c || (c->hasTarget && !c->target.object())) continue;
             ApplyChild(*c, std::max(to, it.start) - it.start);
             if (to < it.end) s.items[i].completed = false;
-            CallCopy(c->onUpdate);
+            CallHeld(c->onUpdate);
         }
     }
 }
@@ -239,13 +283,20 @@ void Finish(TweenState& t) {
     if (done) done();
 }
 
+// Whether the frames to come may take the short way (see TweenState::fast).
+bool Eligible(const TweenState& t) {
+    return t.alive && !t.sequenced && t.playing && t.delayDone && t.started && !t.isSequence &&
+           !t.onStepComplete && t.duration > 0;
+}
+
 // One frame of a top-level tween.
-void Step(Store& store, uint32_t index, float dtGame, float dtReal) {
-    TweenState& t = store.states[index];
-    if (!t.alive || t.sequenced || !t.playing) return;
-    uint32_t gen = t.gen;
+void Step(TweenState& t, float dtGame, float dtReal) {
+    if (!t.alive | t.sequenced | !t.playing) return;  // one branch for the three
+    const uint32_t gen = t.gen;
     auto alive = [&] { return t.alive && t.gen == gen; };
-    if (t.hasTarget && !t.target.object()) {
+    // The target is looked up once a frame, and written through the pointer.
+    Object* target = t.hasTarget ? t.target.object() : nullptr;
+    if (t.hasTarget && !target) {
         Drop(t);
         return;
     }
@@ -260,21 +311,44 @@ void Step(Store& store, uint32_t index, float dtGame, float dtReal) {
         Drop(t);
         return;
     }
-    double prev = t.position, full = FullDuration(t);
+    const double prev = t.position, full = FullDuration(t);
     t.position += dt;
-    bool done = t.position >= full;
+    const bool done = t.position >= full;
     if (done) t.position = full;
     if (t.isSequence)
         AdvanceSequence(t, prev, t.position);
     else
-        ApplyAt(t, t.position);
+        ApplyAt(t, t.position, target);  // setters and listeners may end it
     if (!alive()) return;
     if (t.onStepComplete && t.duration > 0 &&
         std::floor(t.position / t.duration) > std::floor(prev / t.duration))
-        CallCopy(t.onStepComplete);
+        CallHeld(t.onStepComplete);
     if (!alive()) return;
-    CallCopy(t.onUpdate);
-    if (done && alive()) Finish(t);
+    CallHeld(t.onUpdate);
+    if (!alive()) return;
+    if (done) {
+        Finish(t);
+        return;
+    }
+    t.fast = Eligible(t);
+    t.end = full;
+}
+
+// The frame of a tween on the short way: the steps above that such a tween takes,
+// the usual case of the frame. False, with nothing changed, when the frame needs the
+// full step: the target is gone, or the tween ends.
+[[gnu::always_inline]] inline bool StepFast(TweenState& t, float dtGame, float dtReal) {
+    Object* target = nullptr;
+    if (t.hasTarget && !(target = t.target.object())) return false;
+    const double pos = t.position + (t.realTime ? dtReal : dtGame);
+    if (pos >= t.end) return false;
+    t.position = pos;
+    const uint32_t gen = t.gen;  // a drop moves it on
+    bool odd = false;
+    const float norm = LoopFraction(t, pos, odd);
+    WriteAt(t, norm, odd, target);  // setters and listeners may end it
+    if (t.onUpdate && t.gen == gen) CallHeld(t.onUpdate);
+    return true;
 }
 
 void Compact() {
@@ -282,12 +356,12 @@ void Compact() {
     if (!s.compactDue) return;
     s.compactDue = false;
     size_t w = 0;
-    for (uint32_t idx : s.active) {
-        if (s.states[idx].alive)
-            s.active[w++] = idx;
-        else {
-            Release(s.states[idx]);
-            s.free.push_back(idx);
+    for (TweenState* t : s.active) {
+        if (t->alive) {
+            s.active[w++] = t;
+        } else {
+            s.free.push_back(t->index);
+            Release(*t);
         }
     }
     s.active.resize(w);
@@ -300,6 +374,12 @@ TweenState* Resolve(uint32_t index, uint32_t gen) {
     if (index >= s.states.size()) return nullptr;
     TweenState& t = s.states[index];
     return t.alive && t.gen == gen ? &t : nullptr;
+}
+
+TweenState* Edit(uint32_t index, uint32_t gen) {
+    TweenState* t = Resolve(index, gen);
+    if (t) t->fast = false;
+    return t;
 }
 
 TweenHandle NewTween(TweenProp prop, const Object* target, float duration, TweenState*& out) {
@@ -315,14 +395,16 @@ TweenHandle NewTween(TweenProp prop, const Object* target, float duration, Tween
         s.states.back().gen = ++s.genSeed;
     }
     TweenState& t = s.states[index];
+    t.index = index;
     t.alive = true;
     t.prop = prop;
     t.duration = duration > 0 ? duration : 0;
+    t.inverseDuration = t.duration > 0 ? 1.0 / t.duration : 0;
     if (target) {
         t.hasTarget = true;
         t.target.Reset(target);
     }
-    s.active.push_back(index);
+    s.active.push_back(&t);
     out = &t;
     return {index, t.gen};
 }
@@ -344,7 +426,7 @@ bool TweenHandle::IsPlaying() const {
 }
 
 TweenHandle& TweenHandle::SetEase(Ease ease, float overshoot) {
-    if (TweenState* t = Resolve(index_, gen_)) {
+    if (TweenState* t = detail::Edit(index_, gen_)) {
         t->ease = ease;
         t->overshoot = overshoot;
     }
@@ -352,13 +434,13 @@ TweenHandle& TweenHandle::SetEase(Ease ease, float overshoot) {
 }
 
 TweenHandle& TweenHandle::SetDelay(float seconds) {
-    if (TweenState* t = Resolve(index_, gen_); t && !t->sequenced)
+    if (TweenState* t = detail::Edit(index_, gen_); t && !t->sequenced)
         t->delay = seconds > 0 ? seconds : 0;
     return *this;
 }
 
 TweenHandle& TweenHandle::SetLoops(int loops, LoopType type) {
-    if (TweenState* t = Resolve(index_, gen_)) {
+    if (TweenState* t = detail::Edit(index_, gen_)) {
         t->loops = loops < 0 ? (t->sequenced ? 1 : -1) : std::max(1, loops);
         t->loopType = type;
     }
@@ -366,17 +448,17 @@ TweenHandle& TweenHandle::SetLoops(int loops, LoopType type) {
 }
 
 TweenHandle& TweenHandle::SetUpdate(bool realTime) {
-    if (TweenState* t = Resolve(index_, gen_)) t->realTime = realTime;
+    if (TweenState* t = detail::Edit(index_, gen_)) t->realTime = realTime;
     return *this;
 }
 
 TweenHandle& TweenHandle::SetRelative(bool relative) {
-    if (TweenState* t = Resolve(index_, gen_); t && !t->started) t->relative = relative;
+    if (TweenState* t = detail::Edit(index_, gen_); t && !t->started) t->relative = relative;
     return *this;
 }
 
 TweenHandle& TweenHandle::From() {
-    TweenState* t = Resolve(index_, gen_);
+    TweenState* t = detail::Edit(index_, gen_);
     if (!t || t->started || t->isSequence || t->path == detail::TweenPath::Waypoints) return *this;
     float cur[4] = {};
     if (!detail::ReadValue(*t, cur)) return *this;
@@ -394,7 +476,7 @@ TweenHandle& TweenHandle::From() {
 }
 
 TweenHandle& TweenHandle::SetTarget(const Object* target) {
-    if (TweenState* t = Resolve(index_, gen_); t && t->prop == detail::TweenProp::Custom) {
+    if (TweenState* t = detail::Edit(index_, gen_); t && t->prop == detail::TweenProp::Custom) {
         t->hasTarget = target != nullptr;
         t->target.Reset(target);
     } else if (t && t->prop == detail::TweenProp::None) {
@@ -405,32 +487,32 @@ TweenHandle& TweenHandle::SetTarget(const Object* target) {
 }
 
 TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) {
-    if (TweenState* t = Resolve(index_, gen_)) t->onComplete = std::move(fn);
+    if (TweenState* t = detail::Edit(index_, gen_)) t->onComplete = std::move(fn);
     return *this;
 }
 
 TweenHandle& TweenHandle::OnUpdate(std::function<void()> fn) {
-    if (TweenState* t = Resolve(index_, gen_)) t->onUpdate = std::move(fn);
+    if (TweenState* t = detail::Edit(index_, gen_)) t->onUpdate = std::move(fn);
     return *this;
 }
 
 TweenHandle& TweenHandle::OnStepComplete(std::function<void()> fn) {
-    if (TweenState* t = Resolve(index_, gen_)) t->onStepComplete = std::move(fn);
+    if (TweenState* t = detail::Edit(index_, gen_)) t->onStepComplete = std::move(fn);
     return *this;
 }
 
 TweenHandle& TweenHandle::Pause() {
-    if (TweenState* t = Resolve(index_, gen_)) t->playing = false;
+    if (TweenState* t = detail::Edit(index_, gen_)) t->playing = false;
     return *this;
 }
 
 TweenHandle& TweenHandle::Play() {
-    if (TweenState* t = Resolve(index_, gen_)) t->playing = true;
+    if (TweenState* t = detail::Edit(index_, gen_)) t->playing = true;
     return *this;
 }
 
 void TweenHandle::Kill(bool complete) {
-    TweenState* t = Resolve(index_, gen_);
+    TweenState* t = detail::Edit(index_, gen_);
     if (!t || t->sequenced) return;
     if (!complete) {
         detail::Drop(*t);
@@ -482,7 +564,7 @@ TweenState* SequenceOf(const Sequence& s) {
 
 Sequence& Sequence::Insert(float at, TweenHandle h) {
     TweenState* s = SequenceOf(*this);
-    TweenState* c = Resolve(h.index(), h.generation());
+    TweenState* c = detail::Edit(h.index(), h.generation());
     if (!s || !c || c == s || c->sequenced) return *this;
     at += c->delay;
     c->delay = c->elapsedDelay = 0;
@@ -513,7 +595,7 @@ Sequence& Sequence::Join(TweenHandle t) {
 
 Sequence& Sequence::Prepend(TweenHandle h) {
     TweenState* s = SequenceOf(*this);
-    TweenState* c = Resolve(h.index(), h.generation());
+    TweenState* c = detail::Edit(h.index(), h.generation());
     if (!s || !c || c == s || c->sequenced) return *this;
     float shift = c->delay + static_cast<float>(detail::FullDuration(*c));
     PrependInterval(shift);
@@ -573,11 +655,9 @@ int Tween::Kill(const Object* target, bool complete) {
     ref.Reset(target);
     auto& s = detail::S();
     std::vector<TweenHandle> hit;
-    for (uint32_t idx : s.active) {
-        TweenState& t = s.states[idx];
-        if (t.alive && !t.sequenced && t.hasTarget && t.target == ref)
-            hit.push_back(TweenHandle(idx, t.gen));
-    }
+    for (TweenState* t : s.active)
+        if (t->alive && !t->sequenced && t->hasTarget && t->target == ref)
+            hit.push_back(TweenHandle(t->index, t->gen));
     for (auto& h : hit) h.Kill(complete);
     return static_cast<int>(hit.size());
 }
@@ -585,9 +665,8 @@ int Tween::Kill(const Object* target, bool complete) {
 void Tween::KillAll(bool complete) {
     auto& s = detail::S();
     std::vector<TweenHandle> all;
-    for (uint32_t idx : s.active)
-        if (s.states[idx].alive && !s.states[idx].sequenced)
-            all.push_back(TweenHandle(idx, s.states[idx].gen));
+    for (TweenState* t : s.active)
+        if (t->alive && !t->sequenced) all.push_back(TweenHandle(t->index, t->gen));
     for (auto& h : all) h.Kill(complete);
 }
 
@@ -596,25 +675,27 @@ bool Tween::IsTweening(const Object* target) {
     RefBase ref;
     ref.Reset(target);
     auto& s = detail::S();
-    for (uint32_t idx : s.active) {
-        const TweenState& t = s.states[idx];
-        if (t.alive && !t.sequenced && t.hasTarget && t.target == ref) return true;
-    }
+    for (const TweenState* t : s.active)
+        if (t->alive && !t->sequenced && t->hasTarget && t->target == ref) return true;
     return false;
 }
 
 int Tween::ActiveCount() {
     int n = 0;
     auto& s = detail::S();
-    for (uint32_t idx : s.active)
-        if (s.states[idx].alive && !s.states[idx].sequenced) ++n;
+    for (const TweenState* t : s.active)
+        if (t->alive && !t->sequenced) ++n;
     return n;
 }
 
 void Tween::Update(float deltaTime, float unscaledDeltaTime) {
     auto& s = detail::S();
     size_t n = s.active.size();  // tweens made during the step start next frame
-    for (size_t i = 0; i < n; ++i) detail::Step(s, s.active[i], deltaTime, unscaledDeltaTime);
+    for (size_t i = 0; i < n; ++i) {
+        TweenState& t = *s.active[i];
+        if (!t.fast || !detail::StepFast(t, deltaTime, unscaledDeltaTime))
+            detail::Step(t, deltaTime, unscaledDeltaTime);
+    }
     detail::Compact();
 }
 

@@ -50,7 +50,12 @@ struct SequenceItem {
 // first, so that stepping a tween reads three lines.
 struct alignas(64) TweenState {
     uint32_t gen = 1;
+    uint32_t index = 0;  // in the store
     bool alive = false;
+    // Running, top-level, past its delay, started, without a step callback: the
+    // frame takes the short way, only writing the value. Set by a full step, cleared
+    // by any change made through a handle.
+    bool fast = false;
     bool playing = true;
     bool sequenced = false;  // run by its sequence, not by the tween phase
     bool isSequence = false;
@@ -59,6 +64,7 @@ struct alignas(64) TweenState {
     bool started = false;  // start values taken
     bool delayDone = false;
     bool hasTarget = false;
+    bool loopOdd = false;  // of the loop between loopStart and loopEnd
     TweenProp prop = TweenProp::None;
     TweenPath path = TweenPath::Lerp;
     RotateMode rotateMode = RotateMode::Fast;
@@ -69,8 +75,12 @@ struct alignas(64) TweenState {
     int loops = 1;  // -1 endless
     float overshoot = kDefaultOvershoot;
     float duration = 0;
+    double inverseDuration = 0;  // of a tween's, fixed when made (sequences grow theirs)
+    double position = 0;         // time played, loops included
+    double end = 0;              // the whole duration, loops included (while fast)
+    // The loop the tween was last in, found once for all the frames inside it.
+    double loopStart = 0, loopEnd = -1;
     float delay = 0, elapsedDelay = 0;
-    double position = 0;  // time played, loops included
     RefBase target;
     float from[4] = {}, change[4] = {};
     std::function<void()> onUpdate, onStepComplete;
@@ -90,14 +100,14 @@ struct alignas(64) TweenState {
 };
 
 TweenState* Resolve(uint32_t index, uint32_t gen);
+// As Resolve, for a change: the tween's next frame takes the full step.
+TweenState* Edit(uint32_t index, uint32_t gen);
 
 // The target's current value (false when the target is gone).
 bool ReadValue(TweenState& t, float out[4]);
 bool WriteValue(TweenState& t, const float v[4]);
 // Fixes the tween's ends from the value it starts at (relative ends, rotation modes).
 void SetEnds(TweenState& t, const float current[4]);
-// The value at normalised time (eased inside, except along waypoints).
-void ValueAt(const TweenState& t, float time, float out[4]);
 // A new tween, not yet running anything; the frame loop is plugged in on first use.
 TweenHandle NewTween(TweenProp prop, const Object* target, float duration, TweenState*& out);
 

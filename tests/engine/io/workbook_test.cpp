@@ -101,7 +101,27 @@ TEST_F(WorkbookTest, ReadsSheetsByNameWithGapsKept) {
         EXPECT_EQ(gear->Cell(0, 2).kind(), CellKind::Text);
         EXPECT_EQ(*book->Sheet("param")->Int(49, 3), 493);
         EXPECT_FALSE(book->Sheet("Param"));  // names match exactly
+        // The texts stay where the workbook keeps them when it moves.
+        Workbook moved = std::move(*book);
+        for (auto& c : cases)
+            EXPECT_EQ(*moved.Sheet("装备")->TextView(c.row, c.column), c.text)
+                << engine::CellReference(c.row, c.column);
+        EXPECT_EQ(moved.Sheet("装备")->TextView(4, 0).error(),
+                  moved.Sheet("装备")->Text(4, 0).error());
     }
+}
+
+TEST_F(WorkbookTest, ASecondSharedStringsPartFollowsTheFirst) {
+    auto parts = HandParts(R"(<row r="1"><c t="s"><v>0</v></c><c t="s"><v>2</v></c></row>)",
+                           "<si><t>a</t></si><si><t>b</t></si>");
+    auto& rels = parts["xl/_rels/workbook.xml.rels"];
+    rels.insert(rels.find("</Relationships>"),
+                R"(<Relationship Id="rId3" Type="http://x/sharedStrings" Target="more.xml"/>)");
+    parts["xl/more.xml"] = "<sst><si><t>c_x0041_</t></si></sst>";
+    auto book = Workbook::Open(Zipped(parts));
+    ASSERT_TRUE(book) << book.error();
+    EXPECT_EQ(*book->Sheet("hand")->Text(0, 0), "a");
+    EXPECT_EQ(*book->Sheet("hand")->Text(0, 1), "cA");
 }
 
 TEST_F(WorkbookTest, ConvertsCellsToIntAndFloat) {
@@ -242,6 +262,7 @@ TEST_F(WorkbookTest, PlainAndGeneralCellFormsReadAlike) {
             for (size_t c = 0; c < a->columnCount(); ++c) {
                 EXPECT_EQ(a->Cell(r, c).kind(), b->Cell(r, c).kind());
                 EXPECT_EQ(a->Text(r, c).value_or("?"), b->Text(r, c).value_or("?"));
+                EXPECT_EQ(a->TextView(r, c).value_or("?"), b->Text(r, c).value_or("?"));
                 EXPECT_EQ(a->Int(r, c).error(), b->Int(r, c).error());
                 EXPECT_EQ(a->Float(r, c).value_or(-1), b->Float(r, c).value_or(-1));
             }

@@ -82,6 +82,45 @@ TEST_F(TweenTest, AnEndlessTweenPastTheIntRangeOfLoopsStaysOnItsPath) {
     EXPECT_LE(Pos().x, 10);
 }
 
+TEST_F(TweenTest, LoopsTurnOverAtTheirExactEnds) {
+    // Durations and frames that binary fractions hold exactly: each frame lands on a
+    // loop's end, where the next loop starts.
+    auto back = GameObject::Create("back");
+    Tween::LocalMoveX(obj, 8, 0.25f).SetEase(Ease::Linear).SetLoops(-1);
+    Tween::LocalMoveX(back, 8, 0.25f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+    const float restart[] = {0, 0, 0, 0}, yoyo[] = {8, 0, 8, 0};
+    for (int i = 0; i < 4; ++i) {
+        Frame(0.25);
+        EXPECT_EQ(Pos().x, restart[i]) << "frame " << i;
+        EXPECT_EQ(back->transform().localPosition().x, yoyo[i]) << "frame " << i;
+    }
+    Frame(0.125);
+    EXPECT_EQ(Pos().x, 4);
+    EXPECT_EQ(back->transform().localPosition().x, 4);
+}
+
+TEST_F(TweenTest, ChangesThroughTheHandleReachARunningTween) {
+    int updates = 0, steps = 0;
+    auto h = Tween::LocalMoveX(obj, 10, 1).SetEase(Ease::Linear);
+    Frame(0.25);
+    h.Pause();
+    Frame(0.25);
+    EXPECT_NEAR(Pos().x, 2.5f, 1e-4);
+    h.Play().OnUpdate([&] { ++updates; }).OnStepComplete([&] { ++steps; });
+    Frame(0.25);
+    EXPECT_NEAR(Pos().x, 5, 1e-4);
+    EXPECT_EQ(updates, 1);
+    h.SetLoops(2, LoopType::Yoyo).SetEase(Ease::InQuad);  // now two seconds, coming back
+    Frame(0.75);
+    EXPECT_NEAR(Pos().x, 10 * 0.75f * 0.75f, 1e-4);  // 0.25 s into the way back
+    EXPECT_EQ(steps, 1);
+    Frame(0.75);
+    EXPECT_FALSE(h.IsActive());
+    EXPECT_EQ(Pos().x, 0);
+    EXPECT_EQ(updates, 3);
+    EXPECT_EQ(steps, 2);
+}
+
 TEST_F(TweenTest, RealTimeTweenRunsAtTimeScaleZeroWhileAGameTimeOneStands) {
     auto game = GameObject::Create("game");
     Tween::LocalMoveX(obj, 10, 1).SetEase(Ease::Linear).SetUpdate(true);

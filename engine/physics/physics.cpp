@@ -205,7 +205,9 @@ template <bool kUp>
 // The nearest usable collider on any other ray, cell by cell. Returns its index, or
 // UINT32_MAX.
 [[gnu::noinline]] uint32_t NearestOnRay(Vec3 origin, Vec3 dir, float maxDistance, int mask,
-                                        detail::RayEntry& best) {
+                                        detail::RayEntry& found) {
+    // A local of its own, which the loop may keep in registers.
+    detail::RayEntry best = found;
     uint32_t bestIndex = UINT32_MAX;
     TraceRay(
         origin, dir, maxDistance, mask, [&] { return best.distance; },
@@ -215,6 +217,7 @@ template <bool kUp>
                 bestIndex = i;
             }
         });
+    found = best;
     return bestIndex;
 }
 

@@ -80,26 +80,8 @@ bool RayEntersBox(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance,
 
 // Where a ray (unit direction) enters the shape. False when it misses, when it
 // starts inside the shape (or leaves it from its surface) and when the entry lies
-// beyond maxDistance. Inline: the rays' loops call it for every candidate.
-inline bool RayEnters(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance,
-                      RayEntry& out) {
-    if (s.sphere) {
-        Vec3 m = origin - s.centre;
-        float b = Vec3::Dot(m, dir);
-        float c = m.SqrLength() - s.radius * s.radius;
-        if (c > 0 && b > 0) return false;  // outside and moving away
-        float disc = b * b - c;
-        if (disc < 0) return false;
-        float t = -b - std::sqrt(disc);
-        if (t < 0 || t > maxDistance) return false;  // starts inside, or too far
-        Vec3 point = origin + dir * t;
-        Vec3 n = (point - s.centre).Normalized();
-        out = {t, n == Vec3{} ? -dir : n};
-        return true;
-    }
-    return s.aligned ? shapes_detail::RayEntersBox<true>(s, origin, dir, maxDistance, out)
-                     : shapes_detail::RayEntersBox<false>(s, origin, dir, maxDistance, out);
-}
+// beyond maxDistance.
+bool RayEnters(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, RayEntry& out);
 
 // RayEnters for a ray along z (dir.x and dir.y zero), to the bit: on an aligned box
 // the x and y slabs come down to containment. Inline, as the bag's occupancy rays

@@ -36,7 +36,7 @@ void BM_LauncherToMainMenu(benchmark::State& state) {
         app::PrepareHeadless();
         engine::Settings::Set(game::local_services::kLoginSetting, "stored");
         state.ResumeTiming();
-        if (!app::Boot("")) {
+        if (!app::Boot("Scenes_Launcher")) {
             state.SkipWithError("the launcher did not boot");
             return;
         }

@@ -51,7 +51,9 @@ class PhysicsWorld {
 
   private:
     PhysicsWorld();
-    static inline PhysicsWorld* instance_ = nullptr;
+    // In the engine's source, not inline: one value per process, which a code
+    // module loaded later shares.
+    static PhysicsWorld* instance_;
     struct Pose {
         uint32_t generation = 0;
         uint64_t stamp = 0;

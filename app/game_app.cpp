@@ -29,7 +29,7 @@
 namespace app {
 namespace {
 
-const char* kFirstScene = "Scenes_LoadScene";
+const char* kFirstScene = "Scenes_Launcher";
 
 void RegisterAll() {
     static bool done = false;

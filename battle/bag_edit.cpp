@@ -8,10 +8,10 @@
 #include "bag/bag_cube.h"
 #include "bag/bag_move.h"
 #include "battle/battle_manager.h"
-#include "battle/battle_nodes.h"
 #include "core/audio_manager.h"
 #include "core/number_format.h"
 #include "core/tool_manager.h"
+#include "core/ui_nodes.h"
 #include "engine/base/log.h"
 #include "engine/motion/tween.h"
 #include "engine/ui/widgets.h"
@@ -20,9 +20,9 @@ namespace game {
 
 namespace {
 
-using battlenodes::ButtonOf;
-using battlenodes::ShowIf;
 using engine::GameObject;
+using ui::ButtonOf;
+using ui::ShowIf;
 
 // Neighbouring cells of the grid lie this far apart in the panel's units.
 constexpr float kCellSpacing = 167;

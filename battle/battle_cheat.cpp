@@ -7,12 +7,12 @@
 #include "bag/battle_equip_shop.h"
 #include "bag/battle_exp_manager.h"
 #include "battle/battle_manager.h"
-#include "battle/battle_nodes.h"
 #include "battle/enemy_manager.h"
 #include "battle/player.h"
 #include "core/audio_manager.h"
 #include "core/number_format.h"
 #include "core/tip_pop.h"
+#include "core/ui_nodes.h"
 #include "engine/base/time.h"
 #include "engine/motion/tween.h"
 #include "engine/ui/image.h"
@@ -37,7 +37,7 @@ void Tip(const char* text) {
 // pressed from code.
 void Bind(GameObject* root, const char* path, std::function<void()> onClick) {
     if (!CheatManager::PanelOn()) onClick = [] {};
-    battlenodes::Bind(root ? root->Find(path) : nullptr, std::move(onClick));
+    ui::Bind(root ? root->Find(path) : nullptr, std::move(onClick));
 }
 
 void SetCheatSpeed(float param, const char* tip) {

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "battle/battle_manager.h"
-#include "battle/battle_nodes.h"
 #include "battle/player.h"
 #include "core/audio_manager.h"
 #include "core/counter.h"
 #include "core/number_format.h"
 #include "core/tool_manager.h"
+#include "core/ui_nodes.h"
 #include "economy/money_manager.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
@@ -38,10 +38,10 @@ void BattleManager::AddDmgState(const std::string& name, float value) {
 
 namespace {
 
-using battlenodes::Bind;
-using battlenodes::Under;
-using battlenodes::Widget;
 using engine::GameObject;
+using ui::Bind;
+using ui::Under;
+using ui::Widget;
 
 // The kind labels of a damage number, by kind from 1.
 constexpr const char* kKindLabels[] = {"反伤", "破盾", "秒杀", "暗帽"};

@@ -9,12 +9,12 @@
 #include "bag/battle_exp_manager.h"
 #include "bag/specific_manager.h"
 #include "battle/battle_manager.h"
-#include "battle/battle_nodes.h"
 #include "battle/enemy_manager.h"
 #include "battle/player.h"
 #include "core/audio_manager.h"
 #include "core/table_access.h"
 #include "core/tool_manager.h"
+#include "core/ui_nodes.h"
 #include "economy/dungeon_manager.h"
 #include "economy/zhangjie_manager.h"
 #include "engine/base/log.h"
@@ -32,9 +32,9 @@ namespace game {
 
 namespace {
 
-using battlenodes::ShowIf;
-using battlenodes::Under;
 using engine::GameObject;
+using ui::ShowIf;
+using ui::Under;
 
 // The starting bag of a new battle of the mode.
 const std::vector<int32_t>& ModeStartBag(const BattleManager& battle, int32_t battleType) {

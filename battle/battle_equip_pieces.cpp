@@ -7,10 +7,10 @@
 #include "bag/specific_manager.h"
 #include "bag/temp_bag.h"
 #include "battle/battle_manager.h"
-#include "battle/battle_nodes.h"
 #include "core/audio_manager.h"
 #include "core/tip_pop.h"
 #include "core/tool_manager.h"
+#include "core/ui_nodes.h"
 #include "economy/money_manager.h"
 #include "engine/base/log.h"
 #include "engine/motion/tween.h"
@@ -24,9 +24,9 @@ namespace game {
 
 namespace {
 
-using battlenodes::Bind;
-using battlenodes::Widget;
 using engine::GameObject;
+using ui::Bind;
+using ui::Widget;
 
 void Click() {
     AudioManager::Instance()->PlayAudio("按钮点击", false);

@@ -4,11 +4,11 @@
 
 #include "bag/battle_equip_shop.h"
 #include "battle/battle_manager.h"
-#include "battle/battle_nodes.h"
 #include "core/ad_manager.h"
 #include "core/audio_manager.h"
 #include "core/counter.h"
 #include "core/save_local_manager.h"
+#include "core/ui_nodes.h"
 #include "economy/dungeon_manager.h"
 #include "economy/money_manager.h"
 #include "engine/ui/text.h"
@@ -45,7 +45,7 @@ void BattleManager::OpenExtraSilverPop() {
     if (!btn) return;
     btn->interactable = refill.interactable;
     MoneyManager::Instance()->RefreshAdIcon(btnNode, true);
-    battlenodes::Bind(btnNode, [] {
+    ui::Bind(btnNode, [] {
         AudioManager::Instance()->PlayAudio("按钮点击", false);
         AdManager::Instance()->ShowAd([] { BattleManager::Instance()->OnExtraSilverReward(); },
                                       ad_placement::kExtraSilver);

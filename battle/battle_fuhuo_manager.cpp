@@ -1,12 +1,12 @@
 #include "battle/battle_fuhuo_manager.h"
 
 #include "battle/battle_manager.h"
-#include "battle/battle_nodes.h"
 #include "battle/enemy_manager.h"
 #include "battle/player.h"
 #include "core/ad_manager.h"
 #include "core/audio_manager.h"
 #include "core/number_format.h"
+#include "core/ui_nodes.h"
 #include "economy/money_manager.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
@@ -49,7 +49,7 @@ void BattleFuhuoManager::OpenPop() {
         pop, [] { BattleFuhuoManager::Instance()->TimeOut(); }, true);
     engine::GameObject* btnNode = pop->Find("content/btn");
     MoneyManager::Instance()->RefreshAdIcon(btnNode, true);
-    battlenodes::Bind(btnNode, [] { BattleFuhuoManager::Instance()->OnAdBtn(); });
+    ui::Bind(btnNode, [] { BattleFuhuoManager::Instance()->OnAdBtn(); });
 }
 
 engine::Routine BattleFuhuoManager::CountDown() {

@@ -8,12 +8,12 @@
 #include "bag/battle_exp_manager.h"
 #include "bag/equip.h"
 #include "battle/battle_manager.h"
-#include "battle/battle_nodes.h"
 #include "battle/enemy_manager.h"
 #include "battle/player.h"
 #include "core/audio_manager.h"
 #include "core/tip_pop.h"
 #include "core/tool_manager.h"
+#include "core/ui_nodes.h"
 #include "economy/dungeon_manager.h"
 #include "economy/money_manager.h"
 #include "engine/base/time.h"
@@ -29,9 +29,9 @@ namespace game {
 
 namespace {
 
-using battlenodes::ShowIf;
-using battlenodes::Under;
 using engine::GameObject;
+using ui::ShowIf;
+using ui::Under;
 
 engine::Image* ImageAt(GameObject* root, const char* path) {
     GameObject* node = root ? root->Find(path) : nullptr;

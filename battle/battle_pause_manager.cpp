@@ -5,10 +5,10 @@
 #include "bag/battle_exp_manager.h"
 #include "bag/specific_manager.h"
 #include "battle/battle_manager.h"
-#include "battle/battle_nodes.h"
 #include "core/audio_manager.h"
 #include "core/tip_pop.h"
 #include "core/tool_manager.h"
+#include "core/ui_nodes.h"
 #include "economy/money_manager.h"
 #include "engine/base/time.h"
 #include "engine/motion/tween.h"
@@ -24,8 +24,8 @@ namespace game {
 
 namespace {
 
-using battlenodes::Bind;
 using engine::GameObject;
+using ui::Bind;
 
 void Click() {
     AudioManager::Instance()->PlayAudio("按钮点击", false);

@@ -6,7 +6,6 @@
 #include "bag/battle_equip_shop.h"
 #include "bag/battle_exp_manager.h"
 #include "battle/battle_manager.h"
-#include "battle/battle_nodes.h"
 #include "battle/enemy_manager.h"
 #include "battle/player.h"
 #include "core/ad_manager.h"
@@ -16,6 +15,7 @@
 #include "core/save_local_manager.h"
 #include "core/tip_pop.h"
 #include "core/tool_manager.h"
+#include "core/ui_nodes.h"
 #include "economy/dungeon_manager.h"
 #include "economy/money_manager.h"
 #include "engine/base/random.h"
@@ -32,10 +32,10 @@ namespace game {
 
 namespace {
 
-using battlenodes::ButtonOf;
-using battlenodes::ShowIf;
-using battlenodes::Under;
 using engine::GameObject;
+using ui::ButtonOf;
+using ui::ShowIf;
+using ui::Under;
 
 // The price of a refresh the silver held does not cover.
 constexpr engine::Color kShortPriceColor{1, 0.19215687f, 0.19215687f, 1};
@@ -43,7 +43,7 @@ constexpr engine::Color kShortPriceColor{1, 0.19215687f, 0.19215687f, 1};
 constexpr int32_t kExtraBagAds = 3;
 
 void Bind(const engine::Ref<GameObject>& node, std::function<void()> onClick) {
-    battlenodes::Bind(node.get(), std::move(onClick));
+    ui::Bind(node.get(), std::move(onClick));
 }
 
 void InvokeClick(const engine::Ref<GameObject>& node) {

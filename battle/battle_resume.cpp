@@ -8,13 +8,13 @@
 #include "bag/battle_exp_manager.h"
 #include "bag/specific_manager.h"
 #include "battle/battle_manager.h"
-#include "battle/battle_nodes.h"
 #include "battle/enemy_manager.h"
 #include "battle/player.h"
 #include "core/audio_manager.h"
 #include "core/save_local_manager.h"
 #include "core/table_access.h"
 #include "core/tool_manager.h"
+#include "core/ui_nodes.h"
 #include "economy/dungeon_manager.h"
 #include "economy/zhangjie_manager.h"
 #include "engine/base/log.h"
@@ -27,8 +27,8 @@ namespace game {
 
 namespace {
 
-using battlenodes::Under;
 using engine::GameObject;
+using ui::Under;
 
 // The battle the flags name: 3 national match, 2 gold, 1 daily, 0 main chapter.
 int32_t SavedBattleType(const BattleManager& battle) {
@@ -70,7 +70,7 @@ void BattleManager::OfflineContinueBattle() {
                 BattleManager::Instance()->battle_dmgStateDic.Reset({});
             },
             false);
-        battlenodes::Bind(pop->Find("content/btn"), [battleType] {
+        ui::Bind(pop->Find("content/btn"), [battleType] {
             AudioManager::Instance()->PlayAudio("按钮点击", false);
             BattleManager* self = BattleManager::Instance();
             self->EnterBattle(self->battleZhangjieLevel, true, battleType);

@@ -5,7 +5,6 @@
 #include "bag/bag_cube.h"
 #include "bag/battle_exp_manager.h"
 #include "battle/battle_manager.h"
-#include "battle/battle_nodes.h"
 #include "battle/enemy_manager.h"
 #include "battle/player.h"
 #include "core/audio_manager.h"
@@ -36,8 +35,8 @@ namespace game {
 
 namespace {
 
-using battlenodes::Under;
 using engine::GameObject;
+using ui::Under;
 
 // The number of bag cells: in bag edit the placed pieces hang under the grid too.
 int32_t BagCellCount(const engine::Ref<GameObject>& grid) {

@@ -5,7 +5,6 @@
 
 #include "bag/battle_exp_manager.h"
 #include "battle/battle_manager.h"
-#include "battle/battle_nodes.h"
 #include "core/ad_manager.h"
 #include "core/audio_manager.h"
 #include "core/counter.h"
@@ -32,9 +31,9 @@ namespace game {
 
 namespace {
 
-using battlenodes::ShowIf;
-using battlenodes::Under;
 using engine::GameObject;
+using ui::ShowIf;
+using ui::Under;
 
 constexpr const char* kFragTag = "[碎片]";
 

@@ -10,11 +10,11 @@
 #include "bag/nation_buff.h"
 #include "bag/temp_bag.h"
 #include "battle/battle_manager.h"
-#include "battle/battle_nodes.h"
 #include "battle/battle_record_strings.h"
 #include "battle/enemy_manager.h"
 #include "battle/player.h"
 #include "core/save_local_manager.h"
+#include "core/ui_nodes.h"
 #include "economy/dungeon_manager.h"
 #include "online/nation_match_manager.h"
 
@@ -232,7 +232,7 @@ List<std::string> BattleManager::GetBattleShopResult() const {
     // A bag piece waiting beside the bag in bag edit, and a piece held by the pointer,
     // come back in the strip.
     AppendGoods(tempAddParent.get(), *out);
-    AppendGoods(battlenodes::Under(curBattleTrans, "ReadyGo/tempMove"), *out);
+    AppendGoods(ui::Under(curBattleTrans, "ReadyGo/tempMove"), *out);
     return out;
 }
 

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "battle/battle_manager.h"
-#include "battle/battle_nodes.h"
 #include "battle/player.h"
 #include "core/ad_manager.h"
 #include "core/counter.h"
 #include "core/number_format.h"
 #include "core/save_local_manager.h"
 #include "core/time_manager.h"
+#include "core/ui_nodes.h"
 #include "economy/money_manager.h"
 #include "engine/base/time.h"
 #include "engine/ui/text.h"
@@ -23,10 +23,10 @@ namespace game {
 
 namespace {
 
-using battlenodes::Bind;
-using battlenodes::ShowIf;
-using battlenodes::Under;
 using engine::GameObject;
+using ui::Bind;
+using ui::ShowIf;
+using ui::Under;
 
 void SetLabel(GameObject* node, const std::string& text) {
     if (auto* label = node ? node->GetComponent<engine::Text>() : nullptr) label->SetText(text);

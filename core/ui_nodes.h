@@ -3,6 +3,7 @@
 // button's one click handler; a node the scene lacks is skipped, so the screen still runs.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
@@ -24,6 +25,21 @@ inline void SetLabel(engine::GameObject* obj, const std::string& text) {
 
 inline void SetShown(engine::GameObject* obj, bool shown) {
     if (obj) obj->SetActive(shown);
+}
+
+inline void ShowIf(const engine::Ref<engine::GameObject>& node, bool show) {
+    SetShown(node.get(), show);
+}
+
+inline engine::Button* ButtonOf(const engine::Ref<engine::GameObject>& node) {
+    return node ? node->GetComponent<engine::Button>() : nullptr;
+}
+
+// The component T of the node at path below root.
+template <class T>
+T* Widget(engine::GameObject* root, std::string_view path) {
+    engine::GameObject* node = root ? root->Find(path) : nullptr;
+    return node ? node->GetComponent<T>() : nullptr;
 }
 
 // Replaces the button's listeners with the one action.

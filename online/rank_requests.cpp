@@ -7,6 +7,7 @@
 #include "engine/base/time.h"
 #include "engine/io/image.h"
 #include "engine/io/url_encoding.h"
+#include "engine/ui/image.h"
 #include "menu/head_manager.h"
 #include "online/rank_manager.h"
 #include "online/service_address.h"
@@ -17,6 +18,9 @@ namespace game {
 namespace {
 constexpr double kAvatarTimeoutSeconds = 10;
 constexpr size_t kAvatarMaxBytes = 256 * 1024;
+// Avatars are asked at 46 pixels; a small body may still unpack to a huge picture,
+// which would stay in memory for the scene's life.
+constexpr int kAvatarMaxSide = 1024;
 }  // namespace
 
 std::shared_ptr<RankCall> RankManager::Send(std::string method, std::string url, std::string body,
@@ -111,11 +115,24 @@ engine::Routine RankManager::DownLoadAvatar(AvatarDownLoadTask item) {
         [&] { return call.done() || engine::Time::unscaledTime() >= deadline; }};
     std::optional<std::string> sprite;
     // A picture too large, or one that is no PNG or JPEG, gives none, never a bogus sprite.
-    if (call.done() && call.result().ok() && call.result().body.size() <= kAvatarMaxBytes) {
-        auto texture = engine::DecodeImage(call.result().body);
-        if (texture)
-            engine::Log::Warning(
-                "RankManager.DownLoadAvatar: sprites from downloaded pictures are not built yet");
+    if (call.done() && call.result().ok()) {
+        const std::string& body = call.result().body;
+        auto texture = body.size() <= kAvatarMaxBytes
+                           ? engine::DecodeImage(body)
+                           : engine::Result<engine::Texture>::Fail(
+                                 "image: " + std::to_string(body.size()) + " bytes is too large");
+        if (texture && (texture->width > kAvatarMaxSide || texture->height > kAvatarMaxSide))
+            texture = engine::Result<engine::Texture>::Fail(
+                "image: " + std::to_string(texture->width) + " x " +
+                std::to_string(texture->height) + " is too large for an avatar");
+        if (texture) {
+            engine::Vec2 size{static_cast<float>(texture->width),
+                              static_cast<float>(texture->height)};
+            sprite = engine::Sprites::Create(std::move(texture).value(),
+                                             {.pixels = {{0, 0}, size}, .pivot = {0.5f, 0.5f}});
+        } else {
+            engine::Log::Error("RankManager.DownLoadAvatar: " + item.url + ": " + texture.error());
+        }
     }
     if (item.complete) item.complete(sprite);
 }

@@ -162,13 +162,19 @@ int64_t GameServices::NowMs() const {
 
 bool GameServices::WaitOut(double seconds) {
     double until = Now() + seconds;
-    ++held_;
     std::unique_lock lock(clockMutex_);
+    auto entry = heldUntil_.insert(until);
     // The host's time moves without telling: look again now and then.
     while (!stopping_ && (manualClock_ ? manualSeconds_ : HostSeconds()) < until)
         clockChanged_.wait_for(lock, std::chrono::milliseconds(5));
-    --held_;
+    heldUntil_.erase(entry);
     return !stopping_;
+}
+
+int GameServices::held() const {
+    std::lock_guard lock(clockMutex_);
+    double now = manualClock_ ? manualSeconds_ : HostSeconds();
+    return static_cast<int>(std::distance(heldUntil_.upper_bound(now), heldUntil_.end()));
 }
 
 void GameServices::Dispatch(const httplib::Request& req, httplib::Response& res) {

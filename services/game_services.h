@@ -4,12 +4,12 @@
 // the subscription-message sink, over one database. The game starts
 // them in-process when a service address is left empty; the game_services program
 // serves them on their own for tests, with the control endpoint.
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,8 +65,9 @@ class GameServices {
     // By default delays count the host's time and the time service reads the host's
     // clock. A host that steps its own time (the game) drives both from then on.
     void SetClock(double seconds, int64_t unixMs);
-    // Requests waiting out a delay fault.
-    int held() const { return held_.load(); }
+    // Requests waiting out a delay fault whose time has not come: one whose time is
+    // up no longer counts, though its reply may still be on the way.
+    int held() const;
     // What the start-up left out of its tables (malformed gift codes), one line each.
     const std::vector<std::string>& loadErrors() const { return loadErrors_; }
 
@@ -94,7 +95,7 @@ class GameServices {
     double manualSeconds_ = 0;
     int64_t manualMs_ = 0;
     bool stopping_ = false;
-    std::atomic<int> held_{0};
+    std::multiset<double> heldUntil_;  // under clockMutex_
     std::vector<std::string> loadErrors_;
 };
 

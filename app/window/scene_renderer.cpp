@@ -82,19 +82,36 @@ bool AxisAlignedQuad(const engine::UiMesh& m, const Projector& p, SDL_FRect& out
     return true;
 }
 
-void DrawMesh(SDL_Renderer* r, const engine::UiMesh& m, const Projector& p, Color tint,
-              float alpha) {
+// The picture as a texture of the renderer; null when there is none or it fails.
+SDL_Texture* PictureTexture(SDL_Renderer* r, const engine::Texture* picture) {
+    if (!picture || picture->width <= 0 || picture->height <= 0) return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(picture->rgba.data()), picture->width, picture->height, 32,
+        picture->width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(r, surface);
+    SDL_FreeSurface(surface);
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+// Custom geometry (a disc, a fill): flat in the tint, or textured by the picture,
+// whose rows run from the top while texture coordinates rise from the bottom.
+void DrawMesh(SDL_Renderer* r, const engine::UiMesh& m, const Projector& p, Color tint, float alpha,
+              const engine::Texture* picture) {
+    SDL_Texture* texture = PictureTexture(r, picture);
     std::vector<SDL_Vertex> verts;
     verts.reserve(m.vertices.size());
     for (auto& v : m.vertices) {
         Vec2 s = p(v.position);
         PaintColor pc = ToPaint({tint.r, tint.g, tint.b, v.color.a}, alpha);
-        verts.push_back({{s.x, s.y}, {pc.r, pc.g, pc.b, pc.a}, {0, 0}});
+        verts.push_back({{s.x, s.y}, {pc.r, pc.g, pc.b, pc.a}, {v.uv.x, 1 - v.uv.y}});
     }
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(r, nullptr, verts.data(), static_cast<int>(verts.size()), m.indices.data(),
+    SDL_RenderGeometry(r, texture, verts.data(), static_cast<int>(verts.size()), m.indices.data(),
                        static_cast<int>(m.indices.size()));
     SDL_RenderFlush(r);  // the painter draws on the same pixels next
+    if (texture) SDL_DestroyTexture(texture);
 }
 
 void DrawImage(Painter& painter, SDL_Renderer* r, const engine::UiDrawItem& item,
@@ -105,18 +122,23 @@ void DrawImage(Painter& painter, SDL_Renderer* r, const engine::UiDrawItem& item
     Color tint = Tint(img);
     SDL_FRect box;
     const bool quad = AxisAlignedQuad(mesh, p, box);
-    // A sprite with a picture file shows it; the others are placeholders.
-    if (const engine::Texture* picture = quad ? engine::SpritePicture(img.sprite) : nullptr) {
-        const PaintColor shade = ToPaint(img.color, item.alpha);
-        painter.DrawPicture(picture->rgba.data(), picture->width, picture->height, box.x, box.y,
-                            box.w, box.h, shade.a);
+    // A sprite with a picture (a file's, or one made at run time) shows it; the others
+    // are placeholders.
+    if (const engine::Texture* picture = engine::SpritePicture(img.sprite)) {
+        if (quad) {
+            const PaintColor shade = ToPaint(img.color, item.alpha);
+            painter.DrawPicture(picture->rgba.data(), picture->width, picture->height, box.x, box.y,
+                                box.w, box.h, shade.a);
+        } else {
+            DrawMesh(r, mesh, p, img.color, item.alpha, picture);
+        }
         return;
     }
     if (quad) {
         float radius = std::min(std::min(box.w, box.h) * 0.18f, 24.f);
         painter.FillRoundRect(box.x, box.y, box.w, box.h, radius, ToPaint(tint, item.alpha));
     } else {
-        DrawMesh(r, mesh, p, tint, item.alpha);
+        DrawMesh(r, mesh, p, tint, item.alpha, nullptr);
     }
     // The sprite's short name, small, where there is room for it.
     engine::UiRect rect = img.rect();
@@ -165,6 +187,47 @@ void DrawLabel(Painter& painter, const engine::UiDrawItem& item, const engine::T
     }
 }
 
+// The figure's hue: its first animation names its kind ("kulouchuxian"), so every
+// monster of a kind looks alike whatever its object is called.
+PaintColor FigureColor(const engine::GameObject& o, const engine::SkeletonAnimation& anim,
+                       float alpha) {
+    uint32_t hue = Hash(anim.animations.empty() ? o.name : anim.animations.begin()->first);
+    Color c{(90 + (hue & 127)) / 255.f, (90 + ((hue >> 8) & 127)) / 255.f,
+            (90 + ((hue >> 16) & 127)) / 255.f, 1};
+    // The hit flash pushes the figure towards white.
+    const float flash = std::clamp(anim.material.GetFloat("_FillPhase"), 0.f, 1.f);
+    c.r = (c.r + (1 - c.r) * flash) * anim.color.r;
+    c.g = (c.g + (1 - c.g) * flash) * anim.color.g;
+    c.b = (c.b + (1 - c.b) * flash) * anim.color.b;
+    c.a = anim.color.a;
+    return ToPaint(c, alpha);
+}
+
+std::string FigureLabel(const engine::GameObject& o, engine::SkeletonAnimation& anim) {
+    const engine::TrackEntry* entry = anim.state().GetCurrent(0);
+    return entry ? entry->animation : o.name;
+}
+
+// A skeletal figure under a canvas: a tinted rounded box over its rect, labelled with
+// the animation it plays.
+void DrawCanvasFigure(Painter& painter, const engine::UiDrawItem& item,
+                      engine::SkeletonAnimation& anim) {
+    const engine::Transform& t = anim.transform();
+    Projector p{item, t.localToWorld(), painter.height()};
+    const Vec2 size = t.rectSize();
+    const Vec2 lo = Vec2{0, 0} - t.pivot * size, hi = lo + size;
+    Vec2 a = p({lo.x, lo.y, 0}), b = p({hi.x, hi.y, 0});
+    float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    float w = std::fabs(b.x - a.x), h = std::fabs(b.y - a.y);
+    if (w < 1 || h < 1) return;
+    painter.FillRoundRect(x, y, w, h, std::min(std::min(w, h) * 0.2f, 16.f),
+                          FigureColor(*anim.gameObject(), anim, item.alpha));
+    int text = static_cast<int>(std::clamp(h * 0.2f, 9.f, 20.f));
+    painter.DrawText(FigureLabel(*anim.gameObject(), anim), x, y + h - text - 6, w, text + 4.f,
+                     text, {255, 255, 255, static_cast<uint8_t>(200 * item.alpha)},
+                     TextAlign::Center, false);
+}
+
 // World objects as the main camera sees them: each animated object is a tinted
 // rounded box of its scale, labelled with the animation it plays.
 void DrawWorld(Painter& painter) {
@@ -183,11 +246,8 @@ void DrawWorld(Painter& painter) {
                      b = cam->WorldToScreenPoint(pos + half);
                 float x = std::min(a.x, b.x), w = std::fabs(b.x - a.x);
                 float y = painter.height() - std::max(a.y, b.y), h = std::fabs(b.y - a.y);
-                uint32_t hue = Hash(o->name);
-                PaintColor c{static_cast<uint8_t>(90 + (hue & 127)),
-                             static_cast<uint8_t>(90 + ((hue >> 8) & 127)),
-                             static_cast<uint8_t>(90 + ((hue >> 16) & 127)), 255};
-                painter.FillRoundRect(x, y, w, h, std::min(std::min(w, h) * 0.2f, 16.f), c);
+                painter.FillRoundRect(x, y, w, h, std::min(std::min(w, h) * 0.2f, 16.f),
+                                      FigureColor(*o, *anim, 1));
                 const engine::TrackEntry* entry = anim->state().GetCurrent(0);
                 std::string label = o->name + (entry ? " " + entry->animation : std::string());
                 int size = static_cast<int>(std::clamp(h * 0.2f, 9.f, 20.f));
@@ -208,7 +268,7 @@ void RenderScene(Painter& painter) {
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(painter.surface());
     for (const engine::UiDrawItem& item : engine::CollectUiDrawList()) {
         engine::Graphic* g = item.graphic;
-        if (!g->drawsGeometry() || item.alpha <= 0) continue;
+        if (item.alpha <= 0 || (g && !g->drawsGeometry())) continue;
         if (item.clipped) {
             Vec2 a =
                 item.rootCanvas ? item.rootCanvas->WorldToScreen(Vec3(item.clipMin)) : item.clipMin;
@@ -225,6 +285,8 @@ void RenderScene(Painter& painter) {
             DrawLabel(painter, item, *text);
         else if (auto* img = dynamic_cast<engine::Image*>(g))
             DrawImage(painter, r, item, *img);
+        else if (auto* figure = dynamic_cast<engine::SkeletonAnimation*>(item.figure))
+            DrawCanvasFigure(painter, item, *figure);
         if (item.clipped) {
             // Batched drawing must land while the clip still holds.
             SDL_RenderFlush(r);

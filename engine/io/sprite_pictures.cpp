@@ -1,5 +1,6 @@
 #include "engine/io/sprite_pictures.h"
 
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -17,6 +18,9 @@ struct Pictures {
     bool folderSet = false;
     // Null entries remember the names without a picture.
     std::unordered_map<std::string, std::unique_ptr<Texture>> byName;
+    // Added at run time; a folder change keeps them.
+    std::unordered_map<std::string, std::unique_ptr<Texture>> added;
+    uint64_t lastAdded = 0;
 };
 
 Pictures& The() {
@@ -54,6 +58,7 @@ void SetSpritePictureFolder(std::string folder) {
 
 const Texture* SpritePicture(const std::string& name) {
     Pictures& p = The();
+    if (auto added = p.added.find(name); added != p.added.end()) return added->second.get();
     if (!PlainName(name)) return nullptr;
     auto at = p.byName.find(name);
     if (at == p.byName.end()) {
@@ -63,8 +68,17 @@ const Texture* SpritePicture(const std::string& name) {
     return at->second.get();
 }
 
+std::string AddSpritePicture(Texture picture) {
+    Pictures& p = The();
+    // The slash keeps the name apart from every file's.
+    std::string name = "runtime/" + std::to_string(++p.lastAdded);
+    p.added[name] = std::make_unique<Texture>(std::move(picture));
+    return name;
+}
+
 void ClearSpritePictures() {
     The().byName.clear();
+    The().added.clear();
 }
 
 }  // namespace engine

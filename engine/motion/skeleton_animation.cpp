@@ -103,7 +103,7 @@ SkeletonAnimation::SkeletonAnimation() {
 }
 
 SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& o)
-    : Component(o),
+    : CanvasFigure(o),
       animations(o.animations),
       defaultDuration(o.defaultDuration),
       animationName(o.animationName),

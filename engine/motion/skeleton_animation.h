@@ -9,6 +9,7 @@
 
 #include "engine/base/ordered_map.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/canvas_figure.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_event.h"
 
@@ -53,7 +54,8 @@ class AnimationState {
     std::vector<Track> tracks_;
 };
 
-class SkeletonAnimation : public Component {
+// Under a canvas it is drawn in the canvas's order; elsewhere the main camera sees it.
+class SkeletonAnimation : public CanvasFigure {
   public:
     // Seconds per animation name.
     OrderedMap<std::string, float> animations;

@@ -66,10 +66,14 @@ void Visit(GameObject* obj, Walk w, std::vector<UiDrawItem>& out) {
         w.clipMax = mx;
     }
     if (w.root)
-        for (auto& comp : obj->components())
-            if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->enabled())
-                out.push_back({g, w.root, w.alpha, w.blocks, w.clipped, w.clipMin, w.clipMax,
+        for (auto& comp : obj->components()) {
+            if (!comp->enabled()) continue;
+            auto* g = dynamic_cast<Graphic*>(comp.get());
+            auto* f = g ? nullptr : dynamic_cast<CanvasFigure*>(comp.get());
+            if (g || f)
+                out.push_back({g, f, w.root, w.alpha, w.blocks, w.clipped, w.clipMin, w.clipMax,
                                w.layer, w.sortingOrder});
+        }
     for (GameObject* ch : obj->children()) Visit(ch, w, out);
 }
 

@@ -26,7 +26,7 @@ PointerState& St() {
 
 bool HitGraphic(const UiDrawItem& item, Vec2 screen, RaycastResult& out) {
     Graphic* g = item.graphic;
-    if (!g->raycastTarget || !item.blocksRaycasts || !g->isActiveAndEnabled()) return false;
+    if (!g || !g->raycastTarget || !item.blocksRaycasts || !g->isActiveAndEnabled()) return false;
     Ray ray = item.rootCanvas->ScreenRay(screen);
     Vec2 local;
     if (!RayToLocal(g->transform(), ray, local)) return false;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/io/sprite_pictures.h"
 #include "engine/ui/ui_fields.h"
 
 namespace engine {
@@ -74,9 +75,37 @@ bool Sprites::Known(const std::string& sprite) {
     return SpriteSizes().count(sprite) != 0;
 }
 
+namespace {
+std::unordered_map<std::string, Vec2>& SpritePivots() {
+    static std::unordered_map<std::string, Vec2> pivots;
+    return pivots;
+}
+}  // namespace
+
+std::string Sprites::Create(Texture texture, SpriteCut cut) {
+    Vec2 full{static_cast<float>(texture.width), static_cast<float>(texture.height)};
+    auto clamp = [full](Vec2 p) {
+        return Vec2{std::clamp(p.x, 0.f, full.x), std::clamp(p.y, 0.f, full.y)};
+    };
+    UiRect pixels{clamp(cut.pixels.min), clamp(cut.pixels.max)};
+    std::string name = AddSpritePicture(std::move(texture));
+    SetNativeSize(name, pixels.size());
+    if (full.x > 0 && full.y > 0)
+        SetOuterUV(name, {{pixels.min.x / full.x, pixels.min.y / full.y},
+                          {pixels.max.x / full.x, pixels.max.y / full.y}});
+    SpritePivots()[name] = cut.pivot;
+    return name;
+}
+
+Vec2 Sprites::Pivot(const std::string& sprite) {
+    auto it = SpritePivots().find(sprite);
+    return it == SpritePivots().end() ? Vec2{0.5f, 0.5f} : it->second;
+}
+
 void Sprites::Clear() {
     SpriteSizes().clear();
     SpriteUVs().clear();
+    SpritePivots().clear();
 }
 
 void Image::Describe(TypeBuilder<Image>& b) {

@@ -3,9 +3,17 @@
 // (horizontal, vertical or radial), with custom geometry for subclasses.
 #include <string>
 
+#include "engine/io/image.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {
+
+// The part of a texture a sprite covers, in pixels from the texture's bottom-left
+// corner, and the sprite's pivot as a share of that part.
+struct SpriteCut {
+    UiRect pixels;
+    Vec2 pivot{0.5f, 0.5f};
+};
 
 // Native sizes of sprites by name, as the art gives them, and where each lies in its
 // texture (scene files may list them in a "sprites" section: {"sprites": {"icon_gold":
@@ -20,6 +28,12 @@ class Sprites {
     static void SetOuterUV(const std::string& sprite, UiRect uv);
     static UiRect OuterUV(const std::string& sprite);
     static bool Known(const std::string& sprite);
+    // A sprite made at run time from a decoded texture (a downloaded picture), under a
+    // generated name: the window draws the texture for it, its native size is the
+    // cut's and its outer rectangle the cut's share of the texture (clamped to it).
+    static std::string Create(Texture texture, SpriteCut cut);
+    // The pivot a made sprite was given; (0.5, 0.5) for every other sprite.
+    static Vec2 Pivot(const std::string& sprite);
     static void Clear();
 };
 

@@ -10,10 +10,14 @@
 #include "app/game_app.h"
 #include "bag/battle_exp_manager.h"
 #include "battle/battle_manager.h"
+#include "economy/dungeon_manager.h"
+#include "economy/zhangjie_manager.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/screen.h"
+#include "online/nation_match_manager.h"
+#include "progression/equip_manager.h"
 #include "tests/support/today_rolled_over.h"
 
 namespace {
@@ -102,6 +106,42 @@ TEST(Autoplay, ASeededBattleSettlesAndAddsUpTheSameWhereverItsObjectsLand) {
             EXPECT_EQ(BotBattle(seed), first) << "seed " << seed << ", heap shuffle " << salt;
         }
     }
+}
+
+// The shots of the bow, the ice staff, the crossbow and the fire staff take their
+// pictures from lists of the main scene, one per merge stage (the bow and the crossbow
+// with both second forms): a battle at any stage finds its picture, a piece in either
+// second form its glow, and every battle its background.
+TEST(Autoplay, TheMainSceneListsEveryShotPictureAndBattleBackground) {
+    engine::Log::SetEcho(false);
+    app::Shutdown();
+    app::PrepareHeadless();
+    app::UsePlayerPastTutorial();
+    ASSERT_TRUE(app::Boot("MainScene"));
+    for (int i = 0; i < 2; ++i) engine::Engine::RunFrame(1.0 / 60);
+    engine::Log::Clear();
+    const game::EquipManager& equip = *game::EquipManager::Instance();
+    for (int32_t piece : {2, 7, 12, 13})
+        for (int32_t level = 1; level <= 5; ++level)
+            EXPECT_NE(equip.GetEquipBulletSprite(piece, level), "")
+                << "piece " << piece << " level " << level;
+    for (size_t piece = 0; piece < equip.nameList.size(); ++piece)
+        for (int32_t form : {1, 2})
+            EXPECT_NE(equip.GetDoubleEquipPs(static_cast<int32_t>(piece), form), nullptr)
+                << "piece " << piece << " form " << form;
+    EXPECT_EQ(equip.gongjianBulletSprite.size(), 6u);
+    EXPECT_EQ(equip.shizinuBulletSprite.size(), 6u);
+    for (const engine::LogLine& line : engine::Log::Lines())
+        EXPECT_EQ(line.text.find("配置表缺少数据"), std::string::npos) << line.text;
+    // Every battle background a chapter, challenge or national map names is a picture.
+    const size_t maps = game::ZhangjieManager::Instance()->zhangjieMapArr.size();
+    const auto* dungeon = game::DungeonManager::Instance();
+    const std::vector<int32_t>* lists[] = {
+        &game::ZhangjieManager::Instance()->zhangjieMapIndexList, &dungeon->dcMapBattleIndex,
+        &dungeon->goldMapBattleIndex, &game::NationMatchManager::Instance()->nationMapBattleIndex};
+    for (const std::vector<int32_t>* list : lists)
+        for (int32_t m : *list) EXPECT_TRUE(m >= 1 && static_cast<size_t>(m) <= maps) << m;
+    app::Shutdown();
 }
 
 }  // namespace

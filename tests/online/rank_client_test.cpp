@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "core/save_local_manager.h"
+#include "engine/base/log.h"
 #include "engine/io/http_fake.h"
 #include "engine/io/settings.h"
+#include "engine/io/sprite_pictures.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_components.h"
 #include "engine/ui/widgets.h"
@@ -15,6 +18,7 @@
 #include "platform/sdk_manager.h"
 #include "platform/taptap_adapter.h"
 #include "tests/menu/manager_test_support.h"
+#include "tests/support/png_bytes.h"
 
 using namespace game;
 
@@ -427,6 +431,14 @@ TEST_F(RankClientTest, OnlyTheAvatarHostsAddressesAskForTheSmallPicture) {
 TEST_F(RankClientTest, AvatarsComeOnlyFromTheAvatarHostAndOnlyAsPictures) {
     engine::Settings::Set("avatar_host_url", "http://pics");
     fake->On("GET", "http://pics/a/46", engine::HttpResult::FromStatus(200, "not a picture"));
+    fake->On("GET", "http://pics/good/46",
+             engine::HttpResult::FromStatus(200, testpng::Grey(6, 4)));
+    // Small as a body, too large as a picture.
+    fake->On("GET", "http://pics/huge/46",
+             engine::HttpResult::FromStatus(200, testpng::Grey(1025, 2)));
+    // A PNG's signature on a body that does not decode.
+    fake->On("GET", "http://pics/broken/46",
+             engine::HttpResult::FromStatus(200, testpng::Grey(6, 4).substr(0, 40)));
     fake->On("GET", "http://pics/big/46",
              engine::HttpResult::FromStatus(200, std::string(256 * 1024 + 1, 'x')));
     fake->On("GET", "http://pics/gone/46", engine::HttpResult::FromStatus(404, ""));
@@ -434,27 +446,56 @@ TEST_F(RankClientTest, AvatarsComeOnlyFromTheAvatarHostAndOnlyAsPictures) {
     struct Case {
         const char* url;
         bool fetched;
-    } cases[] = {{"http://pics/a/46", true},
-                 {"http://pics/big/46", true},
+        bool sprite = false;
+        bool logged = false;  // an error names the address
+    } cases[] = {{"http://pics/good/46", true, true},
+                 {"http://pics/a/46", true, false, true},
+                 {"http://pics/broken/46", true, false, true},
+                 {"http://pics/big/46", true, false, true},
+                 {"http://pics/huge/46", true, false, true},
                  {"http://pics/gone/46", true},
                  {"http://elsewhere/a/46", false},
                  {"http://pics.elsewhere/a/46", false},
                  {"", false}};
     for (const Case& c : cases) {
+        engine::Log::Clear();
         size_t before = fake->requests().size();
         int completions = 0;
-        bool gotSprite = false;
+        std::optional<std::string> sprite;
         rank->avatardownPool.push_back(
             {.url = c.url, .complete = [&](std::optional<std::string> s) {
                  ++completions;
-                 gotSprite = s.has_value();
+                 sprite = s;
              }});
         Frames(4);
         EXPECT_EQ(fake->requests().size() - before, c.fetched ? 1u : 0u) << c.url;
         EXPECT_EQ(completions, 1) << c.url;
-        EXPECT_FALSE(gotSprite) << c.url;
+        EXPECT_EQ(sprite.has_value(), c.sprite) << c.url;
         if (c.fetched) {
             EXPECT_TRUE(fake->requests().back().headers.empty()) << c.url;
         }
+        bool logged = false;
+        for (const auto& line : engine::Log::Lines())
+            logged |= line.level == engine::LogLevel::Error &&
+                      line.text.find(std::string(c.url)) != std::string::npos;
+        EXPECT_EQ(logged, c.logged) << c.url;
     }
+}
+
+TEST_F(RankClientTest, ADownloadedPictureBecomesASpriteCoveringItsTexture) {
+    engine::Settings::Set("avatar_host_url", "http://pics");
+    fake->On("GET", "http://pics/u/46", engine::HttpResult::FromStatus(200, testpng::Grey(6, 4)));
+    StartQueues();
+    std::optional<std::string> sprite;
+    rank->avatardownPool.push_back(
+        {.url = "http://pics/u/46", .complete = [&](std::optional<std::string> s) { sprite = s; }});
+    Frames(4);
+    ASSERT_TRUE(sprite.has_value());
+    const engine::Texture* picture = engine::SpritePicture(*sprite);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width, 6);  // the picture's own size, not the 46 asked for
+    EXPECT_EQ(picture->height, 4);
+    EXPECT_EQ(engine::Sprites::NativeSize(*sprite), (engine::Vec2{6, 4}));
+    EXPECT_EQ(engine::Sprites::OuterUV(*sprite).max, (engine::Vec2{1, 1}));
+    EXPECT_EQ(engine::Sprites::Pivot(*sprite), (engine::Vec2{0.5f, 0.5f}));
 }

@@ -7,6 +7,8 @@
 #include "core/save_local_manager.h"
 #include "core/tip_pop.h"
 #include "engine/io/http_fake.h"
+#include "engine/io/settings.h"
+#include "engine/io/sprite_pictures.h"
 #include "engine/motion/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -14,11 +16,13 @@
 #include "engine/ui/widgets.h"
 #include "menu/head_manager.h"
 #include "menu/main_manager.h"
+#include "online/head_skip.h"
 #include "online/image_circle.h"
 #include "online/rank_manager.h"
 #include "platform/sdk_manager.h"
 #include "platform/taptap_adapter.h"
 #include "tests/menu/manager_test_support.h"
+#include "tests/support/png_bytes.h"
 
 using namespace game;
 
@@ -314,4 +318,131 @@ TEST_F(RankViewsTest, ThePlayerTabShowsPagesAndTheOwnStanding) {
     EXPECT_EQ(list->childCount(), 0u);
     rank->SelfRefreshView();
     EXPECT_EQ(list->childCount(), 0u);
+}
+
+TEST_F(RankViewsTest, DownloadedAvatarsShowInTheSlotsAndFailuresKeepWhatTheSlotShows) {
+    engine::Settings::Set("avatar_host_url", "http://pics");
+    auto player = [](const char* id, const char* picture) {
+        return std::string(R"({"player_name":"n","player_extra":"{\"openid\":\")") + id +
+               R"(\",\"avatarUrl\":\"http://pics/)" + picture + R"(/132\"}"})";
+    };
+    fake->On("GET", "http://rank/game/rank/province/blocks/get?province_id=1",
+             engine::HttpResult::FromStatus(200, R"({"code":0,"res":{"ranking":[)" +
+                                                     player("a", "ok") + "," + player("b", "gone") +
+                                                     "," + player("c", "gone") + "]}}"));
+    fake->On("GET", "http://pics/ok/46", engine::HttpResult::FromStatus(200, testpng::Grey(5, 5)));
+    fake->On("GET", "http://pics/gone/46", engine::HttpResult::FromStatus(404, ""));
+    auto fetched = [this](const char* picture) {
+        int n = 0;
+        for (const auto& r : fake->requests()) n += r.url == std::string("http://pics/") + picture;
+        return n;
+    };
+    Ranking(6);
+    engine::GameObject* cells = Row(0)->Find("cells");
+    auto icon = [cells](int j) {
+        return cells->child(j)->Find("icon")->GetComponent<ImageCircle>();
+    };
+    icon(1)->sprite = "round_frame";  // the second slot shows a picture of its own
+    Frames(10);
+    const auto& sample = *(*rank->rankProvinceInfo)[0].playerInfos;
+    // The picture, asked in its small size, becomes the slot's sprite and the entry's.
+    EXPECT_EQ(fetched("ok/46"), 1);
+    EXPECT_EQ(fetched("ok/132"), 0);
+    ASSERT_TRUE(sample[0].avatarSprite.has_value());
+    EXPECT_EQ(icon(0)->sprite, *sample[0].avatarSprite);
+    EXPECT_NE(engine::SpritePicture(icon(0)->sprite), nullptr);
+    // A failure keeps what the slot shows: a picture counts as the entry's, none does not.
+    EXPECT_EQ(icon(1)->sprite, "round_frame");
+    EXPECT_EQ(sample[1].avatarSprite, std::optional<std::string>("round_frame"));
+    EXPECT_EQ(icon(2)->sprite, "");
+    EXPECT_FALSE(sample[2].avatarSprite.has_value());
+    EXPECT_EQ(fetched("gone/46"), 2);
+    // Away and back: only the entry without a picture is asked again.
+    ScrollTo(4 * 1224);
+    Frames(2);
+    ScrollTo(0);
+    Frames(10);
+    EXPECT_EQ(fetched("ok/46"), 1);
+    EXPECT_EQ(fetched("gone/46"), 3);
+    EXPECT_EQ(icon(0)->sprite, *sample[0].avatarSprite);
+}
+
+TEST_F(RankViewsTest, AHeadRidesOnTheSkipPointAndMirrorsWithTheFigure) {
+    engine::GameObject* figure = Node("skip");
+    rank->skip = figure->AddComponent<engine::SkeletonAnimation>();
+    engine::GameObject* point = Node("skip/empty");
+    point->transform().isRect = true;
+    point->transform().SetAnchoredPosition3D({5, 60, 3});
+    point->transform().SetLocalScale({2, 3, 4});
+    point->transform().SetLocalEulerAngles({0, 0, 30});
+    rank->skipRoot = point;
+    engine::GameObject* rider = Node("holder/head");
+    rider->transform().isRect = true;
+    rider->AddComponent<HeadSkip>();
+    for (float mirror : {1.f, -1.f}) {
+        figure->transform().SetLocalScale({mirror, 1, 1});
+        Frames(1);
+        engine::Vec3 at = rider->transform().localPosition();
+        EXPECT_EQ(rider->transform().anchoredPosition(), (engine::Vec2{5, 60})) << mirror;
+        EXPECT_FLOAT_EQ(at.z, 3) << mirror;
+        engine::Vec3 scale = rider->transform().localScale();
+        EXPECT_EQ(scale, (engine::Vec3{2 * mirror, 3, 4})) << mirror;
+        // The point's world turn, whatever the figure's mirroring does to it.
+        engine::Vec3 turn = point->transform().rotation() * engine::Vec3{1, 0, 0};
+        engine::Vec3 got = rider->transform().rotation() * engine::Vec3{1, 0, 0};
+        EXPECT_NEAR(got.x, turn.x, 1e-5) << mirror;
+        EXPECT_NEAR(got.y, turn.y, 1e-5) << mirror;
+    }
+}
+
+TEST_F(RankViewsTest, RatesRoundHalfAwayFromZeroAndTheRegionTabIsBuiltOncePerOpening) {
+    engine::GameObject* pop = Node("Pop/rankPop");
+    for (const char* label : {"index", "prvince", "score", "count"}) {
+        Node(std::string("templates/prvinceRankCell/") + label)->AddComponent<engine::Text>();
+        Node(std::string("Pop/rankPop/content/prvinceToggle/on/selfBg/prvinceRankCell/") + label)
+            ->AddComponent<engine::Text>();
+    }
+    Node("templates/prvinceRankCell")->SetActive(false);
+    rank->prvinceRankCell = Node("templates/prvinceRankCell");
+    rank->rankPop = pop;
+    engine::GameObject* list =
+        Node("Pop/rankPop/content/prvinceToggle/on/scrollView/Viewport/Content");
+    struct Case {
+        float rate;
+        const char* onList;  // "0.0"
+        const char* onTab;   // "0.00"
+    } cases[] = {{0.25f, "0.3%", "0.25%"},
+                 {0.125f, "0.1%", "0.13%"},
+                 {2.5f, "2.5%", "2.50%"},
+                 {99.99f, "100.0%", "99.99%"},
+                 {0, "0.0%", "0.00%"}};
+    std::vector<Get_RankPrvinceData> regions;
+    for (const Case& c : cases)
+        regions.push_back({.province_id = 7,  // the same region twice and more: the last counts
+                           .province_name = "r" + std::to_string(regions.size()),
+                           .completion_rate = c.rate,
+                           .completion_count = 3});
+    rank->rankProvinceInfo = regions;
+    rank->CreatCell();
+    head->prvince = 7;
+    rank->ShowPrvinceRankView();
+    ASSERT_EQ(list->childCount(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(Label(Row(static_cast<int>(i))->Find("tip")),
+                  std::string("本周通关率") + cases[i].onList);
+        EXPECT_EQ(Label(list->child(i)->Find("score")), cases[i].onTab) << i;
+        EXPECT_EQ(Label(list->child(i)->Find("index")), std::to_string(i + 1));
+    }
+    const std::string own = "Pop/rankPop/content/prvinceToggle/on/selfBg/prvinceRankCell/";
+    EXPECT_EQ(Label(Node(own + "index")), "5");
+    EXPECT_EQ(Label(Node(own + "prvince")), "r4");
+    // Switching back within the opening keeps the rows; closing drops them for the next.
+    list->child(0)->Find("count")->GetComponent<engine::Text>()->SetText("kept");
+    rank->ShowPrvinceRankView();
+    EXPECT_EQ(Label(list->child(0)->Find("count")), "kept");
+    rank->HideRankView();
+    EXPECT_EQ(list->childCount(), 0u);
+    rank->ShowPrvinceRankView();
+    ASSERT_EQ(list->childCount(), std::size(cases));
+    EXPECT_EQ(Label(list->child(0)->Find("count")), "3");
 }

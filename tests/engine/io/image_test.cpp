@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#include <stb/stb_image_write.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,6 +11,7 @@
 
 #include "engine/base/log.h"
 #include "engine/io/sprite_pictures.h"
+#include "tests/support/png_bytes.h"
 
 namespace {
 
@@ -34,9 +31,7 @@ std::vector<uint8_t> Pattern(int w, int h) {
 }
 
 std::string Png(int w, int h, const std::vector<uint8_t>& rgba) {
-    std::string out;
-    stbi_write_png_to_func(Append, &out, w, h, 4, rgba.data(), w * 4);
-    return out;
+    return testpng::Encode(w, h, rgba);
 }
 
 TEST(Image, DecodesPngExactly) {

@@ -98,7 +98,7 @@ TEST_F(HotUpdateTest, TheLauncherRunsTheModulesGameAndTheSimulationTheLinkedInOn
     EXPECT_EQ(module.rfind(memoryFiles, 0), 0u) << module;
     // Every game type the scenes make is the module's; the engine's stay the executable's.
     EXPECT_EQ(FileOfType("BattleManager"), module);
-    EXPECT_EQ(FileOfType("SaveLocalManager"), module);
+    EXPECT_EQ(FileOfType("AudioManager"), module);
     EXPECT_EQ(FileOfType("SDKManager"), ThisExecutable()) << "the platform layer is one";
     EXPECT_EQ(FileOfType("Text"), ThisExecutable()) << "the engine is one";
     // The driver's record hook reads the module's record.
@@ -116,6 +116,8 @@ TEST_F(HotUpdateTest, TheLauncherRunsTheModulesGameAndTheSimulationTheLinkedInOn
 }
 
 TEST_F(HotUpdateTest, AModuleThatMustNotRunIsRefusedAndChangesNothing) {
+    // The linked-in copy's components, as at a boot.
+    game::GameHost::Use(game::ThisCopysHooks());
     struct Case {
         std::string bytes;
         const char* error;  // the start of the refusal

@@ -8,6 +8,7 @@
 #include "engine/base/asset_paths.h"
 #include "engine/base/log.h"
 #include "engine/io/clock.h"
+#include "engine/io/content_package.h"
 #include "engine/io/preferences.h"
 #include "engine/io/time_zone.h"
 #include "engine/io/user_data.h"
@@ -73,7 +74,7 @@ bool SeedRecordField(const std::string& key, const nlohmann::ordered_json& value
     return true;
 }
 
-bool Boot(const std::string& scene) {
+void StartServices() {
     RegisterAll();
     StartEmbeddedServices();
     // The seeded record becomes the player's archive, which the login pulls.
@@ -83,7 +84,15 @@ bool Boot(const std::string& scene) {
         if (!SeedEmbeddedArchive(json, error)) engine::Log::Error("record: " + error);
         SeededFields() = nlohmann::ordered_json::object();
     }
+}
+
+bool OpenFirstScene(const std::string& scene) {
     return engine::SceneManager::LoadScene(scene.empty() ? kFirstScene : scene);
+}
+
+bool Boot(const std::string& scene) {
+    StartServices();
+    return OpenFirstScene(scene);
 }
 
 void UsePlayerPastTutorial() {
@@ -122,6 +131,8 @@ void PrepareHeadless() {
 void Shutdown() {
     engine::Engine::Quit();
     engine::Engine::Shutdown();
+    // The next boot starts from the launcher again, with no package set up.
+    engine::ContentPackages::Clear();
     StopEmbeddedServices();
 }
 

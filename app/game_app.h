@@ -10,6 +10,10 @@ inline constexpr const char* kAppName = "bagbattle";
 
 // Registers every scene component type (once) and loads the first scene, or the named one.
 bool Boot(const std::string& scene);
+// The two halves of Boot: what comes before the first scene (the component types, the
+// local services with the seeded archive), then the first scene, or the named one.
+void StartServices();
+bool OpenFirstScene(const std::string& scene);
 // The player's archive in the local services holds this field at the next boot (no
 // archive unless one is seeded); false with a message when the record has no such
 // field or the value does not fit.

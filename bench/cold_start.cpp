@@ -1,8 +1,11 @@
 // A cold start, headless in 1/60 s frames: from the launcher's first frame in the
-// built-in mode (the packages and the module checked against their signed manifests)
-// through the loading scene's login and the cloud pull on the local services to the
-// main menu ready for input. The loading scene's own waits are game time (its wait,
-// its bar's top-up, its fade), run as frames here, so the figure is the work.
+// built-in mode (the packages and the module checked against their signed manifests,
+// the scenes read from the asset package) through the loading scene's login and the
+// cloud pull on the local services to the main menu ready for input. The loading
+// scene's own waits are game time (its wait, its bar's top-up, its fade), run as frames
+// here, so the figure is the work. The local services stand in for remote ones: they
+// start (their database, their pictures) before the clock does, and their answers to
+// the game's requests count.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -35,8 +38,9 @@ void BM_LauncherToMainMenu(benchmark::State& state) {
         engine::Screen::SetSize(1080, 2333);
         app::PrepareHeadless();
         engine::Settings::Set(game::local_services::kLoginSetting, "stored");
+        app::StartServices();
         state.ResumeTiming();
-        if (!app::Boot("Scenes_Launcher")) {
+        if (!app::OpenFirstScene("")) {
             state.SkipWithError("the launcher did not boot");
             return;
         }

@@ -76,13 +76,13 @@ engine::Routine GameStartManager::EnterGameIe() {
 
 engine::Routine GameStartManager::GameStart() {
     engine::Log::Info("进入游戏成功");
-    engine::ContentPackage* assets = engine::ContentPackages::Find(resPkgName);
-    auto scene = assets ? assets->LoadRawFile("Scenes_LoadScene.json")
-                        : engine::Result<std::string>::Fail("no asset package");
-    if (!scene) {
-        engine::Log::Error("Scenes_LoadScene: " + scene.error());
+    const engine::ContentPackage* assets = engine::ContentPackages::Find(resPkgName);
+    if (!assets) {
+        engine::Log::Error("Scenes_LoadScene: there is no package " + resPkgName);
         co_return;
     }
+    // From here on every scene comes out of the asset package, the loading scene first.
+    assets->ServeScenes();
     auto load = engine::SceneManager::LoadSceneAsync("Scenes_LoadScene");
     while (!load->isDone) co_await engine::NextFrame{};
     if (load->failed) co_return;

@@ -1,5 +1,6 @@
 #include "core/load_assets.h"
 
+#include "core/file_offset_decryption.h"
 #include "core/game_start_manager.h"
 #include "core/launcher_folders.h"
 #include "core/load_dll.h"
@@ -11,11 +12,6 @@
 #include "online/service_address.h"
 
 namespace game {
-namespace {
-
-constexpr uint64_t kBundleOffset = 32;
-
-}  // namespace
 
 std::string UpdatePublicKey() {
     return engine::Settings::String("update_public_key");
@@ -91,7 +87,7 @@ engine::Routine LoadAssets::InitIe() {
     engine::PackageInit init{.mode = static_cast<engine::PlayMode>(mode),
                              .remote = {},
                              .publicKey = UpdatePublicKey(),
-                             .bundleOffset = 0};
+                             .decryption = nullptr};
     if (mode == 0 || mode == 1) {
         pkg.Initialize(init);  // the result is not looked at in these modes
         if (mode == 0 && loadFillTrans) loadFillTrans->SetActive(true);
@@ -105,7 +101,7 @@ engine::Routine LoadAssets::InitIe() {
     }
     const std::string& folder = mode == 2 ? androidHostServer : webHostServer;
     init.remote = {folder, folder};
-    if (mode == 2) init.bundleOffset = kBundleOffset;
+    if (mode == 2) init.decryption = std::make_shared<FileOffsetDecryption>();
     auto ready = pkg.Initialize(init);
     if (!ready) {
         engine::Log::Error("资源包初始化失败：" + ready.error());
@@ -137,8 +133,9 @@ engine::Routine LoadAssets::InitIe() {
     engine::Log::Info("开始下载资源");
     SetCheckText("更新列表检查成功,开始下载资源");
 
-    auto downloader =
-        pkg.CreateDownloader({.parallel = 20, .retries = 5, .timeoutSeconds = 60}, {});
+    // The callbacks fire only once the download begins.
+    auto downloader = pkg.CreateDownloader({.parallel = 20, .retries = 5, .timeoutSeconds = 60},
+                                           DownloadEventsFor(loadFillTrans, false));
     if (loadFillTrans) loadFillTrans->SetActive(true);
     if (checkText) checkText->SetActive(false);
     if (downloader->TotalDownloadCount() == 0) {
@@ -147,8 +144,6 @@ engine::Routine LoadAssets::InitIe() {
         loadDll->Init();
         co_return;
     }
-    downloader = pkg.CreateDownloader({.parallel = 20, .retries = 5, .timeoutSeconds = 60},
-                                      DownloadEventsFor(loadFillTrans, false));
     co_await downloader->Run();
     if (!downloader->succeeded()) {
         engine::Log::Info("下载资源失败");
@@ -178,12 +173,11 @@ engine::Routine LoadAssets::PreDownloadIe() {
     for (const auto& f : preload) bytes += f.size;
     engine::Log::Info("预下载数量:" + std::to_string(preload.size()));
     engine::Log::Info("预下载大小:" + std::to_string(bytes));
-    const std::string& folder = mode == 3 ? webHostServer : androidHostServer;
-    engine::PackageDownloader downloader(preload, {folder, folder}, pkg->CacheFolder(),
-                                         {.parallel = 10, .retries = 3, .timeoutSeconds = 60},
-                                         DownloadEventsFor(loadFillTrans, false));
-    co_await downloader.Run();
-    if (!downloader.succeeded()) {
+    auto downloader =
+        pkg->CreateDownloaderFor(preload, {.parallel = 10, .retries = 3, .timeoutSeconds = 60},
+                                 DownloadEventsFor(loadFillTrans, false));
+    co_await downloader->Run();
+    if (!downloader->succeeded()) {
         engine::Log::Info("预下载资源失败");
         OpenFailPop();
         co_return;

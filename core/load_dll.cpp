@@ -35,7 +35,7 @@ engine::Routine LoadDll::InitIe() {
     engine::PackageInit init{.mode = static_cast<engine::PlayMode>(mode),
                              .remote = {},
                              .publicKey = UpdatePublicKey(),
-                             .bundleOffset = 0};
+                             .decryption = nullptr};
     if (mode == 0 || mode == 1) {
         pkg.Initialize(init);
         GameStart();

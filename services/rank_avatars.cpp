@@ -37,9 +37,17 @@ std::string AvatarPng(int id, int size) {
 }
 
 void AddAvatarRoutes(Router& router) {
+    // The same pictures every start: drawn once a process, not at each start.
+    static const std::vector<std::string> pictures = [] {
+        std::vector<std::string> out;
+        for (int id = 0; id < kSeedAvatarCount; ++id)
+            for (int size : {46, 132}) out.push_back(AvatarPng(id, size));
+        return out;
+    }();
+    size_t next = 0;
     for (int id = 0; id < kSeedAvatarCount; ++id)
         for (int size : {46, 132}) {
-            std::string png = AvatarPng(id, size);
+            const std::string& png = pictures[next++];
             router.Add("GET", "/avatar/" + std::to_string(id) + "/" + std::to_string(size),
                        [png](const ServiceRequest&) {
                            return ServiceReply{200, png};

@@ -52,42 +52,64 @@ add_test(NAME script.driver_bounds
 set_tests_properties(script.driver_bounds PROPERTIES TIMEOUT 300)
 
 # Delivery folders for the launcher's scripts, signed with the build's development key:
-# a newer asset package with one file more, a code package whose module does not match
-# its manifest, and one whose manifest carries another manifest's signature.
+# a newer asset package with another loading scene and one file more, one whose
+# delivered loading scene lacks its bundle header, one without a loading scene, a code
+# package whose module does not match its manifest, and one whose manifest carries
+# another manifest's signature.
 set(launcher_data ${CMAKE_CURRENT_SOURCE_DIR}/data/launcher)
 set(update_key ${CMAKE_BINARY_DIR}/update_keys/update_signing.pem)
-set(scene_files ${GAME_SOURCE_ASSETS}/scenes/Scenes_LoadScene.json ${GAME_SOURCE_ASSETS}/scenes/MainScene.json)
+set(scene_root ${GAME_SOURCE_ASSETS}/scenes)
+set(scene_items --scene-root ${scene_root} --scene ${scene_root}/Scenes_LoadScene.json
+                --scene ${scene_root}/MainScene.json)
+set(changed_scene_items --scene-root ${scene_root} --scene ${launcher_data}/v2/Scenes_LoadScene.json
+                        --scene ${scene_root}/MainScene.json)
+file(GLOB_RECURSE scene_files CONFIGURE_DEPENDS ${scene_root}/*.json)
 set(module_files ${CMAKE_BINARY_DIR}/module_files/dll_HotUpdate.dll ${CMAKE_BINARY_DIR}/module_files/dll_HotUpdate.abi)
 set(fixture_scratch ${test_built_data}/package_scratch)
 set(asset_path RWCDN/Android_TapTap/V1.0.0Online/assets)
 set(code_path CDN/Android/V1.0.0Online/dll)
 add_custom_command(
   OUTPUT ${test_built_data}/cdn_changed/${asset_path}/DefaultPackage.version
+         ${test_built_data}/cdn_bad_header/${asset_path}/DefaultPackage.version
+         ${test_built_data}/cdn_no_loading_scene/${asset_path}/DefaultPackage.version
          ${test_built_data}/cdn_bad_module/${code_path}/dllPackage.version
          ${test_built_data}/cdn_bad_signature/${code_path}/dllPackage.version
   COMMAND package_build pack DefaultPackage 2 ${update_key} ${fixture_scratch}/a
-          ${test_built_data}/cdn_changed/${asset_path} ${scene_files} ${launcher_data}/news.txt
+          ${test_built_data}/cdn_changed/${asset_path} ${changed_scene_items} ${launcher_data}/news.txt
   COMMAND package_build pack dllPackage 1 ${update_key} ${fixture_scratch}/b
           ${test_built_data}/cdn_changed/${code_path} ${module_files}
+  COMMAND package_build pack DefaultPackage 2 ${update_key} ${fixture_scratch}/g
+          ${test_built_data}/cdn_bad_header/${asset_path} ${changed_scene_items}
+  COMMAND ${CMAKE_COMMAND} -E copy ${fixture_scratch}/g/Scenes_LoadScene.bundle
+          ${test_built_data}/cdn_bad_header/${asset_path}/Scenes_LoadScene.bundle
+  COMMAND package_build pack dllPackage 1 ${update_key} ${fixture_scratch}/h
+          ${test_built_data}/cdn_bad_header/${code_path} ${module_files}
+  COMMAND package_build pack DefaultPackage 2 ${update_key} ${fixture_scratch}/i
+          ${test_built_data}/cdn_no_loading_scene/${asset_path} --scene ${scene_root}/MainScene.json
+  COMMAND package_build pack dllPackage 1 ${update_key} ${fixture_scratch}/j
+          ${test_built_data}/cdn_no_loading_scene/${code_path} ${module_files}
   COMMAND package_build pack DefaultPackage 1 ${update_key} ${fixture_scratch}/c
-          ${test_built_data}/cdn_bad_module/${asset_path} ${scene_files}
+          ${test_built_data}/cdn_bad_module/${asset_path} ${scene_items}
   COMMAND package_build pack dllPackage 2 ${update_key} ${fixture_scratch}/d
           ${test_built_data}/cdn_bad_module/${code_path} ${launcher_data}/v2/dll_HotUpdate.dll
           ${CMAKE_BINARY_DIR}/module_files/dll_HotUpdate.abi
   COMMAND ${CMAKE_COMMAND} -E copy ${launcher_data}/forged_module.dll
           ${test_built_data}/cdn_bad_module/${code_path}/dll_HotUpdate.dll
   COMMAND package_build pack DefaultPackage 1 ${update_key} ${fixture_scratch}/e
-          ${test_built_data}/cdn_bad_signature/${asset_path} ${scene_files}
+          ${test_built_data}/cdn_bad_signature/${asset_path} ${scene_items}
   COMMAND package_build pack dllPackage 2 ${update_key} ${fixture_scratch}/f
           ${test_built_data}/cdn_bad_signature/${code_path} ${module_files}
   COMMAND ${CMAKE_COMMAND} -E copy ${test_built_data}/cdn_bad_signature/${asset_path}/DefaultPackage_1.sig
           ${test_built_data}/cdn_bad_signature/${code_path}/dllPackage_2.sig
-  DEPENDS package_build ${scene_files} ${launcher_data}/news.txt ${launcher_data}/forged_module.dll
+  DEPENDS package_build ${scene_files} ${launcher_data}/v2/Scenes_LoadScene.json
+          ${launcher_data}/news.txt ${launcher_data}/forged_module.dll
           ${launcher_data}/v2/dll_HotUpdate.dll
   COMMENT "Building the launcher's test delivery folders"
   VERBATIM)
 add_custom_target(launcher_fixtures ALL DEPENDS
   ${test_built_data}/cdn_changed/${asset_path}/DefaultPackage.version
+  ${test_built_data}/cdn_bad_header/${asset_path}/DefaultPackage.version
+  ${test_built_data}/cdn_no_loading_scene/${asset_path}/DefaultPackage.version
   ${test_built_data}/cdn_bad_module/${code_path}/dllPackage.version
   ${test_built_data}/cdn_bad_signature/${code_path}/dllPackage.version)
 add_dependencies(launcher_fixtures content_packages)

@@ -32,7 +32,7 @@ foreach(kind other_abi no_entry not_a_library)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${module_dir}
     COMMAND ${CMAKE_COMMAND} -E copy ${module_source} ${module_dir}/dll_HotUpdate.dll
     COMMAND package_build pack DefaultPackage 1 ${update_key} ${fixture_scratch}/${kind}_a
-            ${folder}/${asset_path} ${scene_files}
+            ${folder}/${asset_path} ${scene_items}
     COMMAND package_build pack dllPackage 2 ${update_key} ${fixture_scratch}/${kind}_b
             ${folder}/${code_path} ${module_dir}/dll_HotUpdate.dll
             ${CMAKE_BINARY_DIR}/module_files/dll_HotUpdate.abi

@@ -3,9 +3,14 @@
 //     makes a development key pair in DIR (update_signing.pem, mode 0600, and
 //     update_public_key.txt) unless one is there, and writes settings.json beside the
 //     built assets' with the public key (the second argument names that file).
-//   package_build pack NAME VERSION KEY.pem BUILTIN_DIR DELIVERY_DIR FILE...
+//   package_build pack NAME VERSION KEY.pem BUILTIN_DIR DELIVERY_DIR ITEM...
 //     writes the package's version file, manifest and signature, and its files, into
-//     the built-in folder and the delivery folder.
+//     the built-in folder and the delivery folder. An ITEM is a file, packed as it is,
+//     or "--scene FILE": the scene's bundle "<name>.bundle" (tagged "bundle"), with
+//     every file it includes read from the folder of the last "--scene-root DIR" (the
+//     scene's own folder without one). A bundle's delivery copy carries the bundle
+//     header the download mode's reader skips; its built-in copy has none, and the
+//     manifest lists the content both share.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -16,9 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/bundle_file.h"
 #include "engine/io/content_manifest.h"
+#include "engine/io/content_package.h"
 #include "engine/io/digest.h"
 #include "engine/io/package_download.h"
+#include "engine/scene/scene_bundle.h"
 
 namespace fs = std::filesystem;
 
@@ -58,22 +66,62 @@ int KeyGen(const fs::path& dir, const fs::path& settingsOut) {
     return 0;
 }
 
+// One file of the package: its name, its content, and whether it is a bundle.
+struct PackItem {
+    std::string name;
+    std::string content;
+    bool bundle = false;
+};
+
+engine::Result<std::vector<PackItem>> ReadItems(const std::vector<std::string>& args) {
+    using Items = engine::Result<std::vector<PackItem>>;
+    std::vector<PackItem> items;
+    std::string sceneRoot;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const bool option = args[i] == "--scene-root" || args[i] == "--scene";
+        if (option && i + 1 == args.size()) return Items::Fail(args[i] + " needs a path");
+        if (args[i] == "--scene-root") {
+            sceneRoot = args[++i];
+        } else if (args[i] == "--scene") {
+            fs::path scene = args[++i];
+            std::string root = sceneRoot.empty() ? scene.parent_path().string() : sceneRoot;
+            auto bundle = engine::WriteSceneBundle(scene.string(), root);
+            if (!bundle) return Items::Fail(bundle.error());
+            items.push_back({.name = engine::SceneBundleName(scene.stem().string()),
+                             .content = std::move(*bundle),
+                             .bundle = true});
+        } else {
+            auto bytes = engine::ReadFileFrom(args[i], 0);
+            if (!bytes) return Items::Fail(bytes.error());
+            items.push_back(
+                {.name = fs::path(args[i]).filename().string(), .content = std::move(*bytes)});
+        }
+    }
+    return items;
+}
+
 int Pack(const std::string& name, const std::string& version, const fs::path& keyPath,
-         const fs::path& builtin, const fs::path& delivery, const std::vector<fs::path>& files) {
+         const fs::path& builtin, const fs::path& delivery, const std::vector<std::string>& args) {
     auto pem = engine::ReadFileFrom(keyPath.string(), 0);
     if (!pem) return Fail(pem.error());
+    auto items = ReadItems(args);
+    if (!items) return Fail(items.error());
     engine::PackageManifest manifest{.package = name, .version = version, .files = {}};
     fs::remove_all(builtin);
     fs::remove_all(delivery);
-    for (const fs::path& source : files) {
-        auto bytes = engine::ReadFileFrom(source.string(), 0);
-        if (!bytes) return Fail(bytes.error());
-        std::string file = source.filename().string();
-        manifest.files.push_back(
-            {.name = file, .size = bytes->size(), .sha256 = engine::Sha256Hex(*bytes), .tags = {}});
-        for (const fs::path& dir : {builtin, delivery})
-            if (auto ok = engine::WriteFileAtomically(dir.string(), file, *bytes); !ok)
-                return Fail(ok.error());
+    for (const PackItem& item : *items) {
+        std::vector<std::string> tags;
+        if (item.bundle) tags.emplace_back(engine::kBundleTag);
+        manifest.files.push_back({.name = item.name,
+                                  .size = item.content.size(),
+                                  .sha256 = engine::Sha256Hex(item.content),
+                                  .tags = std::move(tags)});
+        const std::string delivered =
+            item.bundle ? engine::BundleHeader(item.content.size()) + item.content : item.content;
+        if (auto ok = engine::WriteFileAtomically(builtin.string(), item.name, item.content); !ok)
+            return Fail(ok.error());
+        if (auto ok = engine::WriteFileAtomically(delivery.string(), item.name, delivered); !ok)
+            return Fail(ok.error());
     }
     std::string json = engine::WriteManifest(manifest);
     auto signature = engine::SignEd25519(json, *pem);
@@ -93,10 +141,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 3 && args[0] == "keygen") return KeyGen(args[1], args[2]);
     if (args.size() >= 6 && args[0] == "pack") {
-        std::vector<fs::path> files(args.begin() + 6, args.end());
-        return Pack(args[1], args[2], args[3], args[4], args[5], files);
+        std::vector<std::string> items(args.begin() + 6, args.end());
+        return Pack(args[1], args[2], args[3], args[4], args[5], items);
     }
     return Fail(
         "usage: package_build keygen DIR SETTINGS_OUT | pack NAME VERSION KEY.pem BUILTIN "
-        "DELIVERY FILE...");
+        "DELIVERY [FILE | --scene-root DIR | --scene FILE]...");
 }

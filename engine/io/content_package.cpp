@@ -1,10 +1,14 @@
 #include "engine/io/content_package.h"
 
+#include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "engine/base/asset_paths.h"
 #include "engine/io/digest.h"
 #include "engine/io/user_data.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_loader.h"
 
 namespace engine {
 namespace {
@@ -95,20 +99,36 @@ Routine ContentPackage::UpdatePackageManifest(std::string version, double timeou
     out = true;
 }
 
+Result<std::string> ContentPackage::ReadChecked(const PackageFile& f,
+                                                const std::string& folder) const {
+    const std::string path = folder + "/" + f.name;
+    // Only downloaded bundles carry the delivery header; the built-in copy has none.
+    const bool delivered = folder == CacheFolder() && init_.decryption && f.HasTag(kBundleTag);
+    auto bytes = delivered ? init_.decryption->ReadBundle(path, f.name) : ReadFileFrom(path, 0);
+    if (!bytes) return bytes;
+    // Read once and checked as read: nothing can swap the file in between.
+    if (bytes->size() != f.size || Sha256Hex(*bytes) != f.sha256)
+        return Result<std::string>::Fail(path + ": its size or SHA-256 differs");
+    return bytes;
+}
+
 std::vector<PackageFile> ContentPackage::FilesToDownload() const {
     std::vector<PackageFile> out;
     if (!manifest_) return out;
     for (const PackageFile& f : manifest_->files)
-        if (!FileMatches(CacheFolder() + "/" + f.name, f) &&
-            !FileMatches(BuiltinFolder() + "/" + f.name, f))
-            out.push_back(f);
+        if (!ReadChecked(f, CacheFolder()) && !ReadChecked(f, BuiltinFolder())) out.push_back(f);
     return out;
 }
 
 std::unique_ptr<PackageDownloader> ContentPackage::CreateDownloader(DownloadLimits limits,
                                                                     DownloadEvents events) const {
-    return std::make_unique<PackageDownloader>(FilesToDownload(), init_.remote, CacheFolder(),
-                                               limits, std::move(events));
+    return CreateDownloaderFor(FilesToDownload(), limits, std::move(events));
+}
+
+std::unique_ptr<PackageDownloader> ContentPackage::CreateDownloaderFor(
+    std::vector<PackageFile> files, DownloadLimits limits, DownloadEvents events) const {
+    return std::make_unique<PackageDownloader>(std::move(files), init_.remote, CacheFolder(),
+                                               limits, std::move(events), init_.decryption);
 }
 
 Result<std::string> ContentPackage::LoadRawFile(std::string_view name) const {
@@ -116,22 +136,42 @@ Result<std::string> ContentPackage::LoadRawFile(std::string_view name) const {
     if (!f)
         return Result<std::string>::Fail("the package " + name_ + " has no file " +
                                          std::string(name));
+    std::string why;
     for (const std::string& dir : {CacheFolder(), BuiltinFolder()}) {
-        auto bytes = ReadFileFrom(dir + "/" + f->name, 0);
-        // Read once and checked as read: nothing can swap the file in between.
-        if (bytes && bytes->size() == f->size && Sha256Hex(*bytes) == f->sha256) return bytes;
+        auto bytes = ReadChecked(*f, dir);
+        if (bytes) return bytes;
+        // A bundle whose delivered header is wrong says so; a missing copy says nothing.
+        if (why.empty() && std::filesystem::exists(dir + "/" + f->name)) why = ": " + bytes.error();
     }
     return Result<std::string>::Fail("the file " + f->name + " of the package " + name_ +
-                                     " does not match its manifest");
+                                     " does not match its manifest" + why);
 }
 
-Result<std::string> ContentPackage::LoadBundle(std::string_view name) const {
-    auto bytes = LoadRawFile(name);
-    if (!bytes || init_.mode != PlayMode::Host || init_.bundleOffset == 0) return bytes;
-    if (bytes->size() < init_.bundleOffset)
-        return Result<std::string>::Fail("the bundle " + std::string(name) +
-                                         " is shorter than its header");
-    return bytes->substr(static_cast<size_t>(init_.bundleOffset));
+bool ContentPackage::BuildScene(const std::string& scene, std::vector<GameObject*>& roots,
+                                nlohmann::json& sections, std::string& error) const {
+    if (init_.mode == PlayMode::EditorSimulate)
+        return SceneLoader::BuildFile(scene + ".json", roots, sections, error);
+    auto bundle = LoadRawFile(SceneBundleName(scene));
+    if (!bundle) {
+        error = scene + ": " + bundle.error();
+        return false;
+    }
+    return SceneLoader::BuildBundle(*bundle, name_ + "/" + SceneBundleName(scene), roots, sections,
+                                    error);
+}
+
+void ContentPackage::ServeScenes() const {
+    // Looked up at each load: a package cleared away fails the load instead of dangling.
+    SceneManager::SetSceneSource([name = name_](const std::string& scene,
+                                                std::vector<GameObject*>& roots,
+                                                nlohmann::json& sections, std::string& error) {
+        const ContentPackage* pkg = ContentPackages::Find(name);
+        if (!pkg) {
+            error = scene + ": there is no package " + name;
+            return false;
+        }
+        return pkg->BuildScene(scene, roots, sections, error);
+    });
 }
 
 ContentPackage& ContentPackages::Create(const std::string& name) {
@@ -154,6 +194,7 @@ ContentPackage* ContentPackages::Default() {
 }
 
 void ContentPackages::Clear() {
+    SceneManager::SetSceneSource(nullptr);
     Reg().packages.clear();
     Reg().defaultName.clear();
 }

@@ -90,12 +90,20 @@ Result<bool> WriteFileAtomically(const std::string& folder, const std::string& n
 
 PackageDownloader::PackageDownloader(std::vector<PackageFile> files, RemoteServices remote,
                                      std::string cacheFolder, DownloadLimits limits,
-                                     DownloadEvents events)
+                                     DownloadEvents events,
+                                     std::shared_ptr<const BundleDecryption> bundles)
     : files_(std::move(files)),
       remote_(std::move(remote)),
       cacheFolder_(std::move(cacheFolder)),
       limits_(limits),
-      events_(std::move(events)) {}
+      events_(std::move(events)),
+      bundles_(std::move(bundles)) {}
+
+Result<std::string> PackageDownloader::DeliveredContent(const PackageFile& file,
+                                                        const std::string& body) const {
+    if (!bundles_ || !file.HasTag(kBundleTag)) return body;
+    return BundleContent(body, bundles_->GetFileOffset(), file.name);
+}
 
 uint64_t PackageDownloader::TotalDownloadBytes() const {
     uint64_t total = 0;
@@ -156,7 +164,9 @@ Routine PackageDownloader::Run() {
             std::string error;
             if (!r->ok()) {
                 error = r->error.empty() ? "status " + std::to_string(r->status) : r->error;
-            } else if (r->body.size() != f.size || Sha256Hex(r->body) != f.sha256) {
+            } else if (auto content = DeliveredContent(f, r->body); !content) {
+                error = content.error();
+            } else if (content->size() != f.size || Sha256Hex(*content) != f.sha256) {
                 error = f.name + " does not match its manifest";
             } else if (auto kept = WriteFileAtomically(cacheFolder_, f.name, r->body); !kept) {
                 error = kept.error();

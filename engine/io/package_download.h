@@ -6,10 +6,12 @@
 // taken for a good one.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/result.h"
+#include "engine/io/bundle_file.h"
 #include "engine/io/content_manifest.h"
 #include "engine/io/http.h"
 #include "engine/scene/routine.h"
@@ -56,8 +58,11 @@ struct DownloadEvents {
 
 class PackageDownloader {
   public:
+    // With `bundles`, a file tagged "bundle" is delivered behind a header: it is checked
+    // through that reader and kept as delivered, header and all.
     PackageDownloader(std::vector<PackageFile> files, RemoteServices remote,
-                      std::string cacheFolder, DownloadLimits limits, DownloadEvents events);
+                      std::string cacheFolder, DownloadLimits limits, DownloadEvents events,
+                      std::shared_ptr<const BundleDecryption> bundles = nullptr);
 
     int TotalDownloadCount() const { return static_cast<int>(files_.size()); }
     uint64_t TotalDownloadBytes() const;
@@ -66,11 +71,13 @@ class PackageDownloader {
     bool succeeded() const { return succeeded_; }
 
   private:
+    Result<std::string> DeliveredContent(const PackageFile& file, const std::string& body) const;
     std::vector<PackageFile> files_;
     RemoteServices remote_;
     std::string cacheFolder_;
     DownloadLimits limits_;
     DownloadEvents events_;
+    std::shared_ptr<const BundleDecryption> bundles_;
     bool succeeded_ = false;
 };
 

@@ -34,6 +34,7 @@ struct State {
     std::vector<std::string> pendingUnloads;
     std::vector<Building> async;
     std::string lastError;
+    SceneSource source;
 };
 
 State& St() {
@@ -77,12 +78,18 @@ Scene* Install(const std::string& name, const std::string& file, LoadMode mode,
     return raw;
 }
 
+bool BuildScene(const std::string& name, std::vector<GameObject*>& roots, nlohmann::json& sections,
+                std::string& error) {
+    if (St().source) return St().source(name, roots, sections, error);
+    return SceneLoader::BuildFile(name + ".json", roots, sections, error);
+}
+
 bool LoadNow(const std::string& name, LoadMode mode) {
     std::vector<GameObject*> roots;
     nlohmann::json sections;
     std::string error;
     std::string file = name + ".json";
-    if (!SceneLoader::BuildFile(file, roots, sections, error)) {
+    if (!BuildScene(name, roots, sections, error)) {
         St().lastError = error;
         Log::Error(error);
         return false;
@@ -98,6 +105,9 @@ void SceneManager::SetSceneFolder(std::string folder) {
 }
 const std::string& SceneManager::SceneFolder() {
     return St().folder;
+}
+void SceneManager::SetSceneSource(SceneSource source) {
+    St().source = std::move(source);
 }
 const std::string& SceneManager::lastError() {
     return St().lastError;
@@ -125,7 +135,7 @@ void SceneManager::Step() {
         auto& b = st.async[i];
         if (!b.built) {
             std::string error;
-            if (!SceneLoader::BuildFile(b.op->name + ".json", b.roots, b.sections, error)) {
+            if (!BuildScene(b.op->name, b.roots, b.sections, error)) {
                 b.op->failed = true;
                 b.op->isDone = true;
                 b.op->error = error;
@@ -249,6 +259,7 @@ void SceneManager::Clear() {
     st.pendingUnloads.clear();
     st.active = nullptr;
     st.lastError.clear();
+    st.source = nullptr;
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // Scenes: named sets of root objects, loaded from JSON files under the scene folder.
+#include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -32,11 +34,18 @@ struct AsyncLoad {
     Scene* scene = nullptr;
 };
 
+// Builds a scene's objects by its name (detached, as SceneLoader leaves them).
+using SceneSource = std::function<bool(const std::string& name, std::vector<GameObject*>& roots,
+                                       nlohmann::json& sections, std::string& error)>;
+
 class SceneManager {
   public:
     // Folder of scene files; "Name" is read from "<folder>/Name.json".
     static void SetSceneFolder(std::string folder);
     static const std::string& SceneFolder();
+    // Where later loads take their scenes from (a content package, say); an empty
+    // source, and Clear, bring back the scene folder.
+    static void SetSceneSource(SceneSource source);
 
     // Loads now when called outside a frame, else at the end of the current frame.
     // Single mode unloads every loaded scene but the persistent one first.

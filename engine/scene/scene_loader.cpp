@@ -28,6 +28,7 @@ struct DeferredRef {
 struct SceneLoader::Builder {
     std::string file;  // for messages
     std::map<std::string, Json> includes;
+    bool includesFromFolder = true;  // false: a bundle brought every file along
     std::vector<DeferredRef> refs;
     std::vector<GameObject*>* roots = nullptr;
 
@@ -47,6 +48,7 @@ struct SceneLoader::Builder {
     const Json& Include(const std::string& name, const std::string& where) {
         auto it = includes.find(name);
         if (it != includes.end()) return it->second;
+        if (!includesFromFolder) Fail(where, "the bundle holds no file " + name);
         std::string text;
         if (!ReadText(SceneManager::SceneFolder() + "/" + name, text))
             Fail(where, "cannot read included file " + name);
@@ -71,7 +73,7 @@ struct SceneLoader::Builder {
     }
 
     // Nodes are read where they stand in the parsed file; only a node that includes
-    // a file is copied, to merge its overrides into the included one.
+    // a file and overrides some of its keys is copied, to merge them into it.
     GameObject* Node(const Json& in, GameObject* parent, const std::string& parentPath, int depth) {
         if (depth > 64) Fail(parentPath, "nodes nest too deep (an include cycle?)");
         if (!in.is_object()) Fail(parentPath, "a node must be a JSON object");
@@ -79,7 +81,13 @@ struct SceneLoader::Builder {
         if (includeAt == in.end()) return Build(in, parent, parentPath, depth);
         if (!includeAt->is_string()) Fail(parentPath, "\"include\" must name a file");
         std::string inc = includeAt->get<std::string>();
-        Json merged = Include(inc, parentPath.empty() ? inc : parentPath);
+        const Json& included = Include(inc, parentPath.empty() ? inc : parentPath);
+        // A bare include is the included node as it stands: built in place, not copied.
+        if (in.size() == 1) {
+            if (included.contains("include")) return Node(included, parent, parentPath, depth + 1);
+            return Build(included, parent, parentPath, depth);
+        }
+        Json merged = included;
         // An include of an include keeps its own and is resolved the same way.
         for (auto it = in.begin(); it != in.end(); ++it)
             if (it.key() != "include") merged[it.key()] = it.value();
@@ -245,6 +253,14 @@ std::map<std::string, SceneLoader::SectionHandler>& Sections() {
     return m;
 }
 
+// The text's JSON, or an error that starts with the label.
+bool ParseLabelled(const std::string& text, const std::string& label, Json& out,
+                   std::string& error) {
+    if (ParseJsonText(text, out, error)) return true;
+    error = label + ": " + error;
+    return false;
+}
+
 }  // namespace
 
 bool SceneLoader::BuildFile(const std::string& file, std::vector<GameObject*>& roots,
@@ -260,15 +276,43 @@ bool SceneLoader::BuildFile(const std::string& file, std::vector<GameObject*>& r
 bool SceneLoader::BuildText(const std::string& text, const std::string& fileLabel,
                             std::vector<GameObject*>& roots, nlohmann::json& sections,
                             std::string& error) {
+    Json doc;
+    if (!ParseLabelled(text, fileLabel, doc, error)) return false;
     Builder b;
     b.file = fileLabel;
+    return BuildDocument(b, doc, roots, sections, error);
+}
+
+bool SceneLoader::BuildBundle(const std::string& text, const std::string& bundleLabel,
+                              std::vector<GameObject*>& roots, nlohmann::json& sections,
+                              std::string& error) {
+    Json bundle;
+    if (!ParseLabelled(text, bundleLabel, bundle, error)) return false;
+    auto scene = bundle.is_object() ? bundle.find("scene") : bundle.end();
+    auto files = bundle.is_object() ? bundle.find("files") : bundle.end();
+    if (scene == bundle.end() || !scene->is_string() || files == bundle.end() ||
+        !files->is_object() || !files->contains(scene->get<std::string>())) {
+        error = bundleLabel + ": a scene bundle names its scene and holds its files";
+        return false;
+    }
+    Builder b;
+    b.file = bundleLabel + ": " + scene->get<std::string>();
+    b.includesFromFolder = false;
+    Json doc = std::move((*files)[scene->get<std::string>()]);
+    for (auto it = files->begin(); it != files->end(); ++it)
+        if (it.key() != scene->get<std::string>() && it.value().is_object())
+            b.includes.emplace(it.key(), std::move(it.value()));
+    return BuildDocument(b, doc, roots, sections, error);
+}
+
+bool SceneLoader::BuildDocument(Builder& b, const nlohmann::json& doc,
+                                std::vector<GameObject*>& roots, nlohmann::json& sections,
+                                std::string& error) {
+    const std::string& fileLabel = b.file;
     std::vector<GameObject*> built;
     b.roots = &built;
     sections = Json::object();
     try {
-        Json doc;
-        std::string parseError;
-        if (!ParseJsonText(text, doc, parseError)) throw BuildError(fileLabel + ": " + parseError);
         const Json* nodes = &doc;
         if (doc.is_object()) {
             if (!doc.contains("roots") || !doc["roots"].is_array())

@@ -25,6 +25,11 @@ class SceneLoader {
     static bool BuildText(const std::string& text, const std::string& fileLabel,
                           std::vector<GameObject*>& roots, nlohmann::json& sections,
                           std::string& error);
+    // A scene bundle's scene (see scene_bundle.h), its includes taken from the bundle
+    // alone: a file the bundle lacks is an error, never a read of the scene folder.
+    static bool BuildBundle(const std::string& text, const std::string& bundleLabel,
+                            std::vector<GameObject*>& roots, nlohmann::json& sections,
+                            std::string& error);
 
     // A scene file is a list of root nodes, or {"roots": [...], "<section>": ...}.
     // Other modules read their own sections (a physics layer table, say) once the
@@ -35,6 +40,9 @@ class SceneLoader {
 
   private:
     struct Builder;
+    static bool BuildDocument(Builder& b, const nlohmann::json& doc,
+                              std::vector<GameObject*>& roots, nlohmann::json& sections,
+                              std::string& error);
 };
 
 }  // namespace engine

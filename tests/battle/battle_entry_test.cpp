@@ -10,6 +10,7 @@
 #include "economy/money_manager.h"
 #include "economy/tili_manager.h"
 #include "economy/zhangjie_manager.h"
+#include "engine/ui/event_system.h"
 #include "menu/guide_manager.h"
 #include "online/nation_match_manager.h"
 #include "progression/role_manager.h"
@@ -278,6 +279,34 @@ TEST_F(Entry, TheExperienceBarFollowsTheScreensAspect) {
         engine::Screen::SetSize(1080, c.height);
         Enter(0);
         EXPECT_NEAR(battle->expBar->transform().anchoredPosition().y, c.y, 0.01f) << c.height;
+        battle->ExitBattle(nullptr);
+        Seconds(1.2);
+    }
+}
+
+// Until step 5 a held piece draws and takes the pointer above the guide's darkening, so
+// it stays in sight on its way across the mask; from step 5 on the hold has no lift.
+TEST_F(Entry, AHeldPieceRisesAboveTheGuidesMaskBeforeStepFiveOnly) {
+    game::GuideManager* guide = game::GuideManager::Instance();
+    for (auto [step, lifted] : {std::pair{4, true}, {5, false}, {7, false}}) {
+        SCOPED_TRACE(step);
+        guide->guideStep = step;
+        Enter(0);
+        game::Equip* piece = AddEquipToStrip(0, 1);
+        // The tutorial's darkening with the strip lifted, as a step that lets a piece go.
+        ASSERT_TRUE(guide->ShowMask(2, nullptr, nullptr, guide->GetFangTrans("合成区域")));
+        guide->AddCanvas(Strip()->gameObject(), 30);
+        const Vec2 from = ScreenOf(piece->gameObject());
+        Press(from);
+        ASSERT_EQ(piece->gameObject()->parent()->name, "tempMove");
+        const Vec2 outside = ScreenOf(battle->waveText->gameObject());
+        MoveTo(from, outside);
+        GameObject* top = engine::EventSystem::RaycastTop(outside);
+        bool onPiece = false;
+        for (GameObject* o = top; o; o = o->parent()) onPiece = onPiece || o == piece->gameObject();
+        EXPECT_EQ(onPiece, lifted) << (top ? top->Path() : "nothing");
+        Release(outside);
+        guide->HideMask();
         battle->ExitBattle(nullptr);
         Seconds(1.2);
     }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/fields.h"
+#include "engine/scene/scene_bundle.h"
 #include "engine/scene/scene_loader.h"
 #include "test_support.h"
 
@@ -125,6 +126,56 @@ TEST_F(SceneTest, DeepSceneFilesEndInAnErrorAndNeverOverflowTheStack) {
         }
         for (auto* r : roots) delete r;
     }
+}
+
+// A scene bundle carries the scene and its includes; a source set on the manager
+// takes the place of the scene folder until the scenes are cleared.
+TEST_F(SceneTest, BundledScenesBuildAsTheirFilesAndNeedNothingFromTheFolder) {
+    auto bundle = WriteSceneBundle(GAME_TEST_DATA "/scenes/main.json", GAME_TEST_DATA "/scenes");
+    ASSERT_TRUE(bundle) << bundle.error();
+    int served = 0;
+    SceneManager::SetSceneSource([&](const std::string& name, std::vector<GameObject*>& roots,
+                                     nlohmann::json& sections, std::string& error) {
+        ++served;
+        return SceneLoader::BuildBundle(*bundle, name + ".bundle", roots, sections, error);
+    });
+    // Nothing under the folder is read: the bundle holds the include.
+    SceneManager::SetSceneFolder("/nonexistent");
+    auto load = SceneManager::LoadSceneAsync("main");
+    Frames(2);
+    ASSERT_TRUE(load->isDone && !load->failed) << load->error;
+    EXPECT_EQ(served, 1);
+    EXPECT_EQ(Find("Managers")->GetComponent<Holder>()->target.get(), Find("Canvas/PanelA/body"));
+    EXPECT_NE(Find("Canvas/PanelA/close"), nullptr);
+
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {"an include left out",
+         R"({"scene": "s.json", "files": {"s.json": [{"name": "A", "children": [{"include": "p.json"}]}]}})",
+         "s.bundle: s.json: A: the bundle holds no file p.json"},
+        {"no scene named", R"({"files": {}})", "a scene bundle names its scene"},
+        {"the scene missing", R"({"scene": "s.json", "files": {}})", "holds its files"},
+        {"not JSON", "{", "s.bundle: malformed JSON"},
+    };
+    for (const Case& c : cases) {
+        std::vector<GameObject*> roots;
+        nlohmann::json sections;
+        std::string error;
+        EXPECT_FALSE(SceneLoader::BuildBundle(c.text, "s.bundle", roots, sections, error))
+            << c.what;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+        EXPECT_TRUE(roots.empty()) << c.what;
+    }
+    EXPECT_FALSE(WriteSceneBundle(GAME_TEST_DATA "/scenes/absent.json", GAME_TEST_DATA "/scenes"));
+
+    // Cleared scenes take the folder again.
+    Engine::Shutdown();
+    SceneManager::SetSceneFolder(GAME_TEST_DATA "/scenes");
+    ASSERT_TRUE(SceneManager::LoadScene("other")) << SceneManager::lastError();
+    EXPECT_EQ(served, 1);
 }
 
 TEST_F(SceneTest, InstantiateCopiesNestedChildrenAndPointsInnerRefsAtTheCopy) {

@@ -61,7 +61,9 @@ void GameHost::SetLinkOpener(std::function<bool(const std::string& url)> opener)
 
 void GameHost::SetServiceBase(const std::string& base) {
     State().serviceBase = base;
-    Hooks().setServiceBase(base);
+    // The launcher, in the executable, asks the linked-in copy for the address.
+    ThisCopysHooks().setServiceBase(base);
+    if (&Hooks() != &ThisCopysHooks()) Hooks().setServiceBase(base);
 }
 
 }  // namespace game

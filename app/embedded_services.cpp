@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/game_host.h"
 #include "engine/base/asset_paths.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
@@ -11,8 +12,6 @@
 #include "engine/io/time_zone.h"
 #include "engine/io/user_data.h"
 #include "engine/scene/engine.h"
-#include "online/archive_envelope.h"
-#include "online/service_address.h"
 #include "platform/local_service_keys.h"
 #include "services/archive_service.h"
 #include "services/game_services.h"
@@ -89,12 +88,12 @@ void StartEmbeddedServices() {
         engine::Engine::AddSystem(engine::Phase::Deliver, FeedClock);
     }
     FeedClock();
-    game::SetEmbeddedServiceBase(Running()->base());
+    game::GameHost::SetServiceBase(Running()->base());
     engine::Log::Info("本地服务: " + Running()->base());
 }
 
 void StopEmbeddedServices() {
-    game::SetEmbeddedServiceBase("");
+    game::GameHost::SetServiceBase("");
     Running().reset();
 }
 
@@ -110,7 +109,8 @@ bool SeedEmbeddedArchive(const std::string& json, std::string& error) {
     std::string appId = engine::Settings::String("app_id");
     std::string userId = engine::Settings::String(game::local_services::kUnionIdSetting,
                                                   game::local_services::kDefaultUnionId);
-    if (!services::StoreArchive(Running()->database(), appId, userId, game::PackArchive(json))) {
+    if (!services::StoreArchive(Running()->database(), appId, userId,
+                                game::GameHost::Hooks().packArchive(json))) {
         error = "the archive was not stored";
         return false;
     }

@@ -1,13 +1,8 @@
 #include "app/game_app.h"
 
-#include "app/checks/register_checks.h"
 #include "app/embedded_services.h"
-#include "bag/register_bag.h"
-#include "battle/register_battle.h"
-#include "core/register_core.h"
-#include "core/save.h"
-#include "core/save_local_manager.h"
-#include "economy/register_economy.h"
+#include "core/game_host.h"
+#include "core/register_launcher.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_components.h"
 #include "engine/base/asset_paths.h"
@@ -24,10 +19,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_components.h"
-#include "menu/register_menu.h"
-#include "online/register_online.h"
 #include "platform/register_platform.h"
-#include "progression/register_progression.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -59,16 +51,11 @@ void RegisterAll() {
             return true;
         });
     engine::AudioClipLibrary::SetFolder(engine::BuiltAssets() + "/audio");
-    // Each game folder registers its own components.
-    game::RegisterCore();
     game::RegisterPlatform();
-    game::RegisterBattle();
-    game::RegisterBag();
-    game::RegisterMenu();
-    game::RegisterProgression();
-    game::RegisterEconomy();
-    game::RegisterOnline();
-    RegisterChecks();
+    game::RegisterLauncher();
+    // The game's own components: those of the copy linked into the executable until
+    // the launcher loads the code module.
+    game::GameHost::Use(game::ThisCopysHooks());
 }
 
 }  // namespace
@@ -80,18 +67,9 @@ nlohmann::ordered_json& SeededFields() {
 
 bool SeedRecordField(const std::string& key, const nlohmann::ordered_json& value,
                      std::string& error) {
-    if (!engine::RecordFieldsOf<game::Save>().Find(key)) {
-        error = "the save record has no field " + key;
-        return false;
-    }
     nlohmann::ordered_json trial = SeededFields();
     trial[key] = value;
-    // Checked quietly: the boot reads the record again and logs what it mends.
-    auto check = engine::ReadRecord<game::Save>(trial.dump());
-    if (!check) {
-        error = check.error();
-        return false;
-    }
+    if (!game::GameHost::Hooks().checkRecordField(key, trial.dump(), error)) return false;
     SeededFields() = std::move(trial);
     return true;
 }
@@ -101,7 +79,7 @@ void StartServices() {
     StartEmbeddedServices();
     // The seeded record becomes the player's archive, which the login pulls.
     if (!SeededFields().empty()) {
-        std::string json = game::Save::FromJson(SeededFields().dump()).value().ToJson();
+        std::string json = game::GameHost::Hooks().recordJson(SeededFields().dump());
         std::string error;
         if (!SeedEmbeddedArchive(json, error)) engine::Log::Error("record: " + error);
         SeededFields() = nlohmann::ordered_json::object();
@@ -118,10 +96,7 @@ bool Boot(const std::string& scene) {
 }
 
 void UsePlayerPastTutorial() {
-    game::Save record;
-    record.guideStep = 7;
-    record.useEquipGuideFinish = true;
-    game::SaveLocalManager::Instance()->SetSave(std::move(record));
+    game::GameHost::Hooks().usePlayerPastTutorial();
 }
 
 namespace {

@@ -1,2 +1,3 @@
 game_bench(cold_start DEPS app_driver app_shell)
+game_hosts_module(bench_cold_start)
 add_dependencies(bench_cold_start workbooks content_packages)

@@ -1,6 +1,8 @@
 #include "core/game_start_manager.h"
 
+#include "core/game_host.h"
 #include "core/global_setting.h"
+#include "core/hot_update_module.h"
 #include "core/load_assets.h"
 #include "engine/base/log.h"
 #include "engine/io/clock.h"
@@ -34,6 +36,7 @@ engine::Routine GameStartManager::EnterGameIe() {
     engine::ContentPackage* code = engine::ContentPackages::Find(dllPkgName);
     if (LoadAssets::Instance()->mode == 0) {
         // Editor simulation: the game linked into the executable.
+        GameHost::UseLinkedIn();
         hotUpdateAss = true;
     } else {
         engine::Log::Info("开始补充元数据");
@@ -57,14 +60,13 @@ engine::Routine GameStartManager::EnterGameIe() {
             engine::Log::Error("dll_HotUpdate.dll: " + module.error());
             co_return;
         }
-        if (SupplementMetadata(*module) != 0) {
-            engine::Log::Error("dll_HotUpdate.dll is built for another executable");
+        // The very bytes checked against the signed manifest are the ones loaded.
+        auto loaded = LoadHotUpdateModule(*module);
+        if (!loaded) {
+            // A module that does not load stops the start here, as a runtime error would.
+            engine::Log::Error("dll_HotUpdate.dll: " + loaded.error());
             co_return;
         }
-        // The checked bytes stand for the module; the game that runs is the one linked
-        // into the executable.
-        engine::Log::Warning(
-            "GameStartManager: loading the code module as a shared library is not built yet");
         hotUpdateAss = true;
         engine::Log::Info("加载热更dll完成");
     }

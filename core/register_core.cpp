@@ -3,9 +3,6 @@
 #include "core/ad_manager.h"
 #include "core/audio_cell.h"
 #include "core/audio_manager.h"
-#include "core/game_start_manager.h"
-#include "core/load_assets.h"
-#include "core/load_dll.h"
 #include "core/load_manager.h"
 #include "core/logo_manager.h"
 #include "core/ta_manager.h"
@@ -13,7 +10,9 @@
 #include "core/tip_pop.h"
 #include "core/tmp_link.h"
 #include "core/tool_manager.h"
+#include "engine/io/settings.h"
 #include "engine/scene/fields.h"
+#include "platform/sdk_manager.h"
 
 namespace game {
 
@@ -29,9 +28,10 @@ void RegisterCore() {
     Components::Register<LoadManager>();
     Components::Register<TimeManager>();
     Components::Register<LogoManager>();
-    Components::Register<LoadAssets>();
-    Components::Register<LoadDll>();
-    Components::Register<GameStartManager>();
+    // After each store login, the first analytics service starts for the player.
+    SDKManager::SetLoginListener([](const std::string& uid) {
+        TAManager::Instance()->InitSDK(uid, engine::Settings::String("analytics_access_token"));
+    });
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 // Makes the core services' components (with the ad gate and the analytics wrapper)
-// creatable from scene files.
+// creatable from scene files, and starts the analytics for each player the platform
+// layer logs in.
 
 namespace game {
 

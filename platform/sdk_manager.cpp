@@ -8,6 +8,25 @@ namespace game {
 
 SDKManager::SDKManager() : adapter(std::make_unique<TapTapAdapter>(MakeLocalStoreServices())) {}
 
+namespace {
+SDKManager::LoginListener& Listener() {
+    static SDKManager::LoginListener listener;
+    return listener;
+}
+}  // namespace
+
+SDKManager* SDKManager::Instance() {
+    return Singleton<SDKManager>::Instance();
+}
+
+void SDKManager::SetLoginListener(LoginListener listener) {
+    Listener() = std::move(listener);
+}
+
+void SDKManager::NotifyLogin(const std::string& uid) {
+    if (Listener()) Listener()(uid);
+}
+
 void SDKManager::Awake() {
     engine::DontDestroyOnLoad(gameObject());
 }

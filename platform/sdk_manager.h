@@ -20,6 +20,16 @@ class SDKManager : public Singleton<SDKManager> {
     SDKManager();
     void Awake() override;
 
+    // The one manager of the process, wherever the game's code was loaded from: the
+    // platform layer lives in the executable only, and so does this lookup.
+    static SDKManager* Instance();
+
+    // What the game does after each store login (the analytics' start for the player);
+    // the game's latest registration is the one called.
+    using LoginListener = std::function<void(const std::string& uid)>;
+    static void SetLoginListener(LoginListener listener);
+    static void NotifyLogin(const std::string& uid);
+
     void Init() { adapter->Init(); }
     bool IsCallLogin() { return adapter->IsCallLogin(); }
     void HasLogin(std::function<void(bool)> callback) { adapter->HasLogin(std::move(callback)); }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/ta_manager.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/io/settings.h"
@@ -110,7 +109,7 @@ void TapTapAdapter::LoginSuccess() {
     // A copy: the callback may store the next one.
     if (auto done = SDKManager::Instance()->OnLoginSuccess) done(true);
     services_.antiAddiction->Start(uID);
-    TAManager::Instance()->InitSDK(uID, engine::Settings::String("analytics_access_token"));
+    SDKManager::NotifyLogin(uID);
 }
 
 void TapTapAdapter::OnAntiAddiction(int code, const std::string& message) {

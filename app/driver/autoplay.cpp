@@ -7,14 +7,11 @@
 #include <vector>
 
 #include "app/driver/driver.h"
-#include "bag/bag_cube.h"
-#include "bag/bag_move.h"
-#include "bag/equip.h"
-#include "bag/equip_cube.h"
 #include "engine/base/time.h"
 #include "engine/motion/tween.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/type_info.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -37,6 +34,25 @@ constexpr float kLocalPitch = 167;  // one cell in a piece's own units
 
 bool Active(const GameObject* o) {
     return o && o->activeInHierarchy();
+}
+
+// The game's components are known here by their registered type names only: the
+// executable reaches no game code of its own, whichever copy of the game is in use.
+bool Holds(const GameObject* o, std::string_view type) {
+    for (auto& c : o->components())
+        if (const engine::TypeInfo* info = engine::Components::Of(*c); info && info->name == type)
+            return true;
+    return false;
+}
+
+// The active objects at and below root that hold a component of the type.
+std::vector<GameObject*> ActiveHolders(GameObject* root, std::string_view type) {
+    std::vector<GameObject*> out;
+    if (!Active(root)) return out;
+    if (Holds(root, type)) out.push_back(root);
+    for (GameObject* child : root->children())
+        for (GameObject* o : ActiveHolders(child, type)) out.push_back(o);
+    return out;
 }
 
 GameObject* At(GameObject* root, const char* path) {
@@ -140,8 +156,7 @@ std::optional<Board> ReadBoard(GameObject* bag) {
     // Out of bag edit the bag stands centred, off the board's lattice: the slots are
     // read where the bag's cells say they are.
     GameObject* grid = At(bag, "grid");
-    const auto cells =
-        grid ? grid->GetComponentsInChildren<game::BagCube>(false) : std::vector<game::BagCube*>{};
+    const auto cells = grid ? ActiveHolders(grid, "BagCube") : std::vector<GameObject*>{};
     if (!cells.empty()) {
         const Vec3 c = cells[0]->transform().position();
         size_t nearest = 0;
@@ -155,8 +170,7 @@ std::optional<Board> ReadBoard(GameObject* bag) {
             if (int s = b.SlotAt(cell->transform().position()); s >= 0) marks[s] = true;
     };
     mark(b.bag, cells);
-    if (GameObject* placed = PlacedPieces(bag))
-        mark(b.piece, placed->GetComponentsInChildren<game::EquipCube>(false));
+    if (GameObject* placed = PlacedPieces(bag)) mark(b.piece, ActiveHolders(placed, "EquipCube"));
     return b;
 }
 
@@ -175,8 +189,7 @@ std::optional<Shape> ShapeOf(GameObject* piece, bool equipment) {
     const Vec3 base = cube->transform().localPosition();
     std::vector<Vec3> local;
     for (GameObject* cell : cube->children()) {
-        const bool isCell = equipment ? cell->GetComponent<game::EquipCube>() != nullptr
-                                      : cell->GetComponent<game::BagCube>() != nullptr;
+        const bool isCell = Holds(cell, equipment ? "EquipCube" : "BagCube");
         if (isCell) local.push_back(base + cell->transform().localPosition());
     }
     if (local.empty()) return std::nullopt;
@@ -323,7 +336,7 @@ bool Autoplay::PlanPreparation(GameObject* view) {
     std::optional<Board> board = ReadBoard(bag);
     if (!board || !strip) return false;
     if (GameObject* waiting = At(view, "bagParent/tempAdd"))
-        for (auto* cell : waiting->GetComponentsInChildren<game::BagCube>(false))
+        for (GameObject* cell : ActiveHolders(waiting, "BagCube"))
             if (int s = board->SlotAt(cell->transform().position()); s >= 0)
                 board->waiting[s] = true;
 
@@ -337,8 +350,8 @@ bool Autoplay::PlanPreparation(GameObject* view) {
     for (GameObject* good : strip->children()) {
         if (!Active(good) || Tried(good)) continue;
         if (Active(good->Find("adGo"))) continue;  // ads are declined
-        const bool equipment = good->GetComponent<game::Equip>() != nullptr;
-        const bool extension = good->GetComponent<game::BagMove>() != nullptr;
+        const bool equipment = Holds(good, "Equip");
+        const bool extension = Holds(good, "BagMove");
         if ((!equipment && !extension) || (equipment && editing)) continue;
         std::optional<Shape> shape = ShapeOf(good, equipment);
         if (!shape) continue;

@@ -3,17 +3,24 @@
 // one: it takes the address and opens no browser.
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "app/driver/driver.h"
-#include "core/link_opener.h"
-#include "core/tip_pop.h"
+#include "core/game_host.h"
 
 namespace driver {
 namespace {
 
-size_t& TipMark() {
-    static size_t mark = 0;
-    return mark;
+// Where the window starts in each copy's record of toasts (each copy of the game
+// keeps its own): a copy that came into use after the mark counts from its start.
+std::map<const game::GameHooks*, size_t>& TipMarks() {
+    static std::map<const game::GameHooks*, size_t> marks;
+    return marks;
+}
+
+size_t TipMark() {
+    auto it = TipMarks().find(&game::GameHost::Hooks());
+    return it == TipMarks().end() ? 0 : it->second;
 }
 
 std::string Seconds(double s) {
@@ -24,7 +31,7 @@ std::string Seconds(double s) {
 
 // What was shown since the mark, for a failure message.
 std::string ShownSinceMark() {
-    const auto& shown = game::TipPop::Shown();
+    const auto& shown = game::GameHost::Hooks().tipsShown();
     std::string list;
     for (size_t i = TipMark(); i < shown.size(); ++i) {
         const auto& t = shown[i];
@@ -35,7 +42,7 @@ std::string ShownSinceMark() {
 }
 
 bool TipShown(const std::string& pattern, bool timed, double seconds) {
-    const auto& shown = game::TipPop::Shown();
+    const auto& shown = game::GameHost::Hooks().tipsShown();
     for (size_t i = TipMark(); i < shown.size(); ++i) {
         const auto& t = shown[i];
         if (!Matches(pattern, t.text)) continue;
@@ -48,11 +55,12 @@ bool TipShown(const std::string& pattern, bool timed, double seconds) {
 }  // namespace
 
 void RegisterCoreServiceCommands() {
-    game::TipPop::RecordShown(true);
-    game::LinkOpener::SetOpener([](const std::string&) { return true; });
+    game::GameHost::RecordTips(true);
+    game::GameHost::SetLinkOpener([](const std::string&) { return true; });
     Driver::OnMark([] {
         // A shutdown keeps the record; the window starts after what is there.
-        TipMark() = game::TipPop::Shown().size();
+        for (const game::GameHooks* copy : game::GameHost::CopiesUsed())
+            TipMarks()[copy] = copy->tipsShown().size();
     });
 
     Driver::Register("expect tip", [](Context& c) {
@@ -67,7 +75,7 @@ void RegisterCoreServiceCommands() {
     });
     Driver::Register("expect opened", [](Context& c) {
         c.need(1, "expect opened \"URL\"");
-        const auto& opened = game::LinkOpener::opened();
+        const auto& opened = game::GameHost::Hooks().linksOpened();
         bool hit = false;
         std::string list;
         for (const auto& url : opened) {

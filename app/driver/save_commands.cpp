@@ -4,7 +4,7 @@
 
 #include "app/driver/driver.h"
 #include "app/game_app.h"
-#include "core/save_local_manager.h"
+#include "core/game_host.h"
 #include "engine/io/json_record.h"
 
 namespace driver {
@@ -32,7 +32,9 @@ bool SameJson(const OrderedJson& a, const OrderedJson& b) {
 
 OrderedJson Current(Context& c) {
     if (!c.driver.booted()) c.Error("the app is not booted");
-    return engine::RecordToJson(game::SaveLocalManager::Instance()->PreviewSave());
+    auto record = engine::ParseJson(game::GameHost::Hooks().previewSave());
+    if (!record) c.Error("the save record does not read back: " + record.error());
+    return *record;
 }
 
 }  // namespace

@@ -2,6 +2,14 @@
 
 namespace engine {
 
+float Time::timeScale_ = 1;
+float Time::deltaTime_ = 0;
+float Time::unscaledDeltaTime_ = 0;
+double Time::time_ = 0;
+double Time::unscaledTime_ = 0;
+int64_t Time::frameCount_ = 0;
+int Time::targetFrameRate_ = -1;
+
 void Time::Advance(double realDelta) {
     if (realDelta < 0) realDelta = 0;
     unscaledDeltaTime_ = static_cast<float>(realDelta);

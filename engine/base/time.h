@@ -21,13 +21,15 @@ class Time {
     static void Reset();
 
   private:
-    static inline float timeScale_ = 1;
-    static inline float deltaTime_ = 0;
-    static inline float unscaledDeltaTime_ = 0;
-    static inline double time_ = 0;
-    static inline double unscaledTime_ = 0;
-    static inline int64_t frameCount_ = 0;
-    static inline int targetFrameRate_ = -1;
+    // In the engine's source, not inline: one value per process, which a code
+    // module loaded later shares.
+    static float timeScale_;
+    static float deltaTime_;
+    static float unscaledDeltaTime_;
+    static double time_;
+    static double unscaledTime_;
+    static int64_t frameCount_;
+    static int targetFrameRate_;
 };
 
 }  // namespace engine

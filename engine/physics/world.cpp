@@ -8,6 +8,9 @@
 #include "engine/scene/engine.h"
 
 namespace engine::detail {
+
+PhysicsWorld* PhysicsWorld::instance_ = nullptr;
+
 namespace {
 
 // Boxes used to rule pairs and rays out before the exact tests: a hair larger, so

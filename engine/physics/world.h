@@ -51,7 +51,9 @@ class PhysicsWorld {
 
   private:
     PhysicsWorld();
-    static inline PhysicsWorld* instance_ = nullptr;
+    // In the engine's source, not inline: one value per process, which a code
+    // module loaded later shares.
+    static PhysicsWorld* instance_;
     // A parent's world placement, computed once per sync however many children it
     // has; `serial` changes only when the placement does.
     struct Pose {

@@ -3,6 +3,9 @@
 #include <vector>
 
 namespace engine {
+
+const detail::ObjectSlot* detail::slotTable = nullptr;
+
 namespace {
 
 using Slot = detail::ObjectSlot;

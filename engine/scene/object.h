@@ -34,7 +34,9 @@ struct ObjectSlot {
 };
 // The table's storage, read inline by every Ref (tweens and contacts resolve theirs
 // each frame); set whenever the table grows, so it is there before any slot but 0.
-inline constinit const ObjectSlot* slotTable = nullptr;
+// Defined in the engine's source, not inline: one table per process, which a code
+// module loaded later shares.
+extern const ObjectSlot* slotTable;
 
 inline Object* ResolveSlot(uint32_t slot, uint32_t gen) {
     if (slot == 0) return nullptr;

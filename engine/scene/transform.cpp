@@ -4,6 +4,9 @@
 
 namespace engine {
 
+uint64_t Transform::changeCount_ = 0;
+uint64_t Transform::worldSerial_ = 0;
+
 Transform* Transform::parent() const {
     GameObject* p = owner_->parent();
     return p ? &p->transform() : nullptr;

@@ -132,8 +132,10 @@ class Transform {
     Vec3 scale_{1, 1, 1};
     uint64_t version_ = 1;
     mutable WorldValues world_;
-    static inline uint64_t changeCount_ = 0;
-    static inline uint64_t worldSerial_ = 0;
+    // In the engine's source, not inline: one value per process, which a code
+    // module loaded later shares.
+    static uint64_t changeCount_;
+    static uint64_t worldSerial_;
 };
 
 }  // namespace engine

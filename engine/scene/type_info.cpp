@@ -18,7 +18,14 @@ std::unordered_map<std::type_index, const TypeInfo*>& ByType() {
 }  // namespace
 
 void Components::RegisterInfo(const TypeInfo* info) {
-    ByName()[info->name] = info;
+    const TypeInfo*& slot = ByName()[info->name];
+    // The latest registration of a name is the one in use, for scene files and for
+    // copies alike: a code module loaded later registers its own copy of the game's
+    // types, and the copies of objects follow it.
+    if (slot && slot != info)
+        for (auto& [type, known] : ByType())
+            if (known == slot) known = info;
+    slot = info;
 }
 
 const TypeInfo* Components::Find(std::string_view name) {

@@ -4,6 +4,9 @@
 #include "engine/ui/graphic.h"
 
 namespace engine {
+
+float EventSystem::dragThreshold_ = 10;
+
 namespace {
 
 struct PointerState {

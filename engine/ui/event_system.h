@@ -93,7 +93,9 @@ class EventSystem {
             if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) return true;
         return false;
     }
-    static inline float dragThreshold_ = 10;
+    // In the engine's source, not inline: one value per process, which a code
+    // module loaded later shares.
+    static float dragThreshold_;
 };
 
 }  // namespace engine

@@ -2,6 +2,9 @@
 
 namespace engine {
 
+int Screen::width_ = 1080;
+int Screen::height_ = 2333;
+
 void Screen::SetSize(int width, int height) {
     width_ = width > 0 ? width : 1;
     height_ = height > 0 ? height : 1;

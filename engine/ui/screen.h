@@ -23,8 +23,10 @@ class Screen {
     static Vec2 CanvasToScreen(Vec2 canvas);
 
   private:
-    static inline int width_ = 1080;
-    static inline int height_ = 2333;
+    // In the engine's source, not inline: one value per process, which a code
+    // module loaded later shares.
+    static int width_;
+    static int height_;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/register_core.h"
 #include "engine/base/log.h"
 #include "engine/io/clock.h"
 #include "engine/io/preferences.h"
@@ -39,6 +40,7 @@ struct PlatformTest : ::testing::Test {
             engine::DateTime::Of(2026, 1, 5, 10, 0, 0, engine::DateKind::Local));
         engine::SceneManager::CreateScene("MainScene");
         engine::RegisterUiComponents();  // the local services' panels are UI prefabs
+        game::RegisterCore();            // the analytics' start after each store login
     }
     void TearDown() override {
         engine::Engine::Shutdown();

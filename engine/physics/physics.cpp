@@ -109,13 +109,13 @@ void TraceCells(PhysicsWorld& w, const Filter& filter, Vec3 origin, Vec3 dir, fl
     w.NewQuery();
     const auto& objects = w.objects();
     const auto& shapes = w.shapes();
+    const detail::Aabb* boxes = w.boxes().data();
     w.grid().VisitRay(origin, dir, filter.inv, maxDistance, [&](auto items, float tEnter) {
         if (tEnter > reach()) return false;
-        for (const detail::GridItem& item : items) {
+        for (const uint32_t i : items) {
             // An entry met again in a later cell is not tested again: the limit only
             // shrinks, so a box ruled out once stays ruled out.
-            const uint32_t i = item.index;
-            if (!w.FirstVisit(i) || !filter.MayHit(item.box, std::min(maxDistance, reach())) ||
+            if (!w.FirstVisit(i) || !filter.MayHit(boxes[i], std::min(maxDistance, reach())) ||
                 !Usable(objects[i], mask))
                 continue;
             detail::RayEntry e;
@@ -133,10 +133,10 @@ void TraceColumn(const PhysicsWorld& w, Vec3 origin, Vec3 dir, float maxDistance
     const ColumnFilter filter{origin, dir.z > 0 ? 1.f : -1.f};
     const auto& objects = w.objects();
     const auto& shapes = w.shapes();
-    auto test = [&](std::span<const detail::GridItem> items) {
-        for (const detail::GridItem& item : items) {
-            const uint32_t i = item.index;
-            if (!filter.MayHit(item.box, std::min(maxDistance, reach())) ||
+    const detail::Aabb* boxes = w.boxes().data();
+    auto test = [&](std::span<const uint32_t> items) {
+        for (const uint32_t i : items) {
+            if (!filter.MayHit(boxes[i], std::min(maxDistance, reach())) ||
                 !Usable(objects[i], mask))
                 continue;
             detail::RayEntry e;
@@ -159,8 +159,72 @@ void TraceRay(Vec3 origin, Vec3 dir, float maxDistance, int mask, Reach&& reach,
         TraceCells(w, RayFilter(origin, dir), origin, dir, maxDistance, mask, reach, onHit);
 }
 
-RaycastHit MakeHit(Collider* c, Vec3 origin, Vec3 dir, const detail::RayEntry& e) {
-    return {c, origin + dir * e.distance, e.normal, e.distance};
+// Usable() without branches, for loops that test every candidate.
+bool UsableFlat(const GameObject* o, int mask) {
+    const uint32_t layer = static_cast<uint32_t>(o->layer);
+    return o->activeInHierarchy() & (layer < 32) &
+           ((static_cast<uint32_t>(mask) >> (layer & 31)) & 1u);
+}
+
+// The nearest usable collider on a ray along z (up: +z), the bag's occupancy rays:
+// one cell, where no entry repeats, scanned in one loop of its own with a single
+// branch per candidate. Returns its index, or UINT32_MAX.
+template <bool kUp>
+[[gnu::noinline]] uint32_t NearestInColumn(const PhysicsWorld& w, Vec3 origin, float maxDistance,
+                                           int mask, detail::RayEntry& best) {
+    const Vec3 dir{0, 0, kUp ? 1.f : -1.f};
+    const detail::Aabb* boxes = w.boxes().data();
+    const detail::WorldShape* shapes = w.shapes().data();
+    GameObject* const* objects = w.objects().data();
+    uint32_t bestIndex = UINT32_MAX;
+    float limit = maxDistance;  // shrinks to the nearest hit so far
+    auto scan = [&](std::span<const uint32_t> items) {
+        for (const uint32_t i : items) {
+            const detail::Aabb& b = boxes[i];
+            // Where the ray enters and leaves the box's depth.
+            const float near = kUp ? b.min.z - origin.z : origin.z - b.max.z;
+            const float far = kUp ? b.max.z - origin.z : origin.z - b.min.z;
+            const bool may = (origin.x >= b.min.x) & (origin.x <= b.max.x) & (origin.y >= b.min.y) &
+                             (origin.y <= b.max.y) & (far >= 0) & (near <= limit) &
+                             UsableFlat(objects[i], mask);
+            if (!may) continue;
+            detail::RayEntry e;
+            if (!detail::ColumnEnters(shapes[i], origin, dir, maxDistance, e)) continue;
+            if (e.distance < best.distance || (e.distance == best.distance && i < bestIndex)) {
+                best = e;
+                bestIndex = i;
+                limit = std::min(maxDistance, e.distance);
+            }
+        }
+    };
+    scan(w.grid().wide());
+    scan(w.grid().ColumnAt(origin.x, origin.y));
+    return bestIndex;
+}
+
+// The nearest usable collider on any other ray, cell by cell. Returns its index, or
+// UINT32_MAX.
+[[gnu::noinline]] uint32_t NearestOnRay(Vec3 origin, Vec3 dir, float maxDistance, int mask,
+                                        detail::RayEntry& best) {
+    uint32_t bestIndex = UINT32_MAX;
+    TraceRay(
+        origin, dir, maxDistance, mask, [&] { return best.distance; },
+        [&](uint32_t i, const detail::RayEntry& e) {
+            if (e.distance < best.distance || (e.distance == best.distance && i < bestIndex)) {
+                best = e;
+                bestIndex = i;
+            }
+        });
+    return bestIndex;
+}
+
+// Field by field: a hit built whole on the stack and copied out costs more than
+// the ray's search on a short ray.
+void SetHit(RaycastHit& hit, Collider* c, Vec3 origin, Vec3 dir, const detail::RayEntry& e) {
+    hit.collider = c;
+    hit.point = origin + dir * e.distance;
+    hit.normal = e.normal;
+    hit.distance = e.distance;
 }
 
 }  // namespace
@@ -178,16 +242,16 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int mask, 
     if (!PrepareRay(origin, direction, maxDistance)) return false;
     detail::RayEntry best{INFINITY, {}};
     uint32_t bestIndex = UINT32_MAX;
-    TraceRay(
-        origin, direction, maxDistance, mask, [&] { return best.distance; },
-        [&](uint32_t i, const detail::RayEntry& e) {
-            if (e.distance < best.distance || (e.distance == best.distance && i < bestIndex)) {
-                best = e;
-                bestIndex = i;
-            }
-        });
+    if (direction.x == 0 && direction.y == 0) {
+        auto& w = PhysicsWorld::Get();
+        w.Sync();
+        bestIndex = direction.z > 0 ? NearestInColumn<true>(w, origin, maxDistance, mask, best)
+                                    : NearestInColumn<false>(w, origin, maxDistance, mask, best);
+    } else {
+        bestIndex = NearestOnRay(origin, direction, maxDistance, mask, best);
+    }
     if (bestIndex == UINT32_MAX) return false;
-    hit = MakeHit(PhysicsWorld::Get().live()[bestIndex], origin, direction, best);
+    SetHit(hit, PhysicsWorld::Get().live()[bestIndex], origin, direction, best);
     return true;
 }
 
@@ -211,8 +275,9 @@ std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float m
         return a.second < b.second;
     });
     const auto& live = PhysicsWorld::Get().live();
-    hits.reserve(found.size());
-    for (auto& [e, i] : found) hits.push_back(MakeHit(live[i], origin, direction, e));
+    hits.resize(found.size());
+    for (size_t k = 0; k < found.size(); ++k)
+        SetHit(hits[k], live[found[k].second], origin, direction, found[k].first);
     return hits;
 }
 
@@ -229,9 +294,9 @@ std::vector<Collider*> Physics::OverlapSphere(Vec3 centre, float radius, int mas
     const detail::Aabb query{centre - r, centre + r};
     static std::vector<uint32_t> found;  // reused
     found.clear();
-    w.grid().VisitBox(query, [&](const detail::GridItem& item) {
-        const uint32_t i = item.index;
-        if (!item.box.Overlaps(query) || !w.FirstVisit(i) || !Usable(objects[i], mask)) return;
+    const detail::Aabb* boxes = w.boxes().data();
+    w.grid().VisitBox(query, [&](const uint32_t i) {
+        if (!boxes[i].Overlaps(query) || !w.FirstVisit(i) || !Usable(objects[i], mask)) return;
         if (detail::SphereTouches(shapes[i], centre, radius)) found.push_back(i);
     });
     std::sort(found.begin(), found.end());

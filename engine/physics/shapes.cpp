@@ -59,47 +59,11 @@ bool BoxesOverlap(const WorldShape& a, const WorldShape& b) {
     return true;
 }
 
-// Slabs in the box's own frame, without branches on the box's data. On an aligned
-// box the projections onto its axes are the coordinates themselves, to the bit.
-template <bool kAligned>
-bool RayEntersBox(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, RayEntry& out) {
-    Vec3 rel = origin - s.centre;
-    float tNear = -INFINITY, tFar = INFINITY;
-    int nearAxis = 0;
-    bool inside = true;
-    float dirs[3];
-    for (int i = 0; i < 3; ++i) {
-        float o = kAligned ? Get(rel, i) : Vec3::Dot(rel, s.axis[i]);
-        float d = kAligned ? Get(dir, i) : Vec3::Dot(dir, s.axis[i]);
-        float h = Get(s.half, i);
-        dirs[i] = d;
-        if (d == 0) {  // parallel to the slab: inside it or never
-            inside &= (o >= -h) & (o <= h);
-            continue;
-        }
-        float inv = 1 / d;
-        float t1 = (-h - o) * inv, t2 = (h - o) * inv;
-        float lo = std::min(t1, t2);
-        nearAxis = lo > tNear ? i : nearAxis;
-        tNear = std::max(tNear, lo);
-        tFar = std::min(tFar, std::max(t1, t2));
-    }
-    // Starting inside (tNear < 0) or entering too far away is no hit.
-    if (!(inside & (tNear <= tFar) & (tNear >= 0) & (tNear <= maxDistance))) return false;
-    out = {tNear, s.axis[nearAxis] * (dirs[nearAxis] > 0 ? -1.f : 1.f)};
-    return true;
-}
-
 }  // namespace
 
-Aabb WorldShape::Bounds() const {
-    Vec3 ext;
-    if (sphere) {
-        ext = {radius, radius, radius};
-    } else {
-        ext = Abs(axis[0]) * half.x + Abs(axis[1]) * half.y + Abs(axis[2]) * half.z;
-    }
-    return {centre - ext, centre + ext};
+Vec3 WorldShape::Extent() const {
+    if (sphere) return {radius, radius, radius};
+    return Abs(axis[0]) * half.x + Abs(axis[1]) * half.y + Abs(axis[2]) * half.z;
 }
 
 WorldShape BoxShape(Vec3 centre, Quat rotation, Vec3 scale, Vec3 size) {
@@ -122,25 +86,6 @@ WorldShape SphereShape(Vec3 centre, Vec3 scale, float radius) {
     Vec3 a = Abs(scale);
     s.radius = std::fabs(radius) * std::max({a.x, a.y, a.z});
     return s;
-}
-
-bool RayEnters(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, RayEntry& out) {
-    if (s.sphere) {
-        Vec3 m = origin - s.centre;
-        float b = Vec3::Dot(m, dir);
-        float c = m.SqrLength() - s.radius * s.radius;
-        if (c > 0 && b > 0) return false;  // outside and moving away
-        float disc = b * b - c;
-        if (disc < 0) return false;
-        float t = -b - std::sqrt(disc);
-        if (t < 0 || t > maxDistance) return false;  // starts inside, or too far
-        Vec3 point = origin + dir * t;
-        Vec3 n = (point - s.centre).Normalized();
-        out = {t, n == Vec3{} ? -dir : n};
-        return true;
-    }
-    return s.aligned ? RayEntersBox<true>(s, origin, dir, maxDistance, out)
-                     : RayEntersBox<false>(s, origin, dir, maxDistance, out);
 }
 
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {

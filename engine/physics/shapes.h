@@ -25,7 +25,10 @@ struct WorldShape {
     Vec3 half;
     float radius = 0;
 
-    Aabb Bounds() const;
+    // Half the size of the world box around the shape: the same wherever it is moved.
+    Vec3 Extent() const;
+    Aabb Bounds() const { return BoundsAt(Extent()); }
+    Aabb BoundsAt(Vec3 extent) const { return {centre - extent, centre + extent}; }
 };
 
 // A box of `size` (object space) around a world point, turned by `rotation` and
@@ -39,10 +42,64 @@ struct RayEntry {
     Vec3 normal;
 };
 
+namespace shapes_detail {
+inline float Axis(Vec3 v, int i) {
+    return i == 0 ? v.x : (i == 1 ? v.y : v.z);
+}
+// Slabs in the box's own frame, without branches on the box's data. On an aligned
+// box the projections onto its axes are the coordinates themselves, to the bit.
+template <bool kAligned>
+bool RayEntersBox(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, RayEntry& out) {
+    Vec3 rel = origin - s.centre;
+    float tNear = -INFINITY, tFar = INFINITY;
+    int nearAxis = 0;
+    bool inside = true;
+    float dirs[3];
+    for (int i = 0; i < 3; ++i) {
+        float o = kAligned ? Axis(rel, i) : Vec3::Dot(rel, s.axis[i]);
+        float d = kAligned ? Axis(dir, i) : Vec3::Dot(dir, s.axis[i]);
+        float h = Axis(s.half, i);
+        dirs[i] = d;
+        if (d == 0) {  // parallel to the slab: inside it or never
+            inside &= (o >= -h) & (o <= h);
+            continue;
+        }
+        float inv = 1 / d;
+        float t1 = (-h - o) * inv, t2 = (h - o) * inv;
+        float lo = std::min(t1, t2);
+        nearAxis = lo > tNear ? i : nearAxis;
+        tNear = std::max(tNear, lo);
+        tFar = std::min(tFar, std::max(t1, t2));
+    }
+    // Starting inside (tNear < 0) or entering too far away is no hit.
+    if (!(inside & (tNear <= tFar) & (tNear >= 0) & (tNear <= maxDistance))) return false;
+    out = {tNear, s.axis[nearAxis] * (dirs[nearAxis] > 0 ? -1.f : 1.f)};
+    return true;
+}
+}  // namespace shapes_detail
+
 // Where a ray (unit direction) enters the shape. False when it misses, when it
 // starts inside the shape (or leaves it from its surface) and when the entry lies
-// beyond maxDistance.
-bool RayEnters(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, RayEntry& out);
+// beyond maxDistance. Inline: the rays' loops call it for every candidate.
+inline bool RayEnters(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance,
+                      RayEntry& out) {
+    if (s.sphere) {
+        Vec3 m = origin - s.centre;
+        float b = Vec3::Dot(m, dir);
+        float c = m.SqrLength() - s.radius * s.radius;
+        if (c > 0 && b > 0) return false;  // outside and moving away
+        float disc = b * b - c;
+        if (disc < 0) return false;
+        float t = -b - std::sqrt(disc);
+        if (t < 0 || t > maxDistance) return false;  // starts inside, or too far
+        Vec3 point = origin + dir * t;
+        Vec3 n = (point - s.centre).Normalized();
+        out = {t, n == Vec3{} ? -dir : n};
+        return true;
+    }
+    return s.aligned ? shapes_detail::RayEntersBox<true>(s, origin, dir, maxDistance, out)
+                     : shapes_detail::RayEntersBox<false>(s, origin, dir, maxDistance, out);
+}
 
 // RayEnters for a ray along z (dir.x and dir.y zero), to the bit: on an aligned box
 // the x and y slabs come down to containment. Inline, as the bag's occupancy rays

@@ -64,6 +64,32 @@ void Deliver(const Side& self, const Side& other) {
     }
 }
 
+// Sorts pairs of indices below n (i << 32 | j): counted into buckets by i, then each
+// bucket, a handful at most, by j. Quicker than a comparison sort for the many
+// pairs of a battle's pass, and allocation-free once warm.
+void SortPairs(std::vector<uint64_t>& pairs, size_t n) {
+    static std::vector<uint32_t> start;
+    static std::vector<uint64_t> sorted;
+    start.assign(n + 1, 0);
+    for (uint64_t p : pairs) ++start[(p >> 32) + 1];
+    for (size_t i = 0; i < n; ++i) start[i + 1] += start[i];
+    sorted.resize(pairs.size());
+    for (uint64_t p : pairs) sorted[start[p >> 32]++] = p;
+    // start[i] is now where bucket i ends.
+    uint32_t from = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t to = start[i];
+        for (uint32_t k = from + 1; k < to; ++k) {
+            const uint64_t v = sorted[k];
+            uint32_t m = k;
+            for (; m > from && sorted[m - 1] > v; --m) sorted[m] = sorted[m - 1];
+            sorted[m] = v;
+        }
+        from = to;
+    }
+    pairs.swap(sorted);
+}
+
 // Pairs (dense indices, i < j, as i << 32 | j) that touch now, sorted, into `pairs`.
 void TouchingPairs(const detail::PhysicsWorld& w, std::vector<uint64_t>& pairs) {
     const auto& live = w.live();
@@ -84,7 +110,6 @@ void TouchingPairs(const detail::PhysicsWorld& w, std::vector<uint64_t>& pairs) 
             {o, valid ? 1u << o->layer : 0u, valid ? detail::LayersMetBy(o->layer) : 0u});
         triggers.push_back(c->isTrigger);
     }
-    const auto& boxes = w.boxes();
     const auto& shapes = w.shapes();
     pairs.clear();
     w.grid().VisitPairs(
@@ -94,10 +119,9 @@ void TouchingPairs(const detail::PhysicsWorld& w, std::vector<uint64_t>& pairs) 
                    entries[i].object != entries[j].object;
         },
         [&](uint32_t i, uint32_t j) {
-            if (boxes[i].Overlaps(boxes[j]) && detail::ShapesOverlap(shapes[i], shapes[j]))
-                pairs.push_back(uint64_t{i} << 32 | j);
+            if (detail::ShapesOverlap(shapes[i], shapes[j])) pairs.push_back(uint64_t{i} << 32 | j);
         });
-    std::sort(pairs.begin(), pairs.end());
+    SortPairs(pairs, live.size());
 }
 
 }  // namespace
@@ -114,7 +138,10 @@ void Physics::RunTriggerPass() {
     auto& touching = Touching();
     static std::vector<Contact> now;
     now.clear();
-    std::vector<std::pair<Side, Side>> started;  // allocates only when contacts start
+    // Reused from pass to pass; a pass run by a handler finds it taken and makes its own.
+    static std::vector<std::pair<Side, Side>> spare;
+    std::vector<std::pair<Side, Side>> started = std::move(spare);
+    started.clear();
     size_t before = 0;
     for (uint64_t p : pairs) {
         Collider* a = live[p >> 32];
@@ -132,6 +159,8 @@ void Physics::RunTriggerPass() {
         Deliver(a, b);
         Deliver(b, a);
     }
+    started.clear();
+    if (started.capacity() > spare.capacity()) spare = std::move(started);
 }
 
 }  // namespace engine

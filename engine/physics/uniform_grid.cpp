@@ -10,8 +10,12 @@ namespace {
 // together, are tested by every query instead (a floor under everything, say); a
 // wall along the field is filed in its cells like anything else.
 constexpr int kMinCellsForWide = 32;
-constexpr uint32_t kSpare = 2;  // room left in each cell
+constexpr uint32_t kSpare = 8;  // room left in each cell, for entries moving in
 constexpr int kMaxCellsPerAxis = 4096;
+// Cells a little narrower than a typical entry: a ray along z then meets fewer of
+// the bag's neighbouring pieces, at little cost to the walks and the pairs.
+constexpr float kCellScale = 0.75f;
+constexpr float kCellsPerEntry = 4.f;  // at most, on average
 
 bool Finite(const Aabb& b) {
     return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) &&
@@ -21,20 +25,27 @@ bool Finite(const Aabb& b) {
 }  // namespace
 
 void UniformGrid::Build(const std::vector<Aabb>& boxes, bool refit) {
-    const size_t n = boxes.size();
+    boxes_ = boxes;
+    FileAll(refit);
+}
+
+void UniformGrid::Refile() {
+    FileAll(false);
+}
+
+void UniformGrid::FileAll(bool refit) {
+    const size_t n = boxes_.size();
     nx_ = ny_ = 0;
     wide_.clear();
     isWide_.assign(n, 0);
-    filed_.resize(n);
     ranges_.assign(n, Range{0, -1, 0, -1});
-    for (uint32_t i = 0; i < n; ++i) filed_[i] = {boxes[i], i, 0, 0};
 
     // The rectangle of every finite box, and a cell about as wide as a typical entry
-    // but never so small that the cells outnumber four per entry.
+    // but never so small that the cells outnumber kCellsPerEntry per entry.
     Aabb all{{INFINITY, INFINITY, 0}, {-INFINITY, -INFINITY, 0}};
     size_t finite = 0;
     if (refit) widths_.clear();
-    for (const Aabb& b : boxes) {
+    for (const Aabb& b : boxes_) {
         if (!Finite(b)) continue;
         ++finite;
         all.min.x = std::min(all.min.x, b.min.x);
@@ -44,7 +55,7 @@ void UniformGrid::Build(const std::vector<Aabb>& boxes, bool refit) {
         if (refit) widths_.push_back(std::max(b.max.x - b.min.x, b.max.y - b.min.y));
     }
     if (finite == 0) {
-        for (uint32_t i = 0; i < n; ++i) wide_.push_back(filed_[i]);
+        for (uint32_t i = 0; i < n; ++i) wide_.push_back(i);
         std::fill(isWide_.begin(), isWide_.end(), 1);
         start_.assign(1, 0);
         return;
@@ -55,13 +66,12 @@ void UniformGrid::Build(const std::vector<Aabb>& boxes, bool refit) {
         typicalWidth_ = *mid;
     }
     const float w = all.max.x - all.min.x, h = all.max.y - all.min.y;
-    float cell = std::max(typicalWidth_, std::sqrt(w * h / (4.f * finite)));
+    float cell = std::max(kCellScale * typicalWidth_, std::sqrt(w * h / (kCellsPerEntry * finite)));
     cell = std::max({cell, w / kMaxCellsPerAxis, h / kMaxCellsPerAxis});
     if (!(cell > 0) || !std::isfinite(cell)) cell = std::max({w, h, 1.f});
     cell_ = cell;
     inv_ = 1 / cell;
 
-    // Pad a little so that rounding never drops an entry from a cell it touches.
     const float reach = std::max(
         {std::fabs(all.min.x), std::fabs(all.min.y), std::fabs(all.max.x), std::fabs(all.max.y)});
     const float pad = pad_ = 1e-4f * cell_ + 1e-6f * reach;
@@ -78,30 +88,23 @@ void UniformGrid::Build(const std::vector<Aabb>& boxes, bool refit) {
     auto forCells = [&](uint32_t i, auto&& fn) {
         const Range& r = ranges_[i];
         for (int iy = r.y0; iy <= r.y1; ++iy)
-            for (int ix = r.x0; ix <= r.x1; ++ix) fn(static_cast<size_t>(iy) * nx_ + ix);
+            for (int ix = r.x0; ix <= r.x1; ++ix) fn(CellIndex(ix, iy));
     };
     const int maxCells = maxCells_ = std::max(kMinCellsForWide, nx_ + ny_);
     for (uint32_t i = 0; i < n; ++i) {
-        GridItem& item = filed_[i];
-        Aabb& b = item.box;
+        const Aabb& b = boxes_[i];
         if (!Finite(b)) {
             isWide_[i] = 1;
-            wide_.push_back(item);
+            wide_.push_back(i);
             continue;
         }
-        b.min.x -= pad;
-        b.min.y -= pad;
-        b.max.x += pad;
-        b.max.y += pad;
-        Range r{CellX(b.min.x), CellX(b.max.x), CellY(b.min.y), CellY(b.max.y)};
+        Range r = RangeOf(b);
         if ((r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1) > maxCells) {
             isWide_[i] = 1;
-            wide_.push_back(item);
+            wide_.push_back(i);
             continue;
         }
         ranges_[i] = r;
-        item.x0 = static_cast<int16_t>(r.x0);
-        item.y0 = static_cast<int16_t>(r.y0);
         forCells(i, [&](size_t c) { ++start_[c + 1]; });
     }
     // Each cell gets room for a couple more than it holds, for entries moving in.
@@ -114,53 +117,37 @@ void UniformGrid::Build(const std::vector<Aabb>& boxes, bool refit) {
     if (items_.size() < start_[cells]) items_.resize(start_[cells]);
     cursor_.assign(start_.begin(), start_.end());
     for (uint32_t i = 0; i < n; ++i)
-        if (!isWide_[i]) forCells(i, [&](size_t c) { items_[cursor_[c]++] = filed_[i]; });
+        if (!isWide_[i]) forCells(i, [&](size_t c) { items_[cursor_[c]++] = i; });
 }
 
-bool UniformGrid::Move(uint32_t i, const Aabb& box) {
-    if (nx_ == 0 || i >= filed_.size() || isWide_[i] || !Finite(box)) return false;
-    GridItem item{box, i, 0, 0};
-    Aabb& b = item.box;
-    b.min.x -= pad_;
-    b.min.y -= pad_;
-    b.max.x += pad_;
-    b.max.y += pad_;
-    if (b.min.x < x0_ || b.max.x > x1_ || b.min.y < y0_ || b.max.y > y1_) return false;
-    const Range r{CellX(b.min.x), CellX(b.max.x), CellY(b.min.y), CellY(b.max.y)};
-    if ((r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1) > maxCells_) return false;
-    item.x0 = static_cast<int16_t>(r.x0);
-    item.y0 = static_cast<int16_t>(r.y0);
+bool UniformGrid::MoveAcross(uint32_t i, const Aabb& box) {
+    if (nx_ == 0 || isWide_[i] || !Finite(box) || !Inside(box)) return false;
+    const Range r = RangeOf(box);
     const Range old = ranges_[i];
-    auto inside = [](const Range& a, int ix, int iy) {
-        return ix >= a.x0 && ix <= a.x1 && iy >= a.y0 && iy <= a.y1;
-    };
-    auto cellAt = [&](int ix, int iy) { return static_cast<size_t>(iy) * nx_ + ix; };
-    // Room first, so that a refusal leaves everything as it was.
+    if (r == old) return true;
+    if ((r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1) > maxCells_) return false;
+    // Room first, so that a refusal leaves the cells as they were.
     for (int iy = r.y0; iy <= r.y1; ++iy)
         for (int ix = r.x0; ix <= r.x1; ++ix) {
-            const size_t c = cellAt(ix, iy);
-            if (!inside(old, ix, iy) && start_[c] + count_[c] == start_[c + 1]) return false;
+            const size_t c = CellIndex(ix, iy);
+            if (!old.Holds(ix, iy) && start_[c] + count_[c] == start_[c + 1]) return false;
         }
     for (int iy = old.y0; iy <= old.y1; ++iy)
         for (int ix = old.x0; ix <= old.x1; ++ix) {
-            const size_t c = cellAt(ix, iy);
-            GridItem* run = items_.data() + start_[c];
+            if (r.Holds(ix, iy)) continue;
+            const size_t c = CellIndex(ix, iy);
+            uint32_t* run = items_.data() + start_[c];
             uint32_t k = 0;
-            while (k < count_[c] && run[k].index != i) ++k;  // it was filed here
-            if (k == count_[c]) continue;
-            if (inside(r, ix, iy))
-                run[k] = item;
-            else
-                run[k] = run[--count_[c]];
+            while (k < count_[c] && run[k] != i) ++k;  // it was filed here
+            if (k < count_[c]) run[k] = run[--count_[c]];
         }
     for (int iy = r.y0; iy <= r.y1; ++iy)
         for (int ix = r.x0; ix <= r.x1; ++ix)
-            if (!inside(old, ix, iy)) {
-                const size_t c = cellAt(ix, iy);
-                items_[start_[c] + count_[c]++] = item;
+            if (!old.Holds(ix, iy)) {
+                const size_t c = CellIndex(ix, iy);
+                items_[start_[c] + count_[c]++] = i;
             }
     ranges_[i] = r;
-    filed_[i] = item;
     return true;
 }
 

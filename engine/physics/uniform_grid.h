@@ -1,10 +1,10 @@
 #pragma once
 // The broad phase: a uniform grid over the x-y plane. The game's world is a plane
 // seen along z (bag pieces on a world-space canvas, a flat battle field, projectiles
-// 100 units deep), so cells are columns: a ray along z visits one cell. Each cell
-// holds its entries' boxes inline, so that a query reads one flat run of memory per
-// cell, with a little room to spare: an entry that moves is re-filed where it now
-// lies without filing everything again.
+// 100 units deep), so cells are columns: a ray along z visits one cell. The entries'
+// boxes sit in one flat array and the cells list entry indices, with a little room
+// to spare: an entry that moves within its cells changes only its box, and one that
+// crosses into other cells is re-filed there without filing everything again.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -15,49 +15,52 @@
 
 namespace engine::detail {
 
-// An entry as filed in a cell: its box (padded a hair beyond the one given) and,
-// for telling which of the cells two entries share is theirs, its first cell.
-struct GridItem {
-    Aabb box;
-    uint32_t index;
-    int16_t x0, y0;
-};
-
 class UniformGrid {
   public:
     // Files every entry anew. With `refit`, the cell size is chosen again from the
     // entries' sizes; without, the last size is kept (entries that only moved keep
     // their sizes), within the limits that the rectangle sets.
     void Build(const std::vector<Aabb>& boxes, bool refit = true);
-    // Re-files entry i with its new box; false, with nothing changed, when that
-    // needs a Build (the entry is or would become wide, leaves the grid's rectangle,
-    // or a cell it enters is full).
-    bool Move(uint32_t i, const Aabb& box);
+    // Gives entry i its new box and re-files it; false when that needs a Refile
+    // (the entry is or would become wide, leaves the grid's rectangle, or a cell it
+    // enters is full), which the box then waits for.
+    bool Move(uint32_t i, const Aabb& box) {
+        if (i >= boxes_.size()) return false;
+        boxes_[i] = box;
+        // Most moves stay within the entry's cells: the box was all that changed.
+        if ((nx_ != 0) & !isWide_[i] && Inside(box) && RangeOf(box) == ranges_[i]) return true;
+        return MoveAcross(i, box);
+    }
+    // Files every entry anew from its present box, keeping the cell size.
+    void Refile();
 
-    // Calls visit(items, tEnter) for the cells the ray crosses, nearest first, where
-    // tEnter is where the ray enters the cell; stops when visit returns false.
-    // Entries spanning too many cells come first, with tEnter 0. An entry may repeat,
-    // except on a ray along z, which crosses one cell. `inv` holds 1 / dir per axis
-    // (anything where dir is 0).
+    // The entries' boxes, as given.
+    const std::vector<Aabb>& boxes() const { return boxes_; }
+
+    // Calls visit(indices, tEnter) for the cells the ray crosses, nearest first,
+    // where tEnter is where the ray enters the cell; stops when visit returns false.
+    // Entries spanning too many cells come first, with tEnter 0. An entry may
+    // repeat, except on a ray along z, which crosses one cell. `inv` holds 1 / dir
+    // per axis (anything where dir is 0).
     template <class Visit>
     void VisitRay(Vec3 origin, Vec3 dir, Vec3 inv, float maxDistance, Visit&& visit) const;
 
     // What a ray along z from (x, y) meets: the entries spanning too many cells and
     // those of the one cell under the point (none outside the grid's rectangle). No
     // entry repeats.
-    std::span<const GridItem> wide() const { return wide_; }
-    std::span<const GridItem> ColumnAt(float x, float y) const {
+    std::span<const uint32_t> wide() const { return wide_; }
+    std::span<const uint32_t> ColumnAt(float x, float y) const {
         if ((nx_ == 0) | !((x >= x0_) & (x <= x1_) & (y >= y0_) & (y <= y1_))) return {};
         return Cell(CellX(x), CellY(y));
     }
 
-    // Calls visit(item) for every entry whose cells meet the box; an entry may repeat.
+    // Calls visit(i) for every entry whose cells meet the box; an entry may repeat.
     template <class Visit>
     void VisitBox(const Aabb& box, Visit&& visit) const;
 
     // Calls visit(i, j), i < j, once for every pair of entries whose cells meet, whose
-    // boxes touch in x and y and for which accept(i, j) holds, where at least one of
-    // the two is primary. accept is asked first: it should be cheap.
+    // boxes touch and for which accept(i, j) holds, where at least one of the two is
+    // primary. accept is asked first: it should be cheap.
     template <class Accept, class Visit>
     void VisitPairs(const std::vector<uint8_t>& primary, Accept&& accept, Visit&& visit) const;
 
@@ -67,32 +70,47 @@ class UniformGrid {
     float originY() const { return y0_; }
 
   private:
+    struct Range {
+        int x0, x1, y0, y1;
+        bool operator==(const Range&) const = default;
+        bool Holds(int ix, int iy) const { return ix >= x0 && ix <= x1 && iy >= y0 && iy <= y1; }
+    };
     // Truncation is the floor here: anything below the first cell clamps to it.
     static int Clamp(float c, int n) {
         return c <= 0 ? 0 : (c >= n - 1 ? n - 1 : static_cast<int>(c));
     }
     int CellX(float x) const { return Clamp((x - x0_) * inv_, nx_); }
     int CellY(float y) const { return Clamp((y - y0_) * inv_, ny_); }
-    std::span<const GridItem> Cell(int ix, int iy) const {
-        size_t c = static_cast<size_t>(iy) * nx_ + ix;
+    size_t CellIndex(int ix, int iy) const { return static_cast<size_t>(iy) * nx_ + ix; }
+    std::span<const uint32_t> Cell(int ix, int iy) const {
+        size_t c = CellIndex(ix, iy);
         return {items_.data() + start_[c], count_[c]};
     }
+    // The cells a box is filed in, padded a little so that rounding never drops an
+    // entry from a cell it touches.
+    Range RangeOf(const Aabb& b) const {
+        return {CellX(b.min.x - pad_), CellX(b.max.x + pad_), CellY(b.min.y - pad_),
+                CellY(b.max.y + pad_)};
+    }
+    bool Inside(const Aabb& b) const {
+        return b.min.x - pad_ >= x0_ && b.max.x + pad_ <= x1_ && b.min.y - pad_ >= y0_ &&
+               b.max.y + pad_ <= y1_;
+    }
+    void FileAll(bool refit);
+    bool MoveAcross(uint32_t i, const Aabb& box);
 
     float x0_ = 0, y0_ = 0, cell_ = 1, inv_ = 1;
-    float pad_ = 0;           // added around every box filed
+    float pad_ = 0;           // around every box filed
     int maxCells_ = 0;        // an entry over more cells is wide
     float x1_ = 0, y1_ = 0;   // the far edges: x0_ + cell_ * nx_, y0_ + cell_ * ny_
     float typicalWidth_ = 0;  // the entries' median width at the last refit
     int nx_ = 0, ny_ = 0;
+    std::vector<Aabb> boxes_;      // per entry
     std::vector<uint32_t> start_;  // per cell, into items_; one more than cells
     std::vector<uint32_t> count_;  // per cell, the items in use from its start
-    std::vector<GridItem> items_;
-    std::vector<GridItem> wide_;  // entries tested by every query
-    struct Range {
-        int x0, x1, y0, y1;
-    };
+    std::vector<uint32_t> items_;  // entry indices
+    std::vector<uint32_t> wide_;   // entries tested by every query
     std::vector<Range> ranges_;    // per entry, its cells (empty for wide ones)
-    std::vector<GridItem> filed_;  // per entry, as filed
     std::vector<uint8_t> isWide_;
     std::vector<float> widths_;     // scratch
     std::vector<uint32_t> cursor_;  // scratch
@@ -101,7 +119,7 @@ class UniformGrid {
 template <class Visit>
 void UniformGrid::VisitRay(Vec3 origin, Vec3 dir, Vec3 inv, float maxDistance,
                            Visit&& visit) const {
-    if (!wide_.empty() && !visit(std::span<const GridItem>(wide_), 0.f)) return;
+    if (!wide_.empty() && !visit(std::span<const uint32_t>(wide_), 0.f)) return;
     if (nx_ == 0) return;
     // Clip the ray to the grid's rectangle.
     const float x1 = x1_, y1 = y1_;
@@ -152,50 +170,45 @@ void UniformGrid::VisitRay(Vec3 origin, Vec3 dir, Vec3 inv, float maxDistance,
 
 template <class Visit>
 void UniformGrid::VisitBox(const Aabb& box, Visit&& visit) const {
-    for (const GridItem& item : wide_) visit(item);
+    for (uint32_t i : wide_) visit(i);
     if (nx_ == 0 || box.max.x < x0_ || box.max.y < y0_ || box.min.x > x1_ || box.min.y > y1_)
         return;
     const int ix0 = CellX(box.min.x), ix1 = CellX(box.max.x);
     const int iy0 = CellY(box.min.y), iy1 = CellY(box.max.y);
     for (int iy = iy0; iy <= iy1; ++iy)
         for (int ix = ix0; ix <= ix1; ++ix)
-            for (const GridItem& item : Cell(ix, iy)) visit(item);
+            for (uint32_t i : Cell(ix, iy)) visit(i);
 }
 
 template <class Accept, class Visit>
 void UniformGrid::VisitPairs(const std::vector<uint8_t>& primary, Accept&& accept,
                              Visit&& visit) const {
-    const uint32_t n = static_cast<uint32_t>(filed_.size());
-    auto touchXY = [](const Aabb& a, const Aabb& b) {
-        return (a.min.x <= b.max.x) & (b.min.x <= a.max.x) & (a.min.y <= b.max.y) &
-               (b.min.y <= a.max.y);
-    };
+    const uint32_t n = static_cast<uint32_t>(boxes_.size());
+    const Aabb* boxes = boxes_.data();
     // A pair of two primaries is reported from the one with the lower index.
-    auto offer = [&](uint32_t p, const Aabb& box, const GridItem& other) {
-        const uint32_t k = other.index;
-        if ((k != p) && !((k < p) && primary[k]) && accept(p, k) && touchXY(box, other.box))
+    auto offer = [&](uint32_t p, const Aabb& box, uint32_t k) {
+        if ((k != p) && !((k < p) && primary[k]) && accept(p, k) && box.Overlaps(boxes[k]))
             visit(std::min(p, k), std::max(p, k));
     };
     for (uint32_t p = 0; p < n; ++p) {
         if (!primary[p]) continue;
-        const Aabb& box = filed_[p].box;
+        const Aabb& box = boxes[p];
         if (isWide_[p]) {
-            for (uint32_t k = 0; k < n; ++k) offer(p, box, filed_[k]);
+            for (uint32_t k = 0; k < n; ++k) offer(p, box, k);
             continue;
         }
         const Range& r = ranges_[p];
         for (int iy = r.y0; iy <= r.y1; ++iy)
             for (int ix = r.x0; ix <= r.x1; ++ix)
-                for (const GridItem& other : Cell(ix, iy)) {
+                for (uint32_t k : Cell(ix, iy)) {
+                    if (k == p || ((k < p) && primary[k]) || !accept(p, k)) continue;
                     // Entries sharing several cells meet in the one holding the low
                     // corner of their common part.
-                    const uint32_t k = other.index;
-                    if (k == p || ((k < p) && primary[k]) || !accept(p, k)) continue;
-                    bool home = (std::max(r.x0, int{other.x0}) == ix) &
-                                (std::max(r.y0, int{other.y0}) == iy);
-                    if (home & touchXY(box, other.box)) visit(std::min(p, k), std::max(p, k));
+                    const Range& o = ranges_[k];
+                    bool home = (std::max(r.x0, o.x0) == ix) & (std::max(r.y0, o.y0) == iy);
+                    if (home && box.Overlaps(boxes[k])) visit(std::min(p, k), std::max(p, k));
                 }
-        for (const GridItem& other : wide_) offer(p, box, other);
+        for (uint32_t k : wide_) offer(p, box, k);
     }
 }
 

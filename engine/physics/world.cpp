@@ -73,40 +73,40 @@ const PhysicsWorld::Pose& PhysicsWorld::PoseOf(GameObject* obj) {
         p.scale = t.localScale();
     }
     if (slot >= poses_.size()) poses_.resize(slot + 1);
-    poses_[slot] = p;
-    return poses_[slot];
+    Pose& was = poses_[slot];
+    bool same = was.serial != 0 && was.generation == p.generation && p.rotation == was.rotation &&
+                p.scale == was.scale;
+    for (int k = 0; same && k < 16; ++k) same = p.toWorld.m[k] == was.toWorld.m[k];
+    p.serial = same ? was.serial : ++poseSerial_;
+    was = p;
+    return was;
 }
 
-bool PhysicsWorld::Placement::operator==(const Placement& o) const {
-    for (int k = 0; k < 16; ++k)
-        if (parent.m[k] != o.parent.m[k]) return false;
-    return parentRotation == o.parentRotation && parentScale == o.parentScale &&
-           localPosition == o.localPosition && localRotation == o.localRotation &&
-           localScale == o.localScale;
-}
-
-PhysicsWorld::Placement PhysicsWorld::PlacementOf(size_t i) {
-    static const Pose kRoot;
-    GameObject* obj = objects_[i];
-    const Transform& t = obj->transform();
-    const Pose& up = obj->parent() ? PoseOf(obj->parent()) : kRoot;
-    return {up.toWorld,        up.rotation,       up.scale,
-            t.localPosition(), t.localRotation(), t.localScale()};
-}
-
-void PhysicsWorld::Place(size_t i, const Placement& p, bool turned) {
+Aabb PhysicsWorld::Place(size_t i, const Pose& up, bool fresh) {
     // The collider's own object needs no matrix: only its centre, turn and scale.
     const Collider* c = live_[i];
-    Vec3 local = p.localPosition;
-    if (!(c->center() == Vec3{})) local += p.localRotation * (p.localScale * c->center());
-    const Vec3 centre = p.parent.MultiplyPoint(local);
-    if (turned)
-        shapes_[i] =
-            c->ShapeAt(centre, p.parentRotation * p.localRotation, p.parentScale * p.localScale);
-    else
+    const Transform& t = objects_[i]->transform();
+    Placed& was = placed_[i];
+    const Quat localRotation = t.localRotation();
+    const Vec3 localScale = t.localScale();
+    // Projectiles and monsters only move: their shapes keep their axes and sizes.
+    const bool turned =
+        fresh || !(localRotation == was.localRotation && localScale == was.localScale &&
+                   up.rotation == was.parentRotation && up.scale == was.parentScale);
+    const Vec3 localPosition = t.localPosition();
+    Vec3 local = localPosition;
+    if (!(c->center() == Vec3{})) local += localRotation * (localScale * c->center());
+    const Vec3 centre = up.toWorld.MultiplyPoint(local);
+    Vec3 extent = was.extent;
+    if (turned) {
+        shapes_[i] = c->ShapeAt(centre, up.rotation * localRotation, up.scale * localScale);
+        extent = shapes_[i].Extent();
+    } else {
         shapes_[i].centre = centre;  // the same turn and scale make the same shape elsewhere
-    boxes_[i] = Loosened(shapes_[i].Bounds());
-    placements_[i] = p;
+    }
+    was = {t.version(), up.serial,  localPosition, localRotation,
+           up.rotation, localScale, up.scale,      extent};
+    return Loosened(shapes_[i].BoundsAt(extent));
 }
 
 void PhysicsWorld::Rebuild() {
@@ -119,38 +119,40 @@ void PhysicsWorld::Rebuild() {
         objects_.push_back(c->gameObject());
     }
     shapes_.resize(live_.size());
-    boxes_.resize(live_.size());
-    placements_.resize(live_.size());
-    for (size_t i = 0; i < live_.size(); ++i) Place(i, PlacementOf(i), true);
-    grid_.Build(boxes_);
+    placed_.resize(live_.size());
+    scratch_.resize(live_.size());
+    static const Pose kRoot;
+    for (size_t i = 0; i < live_.size(); ++i) {
+        GameObject* parent = objects_[i]->parent();
+        scratch_[i] = Place(i, parent ? PoseOf(parent) : kRoot, true);
+    }
+    grid_.Build(scratch_);
     marks_.assign(live_.size(), query_);
 }
 
-bool PhysicsWorld::Refresh() {
-    // Parents' placements are computed once each per sync; a collider whose inputs
-    // are as they were keeps its shape.
-    bool any = false;
-    moved_.clear();
+void PhysicsWorld::Refresh() {
+    static const Pose kRoot;
+    bool refile = false;
+    // Colliders made together share a parent: its pose is looked up once per run.
+    const GameObject* lastParent = nullptr;
+    const Pose* lastPose = &kRoot;
     for (size_t i = 0; i < objects_.size(); ++i) {
-        Placement p = PlacementOf(i);
-        const Placement& was = placements_[i];
-        if (p == was) continue;
-        // Projectiles and monsters only move: their shapes keep their axes and sizes.
-        Place(i, p,
-              !(p.parentRotation == was.parentRotation && p.parentScale == was.parentScale &&
-                p.localRotation == was.localRotation && p.localScale == was.localScale));
-        moved_.push_back(static_cast<uint32_t>(i));
-        any = true;
+        GameObject* obj = objects_[i];
+        const Transform& t = obj->transform();
+        GameObject* parent = obj->parent();
+        if (parent != lastParent) {
+            lastPose = parent ? &PoseOf(parent) : &kRoot;
+            lastParent = parent;
+        }
+        const Pose& up = *lastPose;
+        const Placed& was = placed_[i];
+        if (t.version() == was.version && up.serial == was.parentSerial) {
+            // A rect's local position also follows its anchors on the parent's rect.
+            if (!t.isRect || t.localPosition() == was.localPosition) continue;
+        }
+        refile |= !grid_.Move(static_cast<uint32_t>(i), Place(i, up, false));
     }
-    return any;
-}
-
-bool PhysicsWorld::MoveInGrid() {
-    // Past half the entries, filing everything again is as quick.
-    if (moved_.size() > boxes_.size() / 2) return false;
-    for (uint32_t i : moved_)
-        if (!grid_.Move(i, boxes_[i])) return false;
-    return true;
+    if (refile) grid_.Refile();
 }
 
 void PhysicsWorld::Update(bool force) {
@@ -159,8 +161,8 @@ void PhysicsWorld::Update(bool force) {
     ++stamp_;
     if (rebuild)
         Rebuild();
-    else if (Refresh() && !MoveInGrid())
-        grid_.Build(boxes_, false);  // the cell size is chosen again when colliders come or go
+    else
+        Refresh();
     builtVersion_ = version_;
     builtTransforms_ = transforms;
 }

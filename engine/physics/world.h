@@ -2,7 +2,7 @@
 // Engine internals: every collider in creation order, and a cache of the live
 // colliders' world shapes with the broad phase over them. The cache is rebuilt when
 // a collider comes, goes or changes shape; when transforms change, only the shapes
-// of the colliders whose placement changed are computed again.
+// of the colliders whose own transform or parent moved are computed again.
 #include <cstdint>
 #include <vector>
 
@@ -38,7 +38,7 @@ class PhysicsWorld {
     const std::vector<Collider*>& live() const { return live_; }
     const std::vector<GameObject*>& objects() const { return objects_; }
     const std::vector<WorldShape>& shapes() const { return shapes_; }
-    const std::vector<Aabb>& boxes() const { return boxes_; }
+    const std::vector<Aabb>& boxes() const { return grid_.boxes(); }
     const UniformGrid& grid() const { return grid_; }
 
     // Per-query marks, so that an entry met in several cells is tested once.
@@ -52,38 +52,34 @@ class PhysicsWorld {
   private:
     PhysicsWorld();
     static inline PhysicsWorld* instance_ = nullptr;
+    // A parent's world placement, computed once per sync however many children it
+    // has; `serial` changes only when the placement does.
     struct Pose {
         uint32_t generation = 0;
         uint64_t stamp = 0;
+        uint64_t serial = 0;  // 0: the world's own (no parent)
         Mat4 toWorld;
         Quat rotation;
         Vec3 scale{1, 1, 1};
     };
-    // World placement of a parent, computed once per rebuild however many children
-    // it has.
     const Pose& PoseOf(GameObject* obj);
     void Compact();
     void Rebuild();
-    // Recomputes the shapes whose placement changed since the last sync (listed in
-    // moved_); false when none did.
-    bool Refresh();
-    // Re-files the moved entries in the grid; false when it needs building again.
-    bool MoveInGrid();
-    // What a collider's shape is made from: its parent's world placement and its
-    // object's own (the centre is the collider's, whose change rebuilds the cache).
-    struct Placement {
-        Mat4 parent;
-        Quat parentRotation;
-        Vec3 parentScale;
+    // Places again the entries whose transform or parent moved since the last sync;
+    // the others are not looked at beyond a version and a serial.
+    void Refresh();
+    // What an entry's shape was last made from.
+    struct Placed {
+        uint64_t version = 0;       // of the object's own transform
+        uint64_t parentSerial = 0;  // of its parent's pose
         Vec3 localPosition;
-        Quat localRotation;
-        Vec3 localScale;
-        bool operator==(const Placement& o) const;
+        Quat localRotation, parentRotation;
+        Vec3 localScale, parentScale;
+        Vec3 extent;  // of the shape's world box
     };
-    Placement PlacementOf(size_t entry);
-    // A shape made anew, or (not `turned`: the same rotations and scales as when it
-    // was last placed) only moved.
-    void Place(size_t entry, const Placement& p, bool turned);
+    // Makes entry i's shape from its transform and its parent's pose and returns its
+    // box; a shape with the same turns and scales as before is only moved.
+    Aabb Place(size_t i, const Pose& up, bool fresh);
     void Update(bool force);
 
     std::vector<Collider*> all_;  // creation order; null where destroyed
@@ -93,15 +89,15 @@ class PhysicsWorld {
     uint64_t builtVersion_ = 0;
     uint64_t builtTransforms_ = 0;
     uint64_t stamp_ = 0;
+    uint64_t poseSerial_ = 0;
     std::vector<Pose> poses_;  // by object slot
 
     std::vector<Collider*> live_;
     std::vector<GameObject*> objects_;  // of live_
     std::vector<WorldShape> shapes_;
-    std::vector<Aabb> boxes_;
-    std::vector<Placement> placements_;  // of live_, as last placed
-    std::vector<uint32_t> moved_;        // by the last refresh
-    UniformGrid grid_;
+    std::vector<Placed> placed_;  // of live_
+    std::vector<Aabb> scratch_;
+    UniformGrid grid_;  // holds the boxes
     std::vector<uint32_t> marks_;
     uint32_t query_ = 0;
 

@@ -85,6 +85,9 @@ class Transform {
     // writes to the public rect fields are not counted.
     static uint64_t changeCount() { return changeCount_; }
     static void NoteChange() { ++changeCount_; }
+    // Changes each time this transform's own position, rotation or scale is set, so
+    // that such a cache can tell which transforms moved.
+    uint64_t version() const { return version_; }
 
   private:
     // The rect fields that world values depend on, as they stood.

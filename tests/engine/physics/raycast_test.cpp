@@ -215,6 +215,13 @@ TEST_F(PhysicsTest, CollidersFollowTheirObjects) {
     box->gameObject()->SetParent(nullptr);
     box->SetCenter({});
     EXPECT_EQ(HitName({10, -5, 0}, {0, 1, 0}), "box");
+    // Moved by a grandparent alone, between queries of one frame.
+    auto* grand = GameObject::Create("grand");
+    auto* mid = GameObject::Create("mid", grand);
+    Box("nested", {0, 0, 0}, {1, 1, 1}, 0, false, mid);
+    EXPECT_EQ(HitName({30, -5, 0}, {0, 1, 0}), "");
+    grand->transform().SetPosition({30, 0, 0});
+    EXPECT_EQ(HitName({30, -5, 0}, {0, 1, 0}), "nested");
 
     // A sphere grows with the largest scale axis.
     auto* ball = Sphere("ball", {0, -20, 0}, 0.5f);
@@ -242,4 +249,7 @@ TEST_F(PhysicsTest, DirectRectWritesAreSeenAfterSync) {
     Physics::SyncTransforms();
     EXPECT_EQ(HitName({1, 1, -1}, {0, 0, 1}), "");
     EXPECT_EQ(HitName({2, 2, -1}, {0, 0, 1}), "cell");
+    // Through the setter, the panel's new size moves the cell by itself.
+    panel->transform().SetRectSize({6, 6});
+    EXPECT_EQ(HitName({3, 3, -1}, {0, 0, 1}), "cell");
 }

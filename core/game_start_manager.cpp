@@ -8,6 +8,7 @@
 #include "engine/io/clock.h"
 #include "engine/io/content_package.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_load_events.h"
 
 namespace game {
 namespace {
@@ -20,11 +21,6 @@ int SupplementMetadata(const std::string& bytes) {
 }
 
 }  // namespace
-
-void GameStartManager::Start() {
-    // It outlives the launcher scene to see the loading scene in.
-    engine::DontDestroyOnLoad(gameObject());
-}
 
 void GameStartManager::EnterGame() {
     StartRoutine(EnterGameIe(), "EnterGame");
@@ -84,9 +80,12 @@ engine::Routine GameStartManager::GameStart() {
     // From here on every scene comes out of the asset package, the loading scene first.
     assets->ServeScenes();
     auto load = engine::SceneManager::LoadSceneAsync("Scenes_LoadScene");
-    while (!load->isDone) co_await engine::NextFrame{};
-    if (load->failed) co_return;
-    engine::Log::Info("Scene name is " + (load->scene ? load->scene->name : load->name));
+    // The launcher's objects go with its scene as the loading scene replaces it: the
+    // load itself reports its end.
+    engine::WhenSceneLoaded(load, [](const engine::AsyncLoad& done) {
+        engine::Log::Info("Scene name is " + (done.scene ? done.scene->name : done.name));
+    });
+    co_return;
 }
 
 void GameStartManager::LoadFail() {

@@ -15,7 +15,6 @@ class GameStartManager : public Singleton<GameStartManager> {
     bool hotUpdateAss = false;  // the code module is in
     bool inFail = false;
 
-    void Start() override;
     void EnterGame();
     void LoadFail();
 

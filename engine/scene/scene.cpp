@@ -7,6 +7,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/lifecycle.h"
+#include "engine/scene/scene_load_events.h"
 #include "engine/scene/scene_loader.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ struct Building {
     bool built = false;
     std::vector<GameObject*> roots;
     nlohmann::json sections;
+    std::vector<std::function<void(const AsyncLoad&)>> whenLoaded;
 };
 
 struct State {
@@ -125,7 +127,7 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(const std::string& name,
     auto op = std::make_shared<AsyncLoad>();
     op->name = name;
     op->mode = mode;
-    St().async.push_back({op, false, {}, {}});
+    St().async.push_back({op, false, {}, {}, {}});
     return op;
 }
 
@@ -156,11 +158,24 @@ void SceneManager::Step() {
         auto op = b.op;
         auto roots = std::move(b.roots);
         auto sections = std::move(b.sections);
+        auto whenLoaded = std::move(b.whenLoaded);
         st.async.erase(st.async.begin() + i);
         op->scene = Install(op->name, op->name + ".json", op->mode, roots, sections);
         op->progress = 1;
         op->isDone = true;
+        for (auto& done : whenLoaded) done(*op);
     }
+}
+
+void WhenSceneLoaded(const std::shared_ptr<AsyncLoad>& load,
+                     std::function<void(const AsyncLoad&)> done) {
+    if (!load || !done) return;
+    for (auto& b : St().async)
+        if (b.op == load) {
+            b.whenLoaded.push_back(std::move(done));
+            return;
+        }
+    if (load->isDone && !load->failed) done(*load);
 }
 
 void SceneManager::ApplyPending() {

@@ -4,6 +4,7 @@
 
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_bundle.h"
+#include "engine/scene/scene_load_events.h"
 #include "engine/scene/scene_loader.h"
 #include "test_support.h"
 
@@ -234,23 +235,36 @@ TEST_F(SceneTest, SingleLoadReplacesSceneObjectsButKeepsSurvivors) {
 }
 
 TEST_F(SceneTest, AsyncLoadHoldsActivationAndReportsProgress) {
+    std::vector<std::string> completed;
+    auto note = [&](const AsyncLoad& done) {
+        completed.push_back(done.scene ? done.scene->name : "(none)");
+        // Called with the scene in place.
+        EXPECT_NE(Find("OtherRoot"), nullptr);
+    };
     auto op = SceneManager::LoadSceneAsync("other");
     op->allowSceneActivation = false;
+    WhenSceneLoaded(op, note);
     Frames(3);
     EXPECT_FLOAT_EQ(op->progress, 0.9f);
     EXPECT_FALSE(op->isDone);
     EXPECT_EQ(Find("OtherRoot"), nullptr);
+    EXPECT_TRUE(completed.empty());
     op->allowSceneActivation = true;
     Frame();
     EXPECT_TRUE(op->isDone);
     EXPECT_FLOAT_EQ(op->progress, 1.f);
     EXPECT_NE(Find("OtherRoot"), nullptr);
+    EXPECT_EQ(completed, std::vector<std::string>{"other"});
 
     auto bad = SceneManager::LoadSceneAsync("bad_json");
+    WhenSceneLoaded(bad, note);
     Frame();
     EXPECT_TRUE(bad->isDone);
     EXPECT_TRUE(bad->failed);
     EXPECT_NE(Find("OtherRoot"), nullptr);
+    EXPECT_EQ(completed.size(), 1u);  // a failed load is no completion
+    WhenSceneLoaded(op, note);        // a load already in place: at once
+    EXPECT_EQ(completed.size(), 2u);
 }
 
 TEST_F(SceneTest, LoadRequestedDuringAFrameHappensAtItsEnd) {

@@ -9,21 +9,28 @@ namespace game {
 
 namespace {
 
-// Every piece between separators, empty ones included; an empty separator keeps the
-// text whole.
-std::vector<std::string_view> Split(std::string_view str, std::string_view sep) {
-    std::vector<std::string_view> pieces;
-    if (sep.empty()) {
-        pieces.push_back(str);
-        return pieces;
-    }
-    size_t start = 0;
+// Calls visit(index, piece) for every piece between separators, empty ones included,
+// until it returns false; an empty separator keeps the text whole. Returns the number
+// of pieces visited. Cells are read in one pass, with no list of pieces in between.
+template <class Visit>
+size_t ForEachPiece(std::string_view str, std::string_view sep, Visit&& visit) {
+    if (sep.empty()) return visit(size_t{0}, str) ? 1 : 0;
+    size_t index = 0, start = 0;
     for (size_t at = str.find(sep); at != std::string_view::npos; at = str.find(sep, start)) {
-        pieces.push_back(str.substr(start, at - start));
+        if (!visit(index++, str.substr(start, at - start))) return index;
         start = at + sep.size();
     }
-    pieces.push_back(str.substr(start));
-    return pieces;
+    visit(index++, str.substr(start));
+    return index;
+}
+
+size_t PieceCount(std::string_view str, std::string_view sep) {
+    if (sep.empty()) return 1;
+    size_t n = 1;
+    for (size_t at = str.find(sep); at != std::string_view::npos;
+         at = str.find(sep, at + sep.size()))
+        ++n;
+    return n;
 }
 
 std::string PieceError(size_t index, std::string_view piece, const char* what) {
@@ -39,14 +46,18 @@ const char* NumberName() {
 template <class N>
 engine::Result<std::vector<N>> Numbers(std::string_view str, std::string_view sep) {
     std::vector<N> out;
-    const auto pieces = Split(str, sep);
-    out.reserve(pieces.size());
-    for (size_t i = 0; i < pieces.size(); ++i) {
+    out.reserve(PieceCount(str, sep));
+    std::string error;
+    ForEachPiece(str, sep, [&](size_t i, std::string_view piece) {
         N value{};
-        if (!engine::ParseDecimal(pieces[i], value))
-            return engine::Result<std::vector<N>>::Fail(PieceError(i, pieces[i], NumberName<N>()));
+        if (!engine::ParseDecimal(piece, value)) {
+            error = PieceError(i, piece, NumberName<N>());
+            return false;
+        }
         out.push_back(value);
-    }
+        return true;
+    });
+    if (!error.empty()) return engine::Result<std::vector<N>>::Fail(std::move(error));
     return out;
 }
 
@@ -54,13 +65,18 @@ template <class N>
 engine::Result<std::vector<std::vector<N>>> Groups(std::string_view str) {
     using R = engine::Result<std::vector<std::vector<N>>>;
     std::vector<std::vector<N>> out;
-    const auto groups = Split(str, "+");
-    out.reserve(groups.size());
-    for (size_t g = 0; g < groups.size(); ++g) {
-        auto numbers = Numbers<N>(groups[g], "_");
-        if (!numbers) return R::Fail("group " + std::to_string(g + 1) + ": " + numbers.error());
+    out.reserve(PieceCount(str, "+"));
+    std::string error;
+    ForEachPiece(str, "+", [&](size_t g, std::string_view group) {
+        auto numbers = Numbers<N>(group, "_");
+        if (!numbers) {
+            error = "group " + std::to_string(g + 1) + ": " + numbers.error();
+            return false;
+        }
         out.push_back(std::move(*numbers));
-    }
+        return true;
+    });
+    if (!error.empty()) return R::Fail(std::move(error));
     return out;
 }
 
@@ -79,7 +95,11 @@ GameDataManager::Parsed<std::vector<float>> GameDataManager::GetFloatArr(
 std::vector<std::string> GameDataManager::GetStringArr(std::string_view str,
                                                        std::string_view splitParam) {
     std::vector<std::string> out;
-    for (std::string_view piece : Split(str, splitParam)) out.emplace_back(piece);
+    out.reserve(PieceCount(str, splitParam));
+    ForEachPiece(str, splitParam, [&out](size_t, std::string_view piece) {
+        out.emplace_back(piece);
+        return true;
+    });
     return out;
 }
 
@@ -107,17 +127,25 @@ GameDataManager::Parsed<GameDataManager::StrIntDic> GameDataManager::GetStrIntDi
     std::string_view str) {
     using R = Parsed<StrIntDic>;
     StrIntDic out;
-    const auto pairs = Split(str, "+");
-    for (size_t p = 0; p < pairs.size(); ++p) {
-        const std::string where = "pair " + std::to_string(p + 1) + " \"" + std::string(pairs[p]);
-        const auto pieces = Split(pairs[p], "_");
-        if (pieces.size() < 2) return R::Fail(where + "\" has no count");
+    std::string error;
+    ForEachPiece(str, "+", [&](size_t p, std::string_view pair) {
+        auto fail = [&](const char* why) {
+            error = "pair " + std::to_string(p + 1) + " \"" + std::string(pair) + why;
+            return false;
+        };
+        const size_t cut = pair.find('_');
+        if (cut == std::string_view::npos) return fail("\" has no count");
+        // The count is the piece after the first "_", up to the next one.
+        std::string_view rest = pair.substr(cut + 1);
+        std::string_view countText = rest.substr(0, rest.find('_'));
         int32_t count = 0;
-        if (!engine::ParseDecimal(pieces[1], count))
-            return R::Fail(where + "\": the count is not a whole number");
-        if (!out.insert(std::string(pieces[0]), count))
-            return R::Fail(where + "\": the name repeats an earlier pair");
-    }
+        if (!engine::ParseDecimal(countText, count))
+            return fail("\": the count is not a whole number");
+        if (!out.insert(std::string(pair.substr(0, cut)), count))
+            return fail("\": the name repeats an earlier pair");
+        return true;
+    });
+    if (!error.empty()) return R::Fail(std::move(error));
     return out;
 }
 

@@ -103,7 +103,7 @@ add_custom_command(
           ${test_built_data}/cdn_bad_signature/${code_path}/dllPackage_2.sig
   DEPENDS package_build ${scene_files} ${launcher_data}/v2/Scenes_LoadScene.json
           ${launcher_data}/news.txt ${launcher_data}/forged_module.dll
-          ${launcher_data}/v2/dll_HotUpdate.dll
+          ${launcher_data}/v2/dll_HotUpdate.dll ${module_files}
   COMMENT "Building the launcher's test delivery folders"
   VERBATIM)
 add_custom_target(launcher_fixtures ALL DEPENDS

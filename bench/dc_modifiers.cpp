@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "battle/battle_manager.h"
+#include "bench/shipped_workbook.h"
 #include "core/game_data_manager.h"
 #include "economy/dungeon_manager.h"
 #include "engine/base/log.h"
@@ -23,13 +24,7 @@ int32_t EntryOf(const std::vector<int32_t>& ids, int32_t id) {
 }
 
 void BM_HitAndSpawnModifierQueries(benchmark::State& state) {
-    engine::Engine::Shutdown();
-    engine::SceneManager::CreateScene("MainScene");
-    game::GameDataManager* loader = game::GameDataManager::Instance();
-    if (!loader->Init()) {
-        state.SkipWithError(loader->loadError().c_str());
-        return;
-    }
+    if (!benchsupport::LoadShippedWorkbook(state)) return;
     game::DungeonManager* dc = game::DungeonManager::Instance();
     dc->tempBuffIndex = EntryOf(dc->dcUpBuffIndexList, 5);
     dc->tempDebuffIndex = EntryOf(dc->dcDownBuffIndexList, 6);

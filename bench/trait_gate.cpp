@@ -10,6 +10,7 @@
 #include "bag/battle_exp_manager.h"
 #include "bag/specific_manager.h"
 #include "battle/player.h"
+#include "bench/shipped_workbook.h"
 #include "core/game_data_manager.h"
 #include "engine/base/log.h"
 #include "engine/scene/engine.h"
@@ -55,14 +56,7 @@ std::vector<Question> AskedTraits(game::BattleExpManager& battle) {
 }
 
 void BM_TraitGateValue(benchmark::State& state) {
-    engine::Engine::Shutdown();
-    engine::SceneManager::CreateScene("MainScene");
-    // The start-up's load of the shipped workbook, as the build makes it.
-    game::GameDataManager* loader = game::GameDataManager::Instance();
-    if (!loader->Init()) {
-        state.SkipWithError(loader->loadError().c_str());
-        return;
-    }
+    if (!benchsupport::LoadShippedWorkbook(state)) return;
     auto* battle = engine::GameObject::Create("expBar")->AddComponent<game::BattleExpManager>();
     battle->curEquipSpPool.assign(game::SpecificManager::Instance()->equipSpNameList.size(), 10);
     const std::vector<Question> mix = AskedTraits(*battle);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 
 namespace game {
 
@@ -252,9 +253,14 @@ inline constexpr const EquipTraitRule* kEquipTraitRules[] = {
 
 // The rule of a trait name; null for "无" and for names that are no equipment trait.
 inline const EquipTraitRule* FindEquipTrait(std::string_view name) {
-    for (const EquipTraitRule* rule : kEquipTraitRules)
-        if (rule->name == name) return rule;
-    return nullptr;
+    // The load looks up every trait of every piece: a map, made once, not a search.
+    static const std::unordered_map<std::string_view, const EquipTraitRule*> byName = [] {
+        std::unordered_map<std::string_view, const EquipTraitRule*> rules;
+        for (const EquipTraitRule* rule : kEquipTraitRules) rules.emplace(rule->name, rule);
+        return rules;
+    }();
+    auto it = byName.find(name);
+    return it == byName.end() ? nullptr : it->second;
 }
 
 }  // namespace game

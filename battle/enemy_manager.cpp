@@ -58,7 +58,7 @@ bool EnemyManager::InitData(EnemyTable table) {
     return true;
 }
 
-int32_t EnemyManager::GetEnemyIndex(const std::string& enemyName) const {
+int32_t EnemyManager::GetEnemyIndex(std::string_view enemyName) const {
     auto it = enemyNameDic.find(enemyName);
     return it == enemyNameDic.end() ? -1 : it->second;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/enemy_tables.h"
@@ -58,7 +59,7 @@ class EnemyManager : public Singleton<EnemyManager>, public EnemyTable {
     // Back to the first wave (a battle left, a saved battle dropped).
     void ResetWave() { waveCount = 1; }
     // The kind of a monster name; -1 when the table has none.
-    int32_t GetEnemyIndex(const std::string& enemyName) const;
+    int32_t GetEnemyIndex(std::string_view enemyName) const;
 
     // Table getters by kind. GetEnemyName counts from 1; the others from 0. Health and
     // attack grow by the battle's factors per level above 1.

@@ -1,53 +1,69 @@
 #include "battle/wave_group.h"
 
-#include <string_view>
-
+#include "engine/base/text_pieces.h"
 #include "engine/io/number_text.h"
 
 namespace game {
 
 namespace {
 
-std::vector<std::string_view> Split(std::string_view text, std::string_view sep) {
-    std::vector<std::string_view> out;
-    size_t from = 0;
-    while (true) {
-        size_t at = text.find(sep, from);
-        if (at == std::string_view::npos) {
-            out.push_back(text.substr(from));
-            return out;
-        }
-        out.push_back(text.substr(from, at - from));
-        from = at + sep.size();
-    }
+bool Refuse(std::string* why, std::string text) {
+    if (why) *why = std::move(text);
+    return false;
 }
 
-std::optional<WaveGroup> Refuse(std::string* why, std::string text) {
-    if (why) *why = std::move(text);
-    return std::nullopt;
+// An entry is a name, "Lv" and a level, "Lv" standing once.
+bool ReadEntry(std::string_view entry, WaveGroupView::Entry& out) {
+    const size_t at = entry.find("Lv");
+    if (at == std::string_view::npos || at == 0 ||
+        entry.find("Lv", at + 2) != std::string_view::npos)
+        return false;
+    out.name = entry.substr(0, at);
+    return engine::ParseDecimal(entry.substr(at + 2), out.level);
 }
 
 }  // namespace
 
-std::optional<WaveGroup> ParseWaveGroup(const std::string& text, std::string* why) {
-    const std::vector<std::string_view> fields = Split(text, "_");
-    if (fields.size() < 4)
+bool ReadWaveGroup(std::string_view text, WaveGroupView& out, std::string* why) {
+    std::string_view fields[4];
+    size_t fieldCount = 0;
+    engine::ForEachPiece(text, "_", [&](size_t, std::string_view field) {
+        fields[fieldCount++] = field;
+        return fieldCount < 4;
+    });
+    if (fieldCount < 4)
         return Refuse(why, "needs monsters, count, spawn gap and group gap joined by \"_\"");
-    WaveGroup group;
-    for (std::string_view entry : Split(fields[0], "-")) {
-        const std::vector<std::string_view> parts = Split(entry, "Lv");
-        WaveGroupEntry e;
-        if (parts.size() != 2 || parts[0].empty() || !engine::ParseDecimal(parts[1], e.level))
-            return Refuse(why, "monster entry \"" + std::string(entry) +
-                                   "\" is not a name, \"Lv\" and a level");
-        e.name = std::string(parts[0]);
-        group.entries.push_back(std::move(e));
-    }
-    if (!engine::ParseDecimal(fields[1], group.count))
+    out.entries.clear();
+    std::string_view wrong;
+    bool entriesRead = true;
+    engine::ForEachPiece(fields[0], "-", [&](size_t, std::string_view entry) {
+        WaveGroupView::Entry& e = out.entries.emplace_back();
+        if (ReadEntry(entry, e)) return true;
+        wrong = entry;
+        entriesRead = false;
+        return false;
+    });
+    if (!entriesRead)
+        return Refuse(
+            why, "monster entry \"" + std::string(wrong) + "\" is not a name, \"Lv\" and a level");
+    if (!engine::ParseDecimal(fields[1], out.count))
         return Refuse(why, "count \"" + std::string(fields[1]) + "\" is not a whole number");
-    if (!engine::ParseDecimal(fields[2], group.spawnGap) ||
-        !engine::ParseDecimal(fields[3], group.groupGap))
+    if (!engine::ParseDecimal(fields[2], out.spawnGap) ||
+        !engine::ParseDecimal(fields[3], out.groupGap))
         return Refuse(why, "the gaps are not decimal seconds");
+    return true;
+}
+
+std::optional<WaveGroup> ParseWaveGroup(std::string_view text, std::string* why) {
+    WaveGroupView view;
+    if (!ReadWaveGroup(text, view, why)) return std::nullopt;
+    WaveGroup group;
+    group.entries.reserve(view.entries.size());
+    for (const WaveGroupView::Entry& e : view.entries)
+        group.entries.push_back({std::string(e.name), e.level});
+    group.count = view.count;
+    group.spawnGap = view.spawnGap;
+    group.groupGap = view.groupGap;
     return group;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -22,7 +23,20 @@ struct WaveGroup {
     float groupGap = 0;  // seconds after the group
 };
 
+// A group read in place, for the loaders' checks: the names stand in the text read.
+struct WaveGroupView {
+    struct Entry {
+        std::string_view name;
+        float level = 0;
+    };
+    std::vector<Entry> entries;
+    int32_t count = 0;
+    float spawnGap = 0, groupGap = 0;
+};
+
 // The group, or none with `why` saying what is wrong.
-std::optional<WaveGroup> ParseWaveGroup(const std::string& text, std::string* why = nullptr);
+std::optional<WaveGroup> ParseWaveGroup(std::string_view text, std::string* why = nullptr);
+// The same into `out`, whose entry list is used again; false with `why` when wrong.
+bool ReadWaveGroup(std::string_view text, WaveGroupView& out, std::string* why = nullptr);
 
 }  // namespace game

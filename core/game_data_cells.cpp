@@ -3,35 +3,15 @@
 #include <type_traits>
 
 #include "core/game_data_manager.h"
+#include "engine/base/text_pieces.h"
 #include "engine/io/number_text.h"
 
 namespace game {
 
 namespace {
 
-// Calls visit(index, piece) for every piece between separators, empty ones included,
-// until it returns false; an empty separator keeps the text whole. Returns the number
-// of pieces visited. Cells are read in one pass, with no list of pieces in between.
-template <class Visit>
-size_t ForEachPiece(std::string_view str, std::string_view sep, Visit&& visit) {
-    if (sep.empty()) return visit(size_t{0}, str) ? 1 : 0;
-    size_t index = 0, start = 0;
-    for (size_t at = str.find(sep); at != std::string_view::npos; at = str.find(sep, start)) {
-        if (!visit(index++, str.substr(start, at - start))) return index;
-        start = at + sep.size();
-    }
-    visit(index++, str.substr(start));
-    return index;
-}
-
-size_t PieceCount(std::string_view str, std::string_view sep) {
-    if (sep.empty()) return 1;
-    size_t n = 1;
-    for (size_t at = str.find(sep); at != std::string_view::npos;
-         at = str.find(sep, at + sep.size()))
-        ++n;
-    return n;
-}
+using engine::ForEachPiece;
+using engine::PieceCount;
 
 std::string PieceError(size_t index, std::string_view piece, const char* what) {
     if (piece.empty()) return "piece " + std::to_string(index + 1) + " is empty";

@@ -3,7 +3,6 @@
 // in: every group parses (monster entries "名称Lv等级" joined by "-", a whole count,
 // decimal gaps) and names only monsters of sheet "怪物". The error is at the wave's
 // cell: wave w of the list lies in row firstRow + w of the list's column.
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,18 +15,18 @@ namespace game {
 inline void RequireWaveGroups(SheetReader& s, const std::vector<std::vector<std::string>>& waves,
                               size_t firstRow, size_t column) {
     const EnemyManager* monsters = EnemyManager::Instance();
+    WaveGroupView group;  // its entry list used again for every group
+    std::string why;
     for (size_t w = 0; w < waves.size() && s.ok(); ++w)
         for (const std::string& text : waves[w]) {
-            std::string why;
-            std::optional<WaveGroup> group = ParseWaveGroup(text, &why);
-            if (!group) {
+            if (!ReadWaveGroup(text, group, &why)) {
                 s.Fail(firstRow + w, column, "group \"" + text + "\": " + why);
                 return;
             }
-            for (const WaveGroupEntry& entry : group->entries)
+            for (const WaveGroupView::Entry& entry : group.entries)
                 if (monsters->GetEnemyIndex(entry.name) < 0) {
                     s.Fail(firstRow + w, column,
-                           "group \"" + text + "\" names \"" + entry.name +
+                           "group \"" + text + "\" names \"" + std::string(entry.name) +
                                "\", which sheet \"怪物\" lacks");
                     return;
                 }

@@ -3,11 +3,16 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <type_traits>
 
 namespace engine {
 
 namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string_view Trim(std::string_view s) {
     size_t b = s.find_first_not_of(" \t\r\n");
@@ -15,11 +20,72 @@ std::string_view Trim(std::string_view s) {
     return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
 }
 
+// Most cells hold "-"? digits, with "." and more digits in a float: those are read
+// here, the rest through std::from_chars, with the same result. A whole number of
+// at most 9 digits cannot overflow.
+bool QuickWhole(std::string_view s, int32_t& out) {
+    const bool negative = s[0] == '-';
+    const size_t n = s.size() - negative;
+    if (n == 0 || n > 9) return false;
+    int32_t value = 0;
+    for (size_t i = negative; i < s.size(); ++i) {
+        const unsigned digit = static_cast<unsigned char>(s[i]) - unsigned{'0'};
+        if (digit > 9) return false;
+        value = value * 10 + static_cast<int32_t>(digit);
+    }
+    out = negative ? -value : value;
+    return true;
+}
+
+// A float whose digits make an integer of at most 2^24 with at most 10 of them
+// after the point: the integer and the power of ten are exact floats, so their
+// quotient is the correctly rounded value std::from_chars gives too.
+bool QuickFloat(std::string_view s, float& out) {
+    static constexpr float kTens[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                      1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    constexpr uint32_t kExact = uint32_t{1} << 24;
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    const bool negative = *p == '-';
+    p += negative;
+    uint32_t digits = 0;
+    const char* const whole = p;
+    for (; p != end; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (digit > 9) break;
+        digits = digits * 10 + digit;
+        if (digits > kExact) return false;  // and so never overflows
+    }
+    if (p == whole) return false;
+    size_t fraction = 0;
+    if (p != end) {
+        if (*p != '.') return false;
+        const char* const point = ++p;
+        for (; p != end; ++p) {
+            const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+            if (digit > 9) return false;
+            digits = digits * 10 + digit;
+            if (digits > kExact) return false;
+        }
+        fraction = static_cast<size_t>(p - point);
+        if (fraction == 0 || fraction >= std::size(kTens)) return false;
+    }
+    const float value = static_cast<float>(digits) / kTens[fraction];
+    out = negative ? -value : value;
+    return true;
+}
+
 template <class N>
 bool ParseNumber(std::string_view text, N& out) {
-    std::string_view s = Trim(text);
+    std::string_view s = text;
+    if (!s.empty() && (IsBlank(s.front()) || IsBlank(s.back()))) s = Trim(s);
     if (!s.empty() && s[0] == '+') s.remove_prefix(1);
     if (s.empty() || s[0] == '+') return false;
+    if constexpr (std::is_floating_point_v<N>) {
+        if (QuickFloat(s, out)) return true;
+    } else {
+        if (QuickWhole(s, out)) return true;
+    }
     std::from_chars_result r;
     if constexpr (std::is_floating_point_v<N>)
         r = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);

@@ -476,6 +476,8 @@ TEST_F(GameDataLoaders, AMonsterWithoutHealthOrPaceOrABadWaveGroupStopsTheStartU
         {"关卡", 11, 2, "小野猪Lv1_7.5_1_1", "group \"小野猪Lv1_7.5_1_1\": count \"7.5\""},
         {"关卡", 10, 1, "小野猪1_7_1_1",
          "group \"小野猪1_7_1_1\": monster entry \"小野猪1\" is not a name"},
+        {"关卡", 10, 1, "野狼Lv1Lv2_7_1_1",
+         "group \"野狼Lv1Lv2_7_1_1\": monster entry \"野狼Lv1Lv2\" is not a name"},
         {"关卡", 10, 1, "小野猪Lv1-野狼Lv2_7_1_1",
          "group \"小野猪Lv1-野狼Lv2_7_1_1\" names \"野狼\", which sheet \"怪物\" lacks"},
         {"每日挑战", 24, 1, "野狼Lv1_3_1_1", "group \"野狼Lv1_3_1_1\" names \"野狼\""},

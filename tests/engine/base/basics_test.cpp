@@ -3,6 +3,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/ordered_map.h"
@@ -65,4 +66,8 @@ TEST(OrderedMapTest, IteratesInInsertionOrderThroughErase) {
     EXPECT_EQ(m.at("金币"), 11);
     EXPECT_EQ(m.find("钻石"), m.end());
     EXPECT_EQ(m.find("肉块")->second, 4);
+    // A view finds its key without a copy, and only the whole key.
+    const std::string_view text = "体力值";
+    EXPECT_EQ(m.find(text.substr(0, 6))->second, 3);
+    EXPECT_EQ(m.find(text), m.end());
 }

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <string>
+#include <type_traits>
 
 namespace {
 
@@ -77,3 +79,81 @@ TEST(NumberText, ReadShortestDecimalAgreesWithFormattingAndParsing) {
 }
 
 }  // namespace
+
+// Cells' numbers read quickly in their common forms and through std::from_chars in
+// every other: either way the value is from_chars', bit for bit, and the same texts
+// are refused.
+TEST(NumberText, ParseDecimalReadsAsFromCharsDoes) {
+    auto fromChars = [](std::string_view s, auto& out) {
+        if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+        if (s.empty() || s[0] == '+') return false;
+        auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+        if constexpr (std::is_floating_point_v<std::decay_t<decltype(out)>>)
+            if (!std::isfinite(out)) return false;
+        return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    };
+    auto agree = [&](std::string_view s) {
+        float f = 0, g = 0;
+        const bool parsed = engine::ParseDecimal(s, f), expected = fromChars(s, g);
+        EXPECT_EQ(parsed, expected) << s;
+        if (parsed && expected) {
+            EXPECT_EQ(std::memcmp(&f, &g, sizeof f), 0) << s;
+        }
+        int32_t i = 0, j = 0;
+        const bool whole = engine::ParseDecimal(s, i), expectedWhole = fromChars(s, j);
+        EXPECT_EQ(whole, expectedWhole) << s;
+        if (whole && expectedWhole) {
+            EXPECT_EQ(i, j) << s;
+        }
+    };
+    for (const char* s : {"0",
+                          "-0",
+                          "5",
+                          "+5",
+                          "-5",
+                          "007",
+                          "16777216",
+                          "16777217",
+                          "-16777217",
+                          "0.1",
+                          "5.",
+                          ".5",
+                          "-.5",
+                          "1.",
+                          "0.0000000001",
+                          "0.00000000001",
+                          "1.6777216",
+                          "1.6777217",
+                          "3.4028235e38",
+                          "1e39",
+                          "999999999",
+                          "2147483647",
+                          "2147483648",
+                          "-2147483648",
+                          "-2147483649",
+                          "1e5",
+                          "0x10",
+                          "1.5.2",
+                          "-",
+                          "+",
+                          "++1",
+                          "+-1",
+                          "",
+                          "1_2",
+                          "nan",
+                          "inf",
+                          "0.30000001192092896",
+                          "33554431",
+                          "33554433"})
+        agree(s);
+    std::mt19937_64 random(11);
+    std::uniform_int_distribution<int> length(1, 12), kind(0, 13);
+    for (int n = 0; n < 50000; ++n) {
+        std::string s;
+        for (int i = length(random); i > 0; --i) {
+            const int k = kind(random);
+            s += k < 10 ? static_cast<char>('0' + k) : k == 10 ? '.' : k == 11 ? '-' : 'e';
+        }
+        agree(s);
+    }
+}

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include <string_view>
 #include <unordered_set>
 
 #include "bag/battle_equip_shop.h"
@@ -203,8 +204,9 @@ bool GameDataManager::InitSpecificData() {
                                 std::to_string(rates.size()) + " rates");
     }
     // The gate and the taken-trait test read one list of taken names for both kinds.
-    const std::unordered_set<std::string> known(equipTraits.equipSpNameList.begin(),
-                                                equipTraits.equipSpNameList.end());
+    std::unordered_set<std::string_view> known;
+    known.reserve(equipTraits.equipSpNameList.size());
+    known.insert(equipTraits.equipSpNameList.begin(), equipTraits.equipSpNameList.end());
     for (size_t i = 0; i < commonNames.size() && common.ok(); ++i)
         if (known.count(commonNames[i]))
             common.Fail(2, i + 1, "also names a column of \"装备特性\"");
@@ -232,13 +234,15 @@ bool GameDataManager::InitSpecificData() {
         const List<int32_t>& rates = equip->specificRateList[p];
         for (size_t slot = 0; slot < slots.size(); ++slot) {
             if (slots[slot] == kEmptySlot) continue;
-            const std::string what = "slot " + std::to_string(slot) + " (\"" + slots[slot] + "\") ";
+            auto what = [&] {
+                return "slot " + std::to_string(slot) + " (\"" + slots[slot] + "\") ";
+            };
             if (slot >= rates.size()) {
-                pieces.Fail(37, p + 1, what + "has no rate");
+                pieces.Fail(37, p + 1, what() + "has no rate");
                 break;
             }
             if (!IsTraitRate(rates[slot])) {
-                pieces.Fail(37, p + 1, what + "has " + NotARate(rates[slot]));
+                pieces.Fail(37, p + 1, what() + "has " + NotARate(rates[slot]));
                 break;
             }
         }

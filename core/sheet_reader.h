@@ -14,7 +14,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/base/ordered_map.h"
@@ -152,13 +151,15 @@ class SheetReader {
     // is the error, at the cell of that second record.
     template <class K>
     void RequireUnique(const std::vector<K>& keys, size_t row, size_t firstColumn = 1) {
-        std::unordered_map<K, size_t> first;
-        for (size_t i = 0; i < keys.size() && ok(); ++i) {
-            auto [at, added] = first.emplace(keys[i], i);
-            if (!added)
+        // Text keys are looked at where the list keeps them.
+        using Key = std::conditional_t<std::is_same_v<K, std::string>, std::string_view, K>;
+        engine::OrderedMap<Key, size_t> first;
+        first.reserve(keys.size());
+        for (size_t i = 0; i < keys.size() && ok(); ++i)
+            if (!first.insert(keys[i], i))
                 Fail(row, firstColumn + i,
-                     "repeats the key of column " + std::to_string(firstColumn + at->second));
-        }
+                     "repeats the key of column " +
+                         std::to_string(firstColumn + first.find(Key(keys[i]))->second));
     }
 
   private:

@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "engine/base/text_pieces.h"
 #include "engine/io/number_text.h"
 #include "engine/io/workbook.h"
 #include "engine/io/xml_scanner.h"
@@ -82,6 +83,17 @@ bool Within(std::string_view inner, std::string_view outer) {
     return le(outer.data(), inner.data()) &&
            le(inner.data() + inner.size(), outer.data() + outer.size());
 }
+
+// The bytes a plain text's scan stops at: its end, what needs decoding, and "_",
+// which may start an escape.
+struct TextStops {
+    bool table[256] = {};
+    constexpr TextStops() {
+        for (unsigned char c : std::string_view("<&\r_")) table[c] = true;
+        table[0] = true;
+    }
+};
+constexpr TextStops kTextStops;
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\n' || c == '\t' || c == '\r';
@@ -186,17 +198,21 @@ std::string Resolve(const std::string& folder, std::string_view target) {
     std::string path = target.size() && target[0] == '/' ? std::string(target.substr(1))
                                                          : folder + std::string(target);
     // Fold "a/../" away.
-    std::vector<std::string> parts;
-    std::stringstream in(path);
-    for (std::string piece; std::getline(in, piece, '/');) {
+    std::vector<std::string_view> parts;
+    ForEachPiece(path, "/", [&parts](size_t, std::string_view piece) {
         if (piece == "..") {
             if (!parts.empty()) parts.pop_back();
         } else if (!piece.empty() && piece != ".") {
             parts.push_back(piece);
         }
-    }
+        return true;
+    });
     std::string out;
-    for (auto& p : parts) out += (out.empty() ? "" : "/") + p;
+    out.reserve(path.size());
+    for (std::string_view p : parts) {
+        if (!out.empty()) out += '/';
+        out.append(p);
+    }
     return out;
 }
 
@@ -322,9 +338,11 @@ class WorkbookParser {
                 if (!q || selfClosing) return;
                 const char* start = q;
                 bool escaped = false;  // holds "_x", which may start an escape
-                for (; *q != '<'; ++q) {
-                    if (*q == '&' || *q == '\r' || !*q) return;
-                    escaped |= q[0] == '_' && q[1] == 'x';
+                for (;; ++q) {
+                    while (!kTextStops.table[static_cast<unsigned char>(*q)]) ++q;
+                    if (*q == '<') break;
+                    if (*q != '_') return;  // a reference, a carriage return or the end
+                    escaped |= q[1] == 'x';
                 }
                 if (!XmlScanner::At(q, "</t></si>")) return;
                 size_t size = static_cast<size_t>(q - start);

@@ -1,6 +1,7 @@
 // Random streams and the ordered map.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -70,4 +71,27 @@ TEST(OrderedMapTest, IteratesInInsertionOrderThroughErase) {
     const std::string_view text = "体力值";
     EXPECT_EQ(m.find(text.substr(0, 6))->second, 3);
     EXPECT_EQ(m.find(text), m.end());
+}
+
+// The index stays right as it grows, after erases and in a copy, whatever the keys'
+// hashes share (whole numbers a power of two apart).
+TEST(OrderedMapTest, FindsEveryKeyThroughGrowthEraseAndCopy) {
+    OrderedMap<int32_t, int32_t> m;
+    for (int32_t i = 0; i < 3000; ++i) EXPECT_TRUE(m.insert(i * 1024, i));
+    for (int32_t i = 0; i < 3000; i += 3) EXPECT_TRUE(m.erase(i * 1024));
+    const OrderedMap<int32_t, int32_t> copy = m;
+    for (int32_t i = 0; i < 3000; ++i) {
+        const bool kept = i % 3 != 0;
+        ASSERT_EQ(copy.contains(i * 1024), kept) << i;
+        if (kept) {
+            EXPECT_EQ(copy.at(i * 1024), i);
+        }
+    }
+    EXPECT_EQ(copy.size(), 2000u);
+    EXPECT_EQ(copy.begin()->second, 1);  // the order of insertion survives erases
+    EXPECT_FALSE(m.insert(1024, 0));
+    m.clear();
+    EXPECT_FALSE(m.contains(1024));
+    EXPECT_TRUE(m.insert(1024, 7));
+    EXPECT_EQ(m.at(1024), 7);
 }

@@ -124,6 +124,16 @@ TEST_F(WorkbookTest, ASecondSharedStringsPartFollowsTheFirst) {
     EXPECT_EQ(*book->Sheet("hand")->Text(0, 1), "cA");
 }
 
+TEST_F(WorkbookTest, ARelationTargetFoldsItsDotFolders) {
+    auto parts = HandParts(R"(<row r="1"><c t="s"><v>0</v></c></row>)", "<si><t>a</t></si>");
+    auto& rels = parts["xl/_rels/workbook.xml.rels"];
+    const std::string target = "worksheets/sheet1.xml";
+    rels.replace(rels.find(target), target.size(), "../xl/./worksheets//../worksheets/sheet1.xml");
+    auto book = Workbook::Open(Zipped(parts));
+    ASSERT_TRUE(book) << book.error();
+    EXPECT_EQ(*book->Sheet("hand")->Text(0, 0), "a");
+}
+
 TEST_F(WorkbookTest, ConvertsCellsToIntAndFloat) {
     auto book = Workbook::Open(Written());
     ASSERT_TRUE(book) << book.error();

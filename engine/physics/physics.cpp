@@ -69,6 +69,10 @@ struct RayFilter {
         slab(2, origin.z, b.min.z, b.max.z, inv.z);
         return inside & (near <= far) & (far >= 0) & (near <= limit);
     }
+    static bool Enters(const detail::WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance,
+                       detail::RayEntry& out) {
+        return detail::RayEnters(s, origin, dir, maxDistance, out);
+    }
 };
 
 // The same test for a ray in the x-y plane, neither along x nor along y (the
@@ -87,6 +91,12 @@ struct PlaneFilter {
         const bool inside = (origin.z >= b.min.z) & (origin.z <= b.max.z);
         return inside & (near <= far) & (far >= 0) & (near <= limit);
     }
+    static bool Enters(const detail::WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance,
+                       detail::RayEntry& out) {
+        if (!s.sphere && s.zTurned)
+            return detail::PlaneEntersTurnedBox(s, origin, dir, maxDistance, out);
+        return detail::RayEnters(s, origin, dir, maxDistance, out);
+    }
 };
 
 // The same test for a ray along z: inside the box's x-y extent, and entering its
@@ -103,6 +113,7 @@ struct ColumnFilter {
 
 // Calls onHit(index, entry) for every usable collider the ray enters, cell by cell
 // from the origin; reach() is the distance beyond which nothing is wanted any more.
+// The filter's Enters is the exact test.
 template <class Filter, class Reach, class OnHit>
 void TraceCells(PhysicsWorld& w, const Filter& filter, Vec3 origin, Vec3 dir, float maxDistance,
                 int mask, Reach& reach, OnHit& onHit) {
@@ -110,19 +121,38 @@ void TraceCells(PhysicsWorld& w, const Filter& filter, Vec3 origin, Vec3 dir, fl
     const auto& objects = w.objects();
     const auto& shapes = w.shapes();
     const detail::Aabb* boxes = w.boxes().data();
-    w.grid().VisitRay(origin, dir, filter.inv, maxDistance, [&](auto items, float tEnter) {
+    uint32_t* const marks = w.marks();
+    const uint32_t query = w.query();
+    auto visitCell = [&](std::span<const uint32_t> items, float tEnter)
+        __attribute__((always_inline)) {
         if (tEnter > reach()) return false;
-        for (const uint32_t i : items) {
-            // An entry met again in a later cell is not tested again: the limit only
-            // shrinks, so a box ruled out once stays ruled out.
-            if (!w.FirstVisit(i) || !filter.MayHit(boxes[i], std::min(maxDistance, reach())) ||
-                !Usable(objects[i], mask))
-                continue;
-            detail::RayEntry e;
-            if (detail::RayEnters(shapes[i], origin, dir, maxDistance, e)) onHit(i, e);
+        // A cell's entries in chunks: first every box, without branches (whether a
+        // box may be hit is hard to predict), keeping those that may; then the exact
+        // tests on those few. An entry met again in a later cell is not looked at
+        // again: the limit only shrinks, so a box ruled out once stays ruled out.
+        constexpr size_t kChunk = 32;
+        uint32_t found[kChunk];
+        for (size_t from = 0; from < items.size(); from += kChunk) {
+            const size_t to = std::min(items.size(), from + kChunk);
+            const float limit = std::min(maxDistance, reach());
+            size_t n = 0;
+            for (size_t k = from; k < to; ++k) {
+                const uint32_t i = items[k];
+                const bool fresh = marks[i] != query;
+                marks[i] = query;
+                found[n] = i;
+                n += fresh & filter.MayHit(boxes[i], limit);
+            }
+            for (size_t k = 0; k < n; ++k) {
+                const uint32_t i = found[k];
+                if (!Usable(objects[i], mask)) continue;
+                detail::RayEntry e;
+                if (filter.Enters(shapes[i], origin, dir, maxDistance, e)) onHit(i, e);
+            }
         }
         return true;
-    });
+    };
+    w.grid().VisitRay(origin, dir, filter.inv, maxDistance, visitCell);
 }
 
 // A ray along z stays in one cell, where no entry repeats: the occupancy rays of

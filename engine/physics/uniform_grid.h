@@ -60,7 +60,7 @@ class UniformGrid {
 
     // Calls visit(i, j), i < j, once for every pair of entries whose cells meet, whose
     // boxes touch and for which accept(i, j) holds, where at least one of the two is
-    // primary. accept is asked first: it should be cheap.
+    // primary. accept is asked before the exact test in visit: it should be cheap.
     template <class Accept, class Visit>
     void VisitPairs(const std::vector<uint8_t>& primary, Accept&& accept, Visit&& visit) const;
 
@@ -201,12 +201,14 @@ void UniformGrid::VisitPairs(const std::vector<uint8_t>& primary, Accept&& accep
         for (int iy = r.y0; iy <= r.y1; ++iy)
             for (int ix = r.x0; ix <= r.x1; ++ix)
                 for (uint32_t k : Cell(ix, iy)) {
-                    if (k == p || ((k < p) && primary[k]) || !accept(p, k)) continue;
                     // Entries sharing several cells meet in the one holding the low
-                    // corner of their common part.
+                    // corner of their common part. Decided without branches: most
+                    // candidates fail, and one branch on the outcome predicts well.
                     const Range& o = ranges_[k];
-                    bool home = (std::max(r.x0, o.x0) == ix) & (std::max(r.y0, o.y0) == iy);
-                    if (home && box.Overlaps(boxes[k])) visit(std::min(p, k), std::max(p, k));
+                    const bool home = (std::max(r.x0, o.x0) == ix) & (std::max(r.y0, o.y0) == iy);
+                    const bool fresh = (k != p) & !((k < p) & (primary[k] != 0));
+                    if (!(home & fresh & box.OverlapsFlat(boxes[k])) || !accept(p, k)) continue;
+                    visit(std::min(p, k), std::max(p, k));
                 }
         for (uint32_t k : wide_) offer(p, box, k);
     }

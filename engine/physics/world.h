@@ -48,6 +48,10 @@ class PhysicsWorld {
         marks_[index] = query_;
         return true;
     }
+    // The same marks for loops that set them without branches: entry i is new to
+    // this query while marks()[i] != query().
+    uint32_t* marks() { return marks_.data(); }
+    uint32_t query() const { return query_; }
 
   private:
     PhysicsWorld();

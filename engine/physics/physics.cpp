@@ -76,14 +76,20 @@ struct RayFilter {
 };
 
 // The same test for a ray in the x-y plane, neither along x nor along y (the
-// battle's rays): the same sums with the axes' cases known.
+// battle's rays): the same sums with the axes' cases known. Only for directions
+// whose x and y are at least kPlaneMin: 1 / d is then finite, a product of it and
+// a finite difference is never NaN, and no bound needs guarding.
+constexpr float kPlaneMin = 1e-30f;
 struct PlaneFilter {
     Vec3 origin, inv;
     PlaneFilter(Vec3 o, Vec3 d) : origin(o), inv{1 / d.x, 1 / d.y, 0} {}
+    static bool Fits(Vec3 d) {
+        return d.z == 0 && std::fabs(d.x) >= kPlaneMin && std::fabs(d.y) >= kPlaneMin;
+    }
     bool MayHit(const detail::Aabb& b, float limit) const {
         float t1 = (b.min.x - origin.x) * inv.x, t2 = (b.max.x - origin.x) * inv.x;
-        float near = std::max(-INFINITY, std::min(t1, t2));
-        float far = std::min(INFINITY, std::max(t1, t2));
+        float near = std::min(t1, t2);
+        float far = std::max(t1, t2);
         t1 = (b.min.y - origin.y) * inv.y;
         t2 = (b.max.y - origin.y) * inv.y;
         near = std::max(near, std::min(t1, t2));
@@ -183,7 +189,7 @@ void TraceRay(Vec3 origin, Vec3 dir, float maxDistance, int mask, Reach&& reach,
     w.Sync();
     if (dir.x == 0 && dir.y == 0)
         TraceColumn(w, origin, dir, maxDistance, mask, reach, onHit);
-    else if (dir.z == 0 && dir.x != 0 && dir.y != 0)
+    else if (PlaneFilter::Fits(dir))
         TraceCells(w, PlaneFilter(origin, dir), origin, dir, maxDistance, mask, reach, onHit);
     else
         TraceCells(w, RayFilter(origin, dir), origin, dir, maxDistance, mask, reach, onHit);
@@ -200,8 +206,8 @@ bool UsableFlat(const GameObject* o, int mask) {
 // one cell, where no entry repeats, scanned in one loop of its own with a single
 // branch per candidate. Returns its index, or UINT32_MAX.
 template <bool kUp>
-[[gnu::noinline]] uint32_t NearestInColumn(const PhysicsWorld& w, Vec3 origin, float maxDistance,
-                                           int mask, detail::RayEntry& best) {
+uint32_t NearestInColumn(const PhysicsWorld& w, Vec3 origin, float maxDistance, int mask,
+                         detail::RayEntry& best) {
     const Vec3 dir{0, 0, kUp ? 1.f : -1.f};
     const detail::Aabb* boxes = w.boxes().data();
     const detail::WorldShape* shapes = w.shapes().data();

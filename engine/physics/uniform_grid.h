@@ -51,7 +51,11 @@ class UniformGrid {
     std::span<const uint32_t> wide() const { return wide_; }
     std::span<const uint32_t> ColumnAt(float x, float y) const {
         if ((nx_ == 0) | !((x >= x0_) & (x <= x1_) & (y >= y0_) & (y <= y1_))) return {};
-        return Cell(CellX(x), CellY(y));
+        // Inside the rectangle a cell number is at least 0; only the far edges need
+        // bringing back into the last cell.
+        const int ix = std::min(static_cast<int>((x - x0_) * inv_), nx_ - 1);
+        const int iy = std::min(static_cast<int>((y - y0_) * inv_), ny_ - 1);
+        return Cell(ix, iy);
     }
 
     // Calls visit(i) for every entry whose cells meet the box; an entry may repeat.
@@ -154,17 +158,17 @@ void UniformGrid::VisitRay(Vec3 origin, Vec3 dir, Vec3 inv, float maxDistance,
     float tCell = t0;
     for (;;) {
         if (!visit(Cell(ix, iy), tCell)) return;
-        float next = std::min(nextX, nextY);
+        // The step is chosen without a branch: which way a ray crosses next is as
+        // good as random.
+        const bool alongX = nextX < nextY;
+        const float next = alongX ? nextX : nextY;
         if (next > t1 || next == INFINITY) return;
         tCell = std::max(tCell, next);
-        if (nextX < nextY) {
-            ix += stepX;
-            nextX += deltaX;
-        } else {
-            iy += stepY;
-            nextY += deltaY;
-        }
-        if (ix < 0 || ix >= nx_ || iy < 0 || iy >= ny_) return;
+        ix += alongX ? stepX : 0;
+        iy += alongX ? 0 : stepY;
+        nextX = alongX ? nextX + deltaX : nextX;
+        nextY = alongX ? nextY : nextY + deltaY;
+        if ((ix < 0) | (ix >= nx_) | (iy < 0) | (iy >= ny_)) return;
     }
 }
 
@@ -190,26 +194,38 @@ void UniformGrid::VisitPairs(const std::vector<uint8_t>& primary, Accept&& accep
         if ((k != p) && !((k < p) && primary[k]) && accept(p, k) && box.Overlaps(boxes[k]))
             visit(std::min(p, k), std::max(p, k));
     };
+    // Locals, not members: visit may write memory, which would make the compiler
+    // read every member again for each candidate.
+    const Range* ranges = ranges_.data();
+    const uint32_t* items = items_.data();
+    const uint32_t* start = start_.data();
+    const uint32_t* count = count_.data();
+    const uint8_t* isPrimary = primary.data();
+    const size_t rowLength = static_cast<size_t>(nx_);
     for (uint32_t p = 0; p < n; ++p) {
-        if (!primary[p]) continue;
-        const Aabb& box = boxes[p];
+        if (!isPrimary[p]) continue;
+        const Aabb box = boxes[p];
         if (isWide_[p]) {
             for (uint32_t k = 0; k < n; ++k) offer(p, box, k);
             continue;
         }
-        const Range& r = ranges_[p];
+        const Range r = ranges[p];
         for (int iy = r.y0; iy <= r.y1; ++iy)
-            for (int ix = r.x0; ix <= r.x1; ++ix)
-                for (uint32_t k : Cell(ix, iy)) {
+            for (int ix = r.x0; ix <= r.x1; ++ix) {
+                const size_t c = iy * rowLength + ix;
+                const uint32_t* run = items + start[c];
+                for (uint32_t m = 0, end = count[c]; m < end; ++m) {
+                    const uint32_t k = run[m];
                     // Entries sharing several cells meet in the one holding the low
                     // corner of their common part. Decided without branches: most
                     // candidates fail, and one branch on the outcome predicts well.
-                    const Range& o = ranges_[k];
+                    const Range& o = ranges[k];
                     const bool home = (std::max(r.x0, o.x0) == ix) & (std::max(r.y0, o.y0) == iy);
-                    const bool fresh = (k != p) & !((k < p) & (primary[k] != 0));
+                    const bool fresh = (k != p) & !((k < p) & (isPrimary[k] != 0));
                     if (!(home & fresh & box.OverlapsFlat(boxes[k])) || !accept(p, k)) continue;
                     visit(std::min(p, k), std::max(p, k));
                 }
+            }
         for (uint32_t k : wide_) offer(p, box, k);
     }
 }

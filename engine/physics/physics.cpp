@@ -12,14 +12,6 @@ namespace {
 
 using detail::PhysicsWorld;
 
-// The cache holds live colliders only (going live or dark rebuilds it); the object's
-// flag still matters while a deactivation runs its hooks one by one.
-bool Usable(const GameObject* o, int mask) {
-    int layer = o->layer;
-    return o->activeInHierarchy() && layer >= 0 && layer < 32 &&
-           ((static_cast<uint32_t>(mask) >> layer) & 1u);
-}
-
 bool Finite(Vec3 v) {
     return std::isfinite(v.x) & std::isfinite(v.y) & std::isfinite(v.z);
 }
@@ -124,7 +116,8 @@ template <class Filter, class Reach, class OnHit>
 void TraceCells(PhysicsWorld& w, const Filter& filter, Vec3 origin, Vec3 dir, float maxDistance,
                 int mask, Reach& reach, OnHit& onHit) {
     w.NewQuery();
-    const auto& objects = w.objects();
+    const uint32_t* layerBits = w.layerBits();
+    const uint32_t layers = static_cast<uint32_t>(mask);
     const auto& shapes = w.shapes();
     const detail::Aabb* boxes = w.boxes().data();
     uint32_t* const marks = w.marks();
@@ -151,7 +144,7 @@ void TraceCells(PhysicsWorld& w, const Filter& filter, Vec3 origin, Vec3 dir, fl
             }
             for (size_t k = 0; k < n; ++k) {
                 const uint32_t i = found[k];
-                if (!Usable(objects[i], mask)) continue;
+                if (!(layerBits[i] & layers)) continue;
                 detail::RayEntry e;
                 if (filter.Enters(shapes[i], origin, dir, maxDistance, e)) onHit(i, e);
             }
@@ -167,13 +160,14 @@ template <class Reach, class OnHit>
 void TraceColumn(const PhysicsWorld& w, Vec3 origin, Vec3 dir, float maxDistance, int mask,
                  Reach& reach, OnHit& onHit) {
     const ColumnFilter filter{origin, dir.z > 0 ? 1.f : -1.f};
-    const auto& objects = w.objects();
+    const uint32_t* layerBits = w.layerBits();
+    const uint32_t layers = static_cast<uint32_t>(mask);
     const auto& shapes = w.shapes();
     const detail::Aabb* boxes = w.boxes().data();
     auto test = [&](std::span<const uint32_t> items) {
         for (const uint32_t i : items) {
             if (!filter.MayHit(boxes[i], std::min(maxDistance, reach())) ||
-                !Usable(objects[i], mask))
+                !(layerBits[i] & layers))
                 continue;
             detail::RayEntry e;
             if (detail::ColumnEnters(shapes[i], origin, dir, maxDistance, e)) onHit(i, e);
@@ -195,13 +189,6 @@ void TraceRay(Vec3 origin, Vec3 dir, float maxDistance, int mask, Reach&& reach,
         TraceCells(w, RayFilter(origin, dir), origin, dir, maxDistance, mask, reach, onHit);
 }
 
-// Usable() without branches, for loops that test every candidate.
-bool UsableFlat(const GameObject* o, int mask) {
-    const uint32_t layer = static_cast<uint32_t>(o->layer);
-    return o->activeInHierarchy() & (layer < 32) &
-           ((static_cast<uint32_t>(mask) >> (layer & 31)) & 1u);
-}
-
 // The nearest usable collider on a ray along z (up: +z), the bag's occupancy rays:
 // one cell, where no entry repeats, scanned in one loop of its own with a single
 // branch per candidate. Returns its index, or UINT32_MAX.
@@ -211,7 +198,8 @@ uint32_t NearestInColumn(const PhysicsWorld& w, Vec3 origin, float maxDistance, 
     const Vec3 dir{0, 0, kUp ? 1.f : -1.f};
     const detail::Aabb* boxes = w.boxes().data();
     const detail::WorldShape* shapes = w.shapes().data();
-    GameObject* const* objects = w.objects().data();
+    const uint32_t* layerBits = w.layerBits();
+    const uint32_t layers = static_cast<uint32_t>(mask);
     uint32_t bestIndex = UINT32_MAX;
     float limit = maxDistance;  // shrinks to the nearest hit so far
     auto scan = [&](std::span<const uint32_t> items) {
@@ -222,7 +210,7 @@ uint32_t NearestInColumn(const PhysicsWorld& w, Vec3 origin, float maxDistance, 
             const float far = kUp ? b.max.z - origin.z : origin.z - b.min.z;
             const bool may = (origin.x >= b.min.x) & (origin.x <= b.max.x) & (origin.y >= b.min.y) &
                              (origin.y <= b.max.y) & (far >= 0) & (near <= limit) &
-                             UsableFlat(objects[i], mask);
+                             ((layerBits[i] & layers) != 0);
             if (!may) continue;
             detail::RayEntry e;
             if (!detail::ColumnEnters(shapes[i], origin, dir, maxDistance, e)) continue;
@@ -327,7 +315,8 @@ std::vector<Collider*> Physics::OverlapSphere(Vec3 centre, float radius, int mas
     w.Sync();
     w.NewQuery();
     const auto& live = w.live();
-    const auto& objects = w.objects();
+    const uint32_t* layerBits = w.layerBits();
+    const uint32_t layers = static_cast<uint32_t>(mask);
     const auto& shapes = w.shapes();
     const Vec3 r{radius, radius, radius};
     const detail::Aabb query{centre - r, centre + r};
@@ -335,7 +324,7 @@ std::vector<Collider*> Physics::OverlapSphere(Vec3 centre, float radius, int mas
     found.clear();
     const detail::Aabb* boxes = w.boxes().data();
     w.grid().VisitBox(query, [&](const uint32_t i) {
-        if (!boxes[i].Overlaps(query) || !w.FirstVisit(i) || !Usable(objects[i], mask)) return;
+        if (!boxes[i].Overlaps(query) || !w.FirstVisit(i) || !(layerBits[i] & layers)) return;
         if (detail::SphereTouches(shapes[i], centre, radius)) found.push_back(i);
     });
     std::sort(found.begin(), found.end());

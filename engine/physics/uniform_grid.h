@@ -6,6 +6,7 @@
 // to spare: an entry that moves within its cells changes only its box, and one that
 // crosses into other cells is re-filed there without filing everything again.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -14,6 +15,12 @@
 #include "engine/physics/shapes.h"
 
 namespace engine::detail {
+
+// c ? a : 0 without a branch: compilers branch on selects of floats, and which way
+// a ray crosses a cell edge next is as good as random.
+inline float OrZero(bool c, float a) {
+    return std::bit_cast<float>(std::bit_cast<uint32_t>(a) & (0u - static_cast<uint32_t>(c)));
+}
 
 class UniformGrid {
   public:
@@ -130,25 +137,26 @@ void UniformGrid::VisitRay(Vec3 origin, Vec3 dir, Vec3 inv, float maxDistance,
     float t0 = 0, t1 = maxDistance;
     auto clip = [&](float o, float d, float id, float lo, float hi) {
         if (d == 0) return o >= lo && o <= hi;
-        float a = (lo - o) * id, b = (hi - o) * id;
-        if (a > b) std::swap(a, b);
-        t0 = std::max(t0, a);
-        t1 = std::min(t1, b);
+        const float a = (lo - o) * id, b = (hi - o) * id;
+        // The lesser and the greater as an exchange when a > b would give them, NaN
+        // included, without a branch.
+        t0 = std::max(t0, std::min(a, b));
+        t1 = std::min(t1, std::max(b, a));
         return t0 <= t1;
     };
     if (!clip(origin.x, dir.x, inv.x, x0_, x1) || !clip(origin.y, dir.y, inv.y, y0_, y1)) return;
 
     Vec3 p = origin + dir * t0;
     int ix = CellX(p.x), iy = CellY(p.y);
-    const int stepX = dir.x > 0 ? 1 : (dir.x < 0 ? -1 : 0);
-    const int stepY = dir.y > 0 ? 1 : (dir.y < 0 ? -1 : 0);
+    const int stepX = (dir.x > 0) - (dir.x < 0);
+    const int stepY = (dir.y > 0) - (dir.y < 0);
     if (stepX == 0 && stepY == 0) {
         visit(Cell(ix, iy), t0);
         return;
     }
     auto firstCrossing = [&](int i, int step, float o, float id, float lo) {
         if (step == 0) return INFINITY;
-        float edge = lo + cell_ * (step > 0 ? i + 1 : i);
+        float edge = lo + cell_ * (i + (step > 0));
         return (edge - o) * id;
     };
     float nextX = firstCrossing(ix, stepX, origin.x, inv.x, x0_);
@@ -164,10 +172,11 @@ void UniformGrid::VisitRay(Vec3 origin, Vec3 dir, Vec3 inv, float maxDistance,
         const float next = alongX ? nextX : nextY;
         if (next > t1 || next == INFINITY) return;
         tCell = std::max(tCell, next);
-        ix += alongX ? stepX : 0;
-        iy += alongX ? 0 : stepY;
-        nextX = alongX ? nextX + deltaX : nextX;
-        nextY = alongX ? nextY : nextY + deltaY;
+        const int toX = -static_cast<int>(alongX);  // all ones when along x
+        ix += stepX & toX;
+        iy += stepY & ~toX;
+        nextX += OrZero(alongX, deltaX);
+        nextY += OrZero(!alongX, deltaY);
         if ((ix < 0) | (ix >= nx_) | (iy < 0) | (iy >= ny_)) return;
     }
 }

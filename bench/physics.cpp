@@ -130,6 +130,7 @@ struct Battle {
             o->transform().SetPosition(w[0]);
             box(o, kWallLayer, w[1]);
         }
+        PlanOccupancyRays();
     }
     ~Battle() { Engine::Shutdown(); }
 
@@ -158,23 +159,39 @@ struct Battle {
             monsters[i]->transform().SetLocalPosition(monsterPoints[i]);
     }
 
-    // cast(origin, direction, maxDistance, mask) says whether the ray hit.
-    template <class Cast>
-    void OccupancyRays(Cast&& cast) {
+    // The occupancy rays' origins and masks, worked out once: the bag does not move,
+    // and the loop should cost the rays, not the arithmetic that picks them.
+    struct OccupancyRay {
+        Vec3 origin;
+        int mask;
+    };
+    std::vector<OccupancyRay> occupancy;
+    void PlanOccupancyRays() {
         static const int masks[3] = {64, 128, 256};
         static const Vec3 offsets[5] = {
             {0, 0, 0}, {kPitch, 0, 0}, {-kPitch, 0, 0}, {0, kPitch, 0}, {0, -kPitch, 0}};
-        for (int r = 0; r < 1500; ++r) {
-            Vec3 origin = slotPoints[r % 35] + offsets[(r / 35) % 5] + Vec3{0, 0, -1};
-            rayHits += cast(origin, Vec3{0, 0, 1}, 100.f, masks[r % 3]);
-        }
+        for (int r = 0; r < 1500; ++r)
+            occupancy.push_back(
+                {slotPoints[r % 35] + offsets[(r / 35) % 5] + Vec3{0, 0, -1}, masks[r % 3]});
+    }
+
+    // cast(origin, direction, maxDistance, mask) says whether the ray hit.
+    template <class Cast>
+    void OccupancyRays(Cast&& cast) {
+        for (const OccupancyRay& ray : occupancy)
+            rayHits += cast(ray.origin, Vec3{0, 0, 1}, 100.f, ray.mask);
     }
     template <class Cast>
     void FreeBounceRays(Cast&& cast) {
+        // 500 rays from the first 500 projectiles round, each towards every 7th
+        // monster round: r % 296 and (r * 7) % 100, stepped without dividing.
+        size_t from = 0, to = 0;
         for (int r = 0; r < 500; ++r) {
-            Vec3 from = projectilePoints[r % projectilePoints.size()];
-            Vec3 to = monsterPoints[(r * 7) % monsterPoints.size()];
-            rayHits += cast(from, to - from, Physics::kInfinity, Physics::kAllLayers);
+            const Vec3 origin = projectilePoints[from];
+            rayHits +=
+                cast(origin, monsterPoints[to] - origin, Physics::kInfinity, Physics::kAllLayers);
+            if (++from == projectilePoints.size()) from = 0;
+            if ((to += 7) >= monsterPoints.size()) to -= monsterPoints.size();
         }
     }
     static bool Ours(Vec3 origin, Vec3 dir, float maxDistance, int mask) {

@@ -12,14 +12,6 @@ namespace {
 
 using detail::PhysicsWorld;
 
-// The cache holds live colliders only (going live or dark rebuilds it); the object's
-// flag still matters while a deactivation runs its hooks one by one.
-bool Usable(const GameObject* o, int mask) {
-    int layer = o->layer;
-    return o->activeInHierarchy() && layer >= 0 && layer < 32 &&
-           ((static_cast<uint32_t>(mask) >> layer) & 1u);
-}
-
 bool Finite(Vec3 v) {
     return std::isfinite(v.x) & std::isfinite(v.y) & std::isfinite(v.z);
 }
@@ -69,23 +61,39 @@ struct RayFilter {
         slab(2, origin.z, b.min.z, b.max.z, inv.z);
         return inside & (near <= far) & (far >= 0) & (near <= limit);
     }
+    static bool Enters(const detail::WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance,
+                       detail::RayEntry& out) {
+        return detail::RayEnters(s, origin, dir, maxDistance, out);
+    }
 };
 
 // The same test for a ray in the x-y plane, neither along x nor along y (the
-// battle's rays): the same sums with the axes' cases known.
+// battle's rays): the same sums with the axes' cases known. Only for directions
+// whose x and y are at least kPlaneMin: 1 / d is then finite, a product of it and
+// a finite difference is never NaN, and no bound needs guarding.
+constexpr float kPlaneMin = 1e-30f;
 struct PlaneFilter {
     Vec3 origin, inv;
     PlaneFilter(Vec3 o, Vec3 d) : origin(o), inv{1 / d.x, 1 / d.y, 0} {}
+    static bool Fits(Vec3 d) {
+        return d.z == 0 && std::fabs(d.x) >= kPlaneMin && std::fabs(d.y) >= kPlaneMin;
+    }
     bool MayHit(const detail::Aabb& b, float limit) const {
         float t1 = (b.min.x - origin.x) * inv.x, t2 = (b.max.x - origin.x) * inv.x;
-        float near = std::max(-INFINITY, std::min(t1, t2));
-        float far = std::min(INFINITY, std::max(t1, t2));
+        float near = std::min(t1, t2);
+        float far = std::max(t1, t2);
         t1 = (b.min.y - origin.y) * inv.y;
         t2 = (b.max.y - origin.y) * inv.y;
         near = std::max(near, std::min(t1, t2));
         far = std::min(far, std::max(t1, t2));
         const bool inside = (origin.z >= b.min.z) & (origin.z <= b.max.z);
         return inside & (near <= far) & (far >= 0) & (near <= limit);
+    }
+    static bool Enters(const detail::WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance,
+                       detail::RayEntry& out) {
+        if (!s.sphere && s.zTurned)
+            return detail::PlaneEntersTurnedBox(s, origin, dir, maxDistance, out);
+        return detail::RayEnters(s, origin, dir, maxDistance, out);
     }
 };
 
@@ -103,26 +111,47 @@ struct ColumnFilter {
 
 // Calls onHit(index, entry) for every usable collider the ray enters, cell by cell
 // from the origin; reach() is the distance beyond which nothing is wanted any more.
+// The filter's Enters is the exact test.
 template <class Filter, class Reach, class OnHit>
 void TraceCells(PhysicsWorld& w, const Filter& filter, Vec3 origin, Vec3 dir, float maxDistance,
                 int mask, Reach& reach, OnHit& onHit) {
     w.NewQuery();
-    const auto& objects = w.objects();
+    const uint32_t* layerBits = w.layerBits();
+    const uint32_t layers = static_cast<uint32_t>(mask);
     const auto& shapes = w.shapes();
     const detail::Aabb* boxes = w.boxes().data();
-    w.grid().VisitRay(origin, dir, filter.inv, maxDistance, [&](auto items, float tEnter) {
+    uint32_t* const marks = w.marks();
+    const uint32_t query = w.query();
+    auto visitCell = [&](std::span<const uint32_t> items, float tEnter)
+        __attribute__((always_inline)) {
         if (tEnter > reach()) return false;
-        for (const uint32_t i : items) {
-            // An entry met again in a later cell is not tested again: the limit only
-            // shrinks, so a box ruled out once stays ruled out.
-            if (!w.FirstVisit(i) || !filter.MayHit(boxes[i], std::min(maxDistance, reach())) ||
-                !Usable(objects[i], mask))
-                continue;
-            detail::RayEntry e;
-            if (detail::RayEnters(shapes[i], origin, dir, maxDistance, e)) onHit(i, e);
+        // A cell's entries in chunks: first every box, without branches (whether a
+        // box may be hit is hard to predict), keeping those that may; then the exact
+        // tests on those few. An entry met again in a later cell is not looked at
+        // again: the limit only shrinks, so a box ruled out once stays ruled out.
+        constexpr size_t kChunk = 32;
+        uint32_t found[kChunk];
+        for (size_t from = 0; from < items.size(); from += kChunk) {
+            const size_t to = std::min(items.size(), from + kChunk);
+            const float limit = std::min(maxDistance, reach());
+            size_t n = 0;
+            for (size_t k = from; k < to; ++k) {
+                const uint32_t i = items[k];
+                const bool fresh = marks[i] != query;
+                marks[i] = query;
+                found[n] = i;
+                n += fresh & filter.MayHit(boxes[i], limit);
+            }
+            for (size_t k = 0; k < n; ++k) {
+                const uint32_t i = found[k];
+                if (!(layerBits[i] & layers)) continue;
+                detail::RayEntry e;
+                if (filter.Enters(shapes[i], origin, dir, maxDistance, e)) onHit(i, e);
+            }
         }
         return true;
-    });
+    };
+    w.grid().VisitRay(origin, dir, filter.inv, maxDistance, visitCell);
 }
 
 // A ray along z stays in one cell, where no entry repeats: the occupancy rays of
@@ -131,13 +160,14 @@ template <class Reach, class OnHit>
 void TraceColumn(const PhysicsWorld& w, Vec3 origin, Vec3 dir, float maxDistance, int mask,
                  Reach& reach, OnHit& onHit) {
     const ColumnFilter filter{origin, dir.z > 0 ? 1.f : -1.f};
-    const auto& objects = w.objects();
+    const uint32_t* layerBits = w.layerBits();
+    const uint32_t layers = static_cast<uint32_t>(mask);
     const auto& shapes = w.shapes();
     const detail::Aabb* boxes = w.boxes().data();
     auto test = [&](std::span<const uint32_t> items) {
         for (const uint32_t i : items) {
             if (!filter.MayHit(boxes[i], std::min(maxDistance, reach())) ||
-                !Usable(objects[i], mask))
+                !(layerBits[i] & layers))
                 continue;
             detail::RayEntry e;
             if (detail::ColumnEnters(shapes[i], origin, dir, maxDistance, e)) onHit(i, e);
@@ -153,29 +183,23 @@ void TraceRay(Vec3 origin, Vec3 dir, float maxDistance, int mask, Reach&& reach,
     w.Sync();
     if (dir.x == 0 && dir.y == 0)
         TraceColumn(w, origin, dir, maxDistance, mask, reach, onHit);
-    else if (dir.z == 0 && dir.x != 0 && dir.y != 0)
+    else if (PlaneFilter::Fits(dir))
         TraceCells(w, PlaneFilter(origin, dir), origin, dir, maxDistance, mask, reach, onHit);
     else
         TraceCells(w, RayFilter(origin, dir), origin, dir, maxDistance, mask, reach, onHit);
-}
-
-// Usable() without branches, for loops that test every candidate.
-bool UsableFlat(const GameObject* o, int mask) {
-    const uint32_t layer = static_cast<uint32_t>(o->layer);
-    return o->activeInHierarchy() & (layer < 32) &
-           ((static_cast<uint32_t>(mask) >> (layer & 31)) & 1u);
 }
 
 // The nearest usable collider on a ray along z (up: +z), the bag's occupancy rays:
 // one cell, where no entry repeats, scanned in one loop of its own with a single
 // branch per candidate. Returns its index, or UINT32_MAX.
 template <bool kUp>
-[[gnu::noinline]] uint32_t NearestInColumn(const PhysicsWorld& w, Vec3 origin, float maxDistance,
-                                           int mask, detail::RayEntry& best) {
+uint32_t NearestInColumn(const PhysicsWorld& w, Vec3 origin, float maxDistance, int mask,
+                         detail::RayEntry& best) {
     const Vec3 dir{0, 0, kUp ? 1.f : -1.f};
     const detail::Aabb* boxes = w.boxes().data();
     const detail::WorldShape* shapes = w.shapes().data();
-    GameObject* const* objects = w.objects().data();
+    const uint32_t* layerBits = w.layerBits();
+    const uint32_t layers = static_cast<uint32_t>(mask);
     uint32_t bestIndex = UINT32_MAX;
     float limit = maxDistance;  // shrinks to the nearest hit so far
     auto scan = [&](std::span<const uint32_t> items) {
@@ -186,7 +210,7 @@ template <bool kUp>
             const float far = kUp ? b.max.z - origin.z : origin.z - b.min.z;
             const bool may = (origin.x >= b.min.x) & (origin.x <= b.max.x) & (origin.y >= b.min.y) &
                              (origin.y <= b.max.y) & (far >= 0) & (near <= limit) &
-                             UsableFlat(objects[i], mask);
+                             ((layerBits[i] & layers) != 0);
             if (!may) continue;
             detail::RayEntry e;
             if (!detail::ColumnEnters(shapes[i], origin, dir, maxDistance, e)) continue;
@@ -291,7 +315,8 @@ std::vector<Collider*> Physics::OverlapSphere(Vec3 centre, float radius, int mas
     w.Sync();
     w.NewQuery();
     const auto& live = w.live();
-    const auto& objects = w.objects();
+    const uint32_t* layerBits = w.layerBits();
+    const uint32_t layers = static_cast<uint32_t>(mask);
     const auto& shapes = w.shapes();
     const Vec3 r{radius, radius, radius};
     const detail::Aabb query{centre - r, centre + r};
@@ -299,7 +324,7 @@ std::vector<Collider*> Physics::OverlapSphere(Vec3 centre, float radius, int mas
     found.clear();
     const detail::Aabb* boxes = w.boxes().data();
     w.grid().VisitBox(query, [&](const uint32_t i) {
-        if (!boxes[i].Overlaps(query) || !w.FirstVisit(i) || !Usable(objects[i], mask)) return;
+        if (!boxes[i].Overlaps(query) || !w.FirstVisit(i) || !(layerBits[i] & layers)) return;
         if (detail::SphereTouches(shapes[i], centre, radius)) found.push_back(i);
     });
     std::sort(found.begin(), found.end());

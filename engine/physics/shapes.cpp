@@ -76,6 +76,7 @@ WorldShape BoxShape(Vec3 centre, Quat rotation, Vec3 scale, Vec3 size) {
     s.axis[2] = {2 * (x * z + w * y), 2 * (y * z - w * x), 1 - 2 * (x * x + y * y)};
     s.half = Abs(scale) * Abs(size) * 0.5f;
     s.aligned = x == 0 && y == 0 && z == 0;  // the axes above are then exactly unit
+    s.zTurned = s.axis[0].z == 0 && s.axis[1].z == 0 && s.axis[2] == Vec3{0, 0, 1};
     return s;
 }
 

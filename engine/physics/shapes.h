@@ -14,12 +14,21 @@ struct Aabb {
         return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y &&
                min.z <= o.max.z && o.min.z <= max.z;
     }
+    // The same without branches, for loops where most candidates fail: one branch on
+    // the outcome predicts far better than six on the parts.
+    bool OverlapsFlat(const Aabb& o) const {
+        return (min.x <= o.max.x) & (o.min.x <= max.x) & (min.y <= o.max.y) & (o.min.y <= max.y) &
+               (min.z <= o.max.z) & (o.min.z <= max.z);
+    }
 };
 
 // An oriented box (centre, three unit axes, half extents) or a sphere.
 struct WorldShape {
     bool sphere = false;
     bool aligned = false;  // a box whose axes are the world's: tests skip the turning
+    // A box turned about z only (aligned ones too): its third axis is the world's z
+    // and the others lie in the x-y plane, exactly.
+    bool zTurned = false;
     Vec3 centre;
     Vec3 axis[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     Vec3 half;
@@ -101,6 +110,40 @@ inline bool ColumnEnters(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDi
     if (!(inside & (tNear <= tFar) & (tNear >= 0) & (tNear <= maxDistance))) return false;
     const float along = nearAxis == 2 ? dir.z : dir.x;
     out = {tNear, s.axis[nearAxis] * (along > 0 ? -1.f : 1.f)};
+    return true;
+}
+
+// RayEnters for a ray in the x-y plane (dir.z zero) and a box turned about z only,
+// to the bit: the third axis' slab comes down to containment in depth, and the
+// projections onto the other two need only x and y. The battle's bouncing rays
+// against its spinning projectiles.
+inline bool PlaneEntersTurnedBox(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance,
+                                 RayEntry& out) {
+    const Vec3 rel = origin - s.centre;
+    bool inside = (rel.z >= -s.half.z) & (rel.z <= s.half.z);
+    float tNear = -INFINITY, tFar = INFINITY;
+    int nearAxis = 0;
+    float dirs[2];
+    const float halves[2] = {s.half.x, s.half.y};
+    for (int i = 0; i < 2; ++i) {
+        const Vec3 a = s.axis[i];
+        const float o = rel.x * a.x + rel.y * a.y;
+        const float d = dir.x * a.x + dir.y * a.y;
+        const float h = halves[i];
+        dirs[i] = d;
+        if (d == 0) {
+            inside &= (o >= -h) & (o <= h);
+            continue;
+        }
+        const float inv = 1 / d;
+        const float t1 = (-h - o) * inv, t2 = (h - o) * inv;
+        const float lo = std::min(t1, t2);
+        nearAxis = lo > tNear ? i : nearAxis;
+        tNear = std::max(tNear, lo);
+        tFar = std::min(tFar, std::max(t1, t2));
+    }
+    if (!(inside & (tNear <= tFar) & (tNear >= 0) & (tNear <= maxDistance))) return false;
+    out = {tNear, s.axis[nearAxis] * (dirs[nearAxis] > 0 ? -1.f : 1.f)};
     return true;
 }
 

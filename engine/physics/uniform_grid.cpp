@@ -120,6 +120,24 @@ void UniformGrid::FileAll(bool refit) {
         if (!isWide_[i]) forCells(i, [&](size_t c) { items_[cursor_[c]++] = i; });
 }
 
+namespace {
+
+// Calls fn(ix, iy) for every cell of a that b does not hold: the rows of a outside
+// b's, and in b's rows the columns on either side of b.
+template <class Range, class Fn>
+void ForEachOutside(const Range& a, const Range& b, Fn&& fn) {
+    for (int iy = a.y0; iy <= a.y1; ++iy) {
+        if (iy < b.y0 || iy > b.y1) {
+            for (int ix = a.x0; ix <= a.x1; ++ix) fn(ix, iy);
+            continue;
+        }
+        for (int ix = a.x0; ix <= std::min(a.x1, b.x0 - 1); ++ix) fn(ix, iy);
+        for (int ix = std::max(a.x0, b.x1 + 1); ix <= a.x1; ++ix) fn(ix, iy);
+    }
+}
+
+}  // namespace
+
 bool UniformGrid::MoveAcross(uint32_t i, const Aabb& box) {
     if (nx_ == 0 || isWide_[i] || !Finite(box) || !Inside(box)) return false;
     const Range r = RangeOf(box);
@@ -127,26 +145,23 @@ bool UniformGrid::MoveAcross(uint32_t i, const Aabb& box) {
     if (r == old) return true;
     if ((r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1) > maxCells_) return false;
     // Room first, so that a refusal leaves the cells as they were.
-    for (int iy = r.y0; iy <= r.y1; ++iy)
-        for (int ix = r.x0; ix <= r.x1; ++ix) {
-            const size_t c = CellIndex(ix, iy);
-            if (!old.Holds(ix, iy) && start_[c] + count_[c] == start_[c + 1]) return false;
-        }
-    for (int iy = old.y0; iy <= old.y1; ++iy)
-        for (int ix = old.x0; ix <= old.x1; ++ix) {
-            if (r.Holds(ix, iy)) continue;
-            const size_t c = CellIndex(ix, iy);
-            uint32_t* run = items_.data() + start_[c];
-            uint32_t k = 0;
-            while (k < count_[c] && run[k] != i) ++k;  // it was filed here
-            if (k < count_[c]) run[k] = run[--count_[c]];
-        }
-    for (int iy = r.y0; iy <= r.y1; ++iy)
-        for (int ix = r.x0; ix <= r.x1; ++ix)
-            if (!old.Holds(ix, iy)) {
-                const size_t c = CellIndex(ix, iy);
-                items_[start_[c] + count_[c]++] = i;
-            }
+    bool room = true;
+    ForEachOutside(r, old, [&](int ix, int iy) {
+        const size_t c = CellIndex(ix, iy);
+        room &= start_[c] + count_[c] != start_[c + 1];
+    });
+    if (!room) return false;
+    ForEachOutside(old, r, [&](int ix, int iy) {
+        const size_t c = CellIndex(ix, iy);
+        uint32_t* run = items_.data() + start_[c];
+        uint32_t k = 0;
+        while (k < count_[c] && run[k] != i) ++k;  // it was filed here
+        if (k < count_[c]) run[k] = run[--count_[c]];
+    });
+    ForEachOutside(r, old, [&](int ix, int iy) {
+        const size_t c = CellIndex(ix, iy);
+        items_[start_[c] + count_[c]++] = i;
+    });
     ranges_[i] = r;
     return true;
 }

@@ -6,6 +6,7 @@
 // to spare: an entry that moves within its cells changes only its box, and one that
 // crosses into other cells is re-filed there without filing everything again.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -14,6 +15,12 @@
 #include "engine/physics/shapes.h"
 
 namespace engine::detail {
+
+// c ? a : 0 without a branch: compilers branch on selects of floats, and which way
+// a ray crosses a cell edge next is as good as random.
+inline float OrZero(bool c, float a) {
+    return std::bit_cast<float>(std::bit_cast<uint32_t>(a) & (0u - static_cast<uint32_t>(c)));
+}
 
 class UniformGrid {
   public:
@@ -51,7 +58,11 @@ class UniformGrid {
     std::span<const uint32_t> wide() const { return wide_; }
     std::span<const uint32_t> ColumnAt(float x, float y) const {
         if ((nx_ == 0) | !((x >= x0_) & (x <= x1_) & (y >= y0_) & (y <= y1_))) return {};
-        return Cell(CellX(x), CellY(y));
+        // Inside the rectangle a cell number is at least 0; only the far edges need
+        // bringing back into the last cell.
+        const int ix = std::min(static_cast<int>((x - x0_) * inv_), nx_ - 1);
+        const int iy = std::min(static_cast<int>((y - y0_) * inv_), ny_ - 1);
+        return Cell(ix, iy);
     }
 
     // Calls visit(i) for every entry whose cells meet the box; an entry may repeat.
@@ -60,7 +71,7 @@ class UniformGrid {
 
     // Calls visit(i, j), i < j, once for every pair of entries whose cells meet, whose
     // boxes touch and for which accept(i, j) holds, where at least one of the two is
-    // primary. accept is asked first: it should be cheap.
+    // primary. accept is asked before the exact test in visit: it should be cheap.
     template <class Accept, class Visit>
     void VisitPairs(const std::vector<uint8_t>& primary, Accept&& accept, Visit&& visit) const;
 
@@ -126,25 +137,26 @@ void UniformGrid::VisitRay(Vec3 origin, Vec3 dir, Vec3 inv, float maxDistance,
     float t0 = 0, t1 = maxDistance;
     auto clip = [&](float o, float d, float id, float lo, float hi) {
         if (d == 0) return o >= lo && o <= hi;
-        float a = (lo - o) * id, b = (hi - o) * id;
-        if (a > b) std::swap(a, b);
-        t0 = std::max(t0, a);
-        t1 = std::min(t1, b);
+        const float a = (lo - o) * id, b = (hi - o) * id;
+        // The lesser and the greater as an exchange when a > b would give them, NaN
+        // included, without a branch.
+        t0 = std::max(t0, std::min(a, b));
+        t1 = std::min(t1, std::max(b, a));
         return t0 <= t1;
     };
     if (!clip(origin.x, dir.x, inv.x, x0_, x1) || !clip(origin.y, dir.y, inv.y, y0_, y1)) return;
 
     Vec3 p = origin + dir * t0;
     int ix = CellX(p.x), iy = CellY(p.y);
-    const int stepX = dir.x > 0 ? 1 : (dir.x < 0 ? -1 : 0);
-    const int stepY = dir.y > 0 ? 1 : (dir.y < 0 ? -1 : 0);
+    const int stepX = (dir.x > 0) - (dir.x < 0);
+    const int stepY = (dir.y > 0) - (dir.y < 0);
     if (stepX == 0 && stepY == 0) {
         visit(Cell(ix, iy), t0);
         return;
     }
     auto firstCrossing = [&](int i, int step, float o, float id, float lo) {
         if (step == 0) return INFINITY;
-        float edge = lo + cell_ * (step > 0 ? i + 1 : i);
+        float edge = lo + cell_ * (i + (step > 0));
         return (edge - o) * id;
     };
     float nextX = firstCrossing(ix, stepX, origin.x, inv.x, x0_);
@@ -154,17 +166,18 @@ void UniformGrid::VisitRay(Vec3 origin, Vec3 dir, Vec3 inv, float maxDistance,
     float tCell = t0;
     for (;;) {
         if (!visit(Cell(ix, iy), tCell)) return;
-        float next = std::min(nextX, nextY);
+        // The step is chosen without a branch: which way a ray crosses next is as
+        // good as random.
+        const bool alongX = nextX < nextY;
+        const float next = alongX ? nextX : nextY;
         if (next > t1 || next == INFINITY) return;
         tCell = std::max(tCell, next);
-        if (nextX < nextY) {
-            ix += stepX;
-            nextX += deltaX;
-        } else {
-            iy += stepY;
-            nextY += deltaY;
-        }
-        if (ix < 0 || ix >= nx_ || iy < 0 || iy >= ny_) return;
+        const int toX = -static_cast<int>(alongX);  // all ones when along x
+        ix += stepX & toX;
+        iy += stepY & ~toX;
+        nextX += OrZero(alongX, deltaX);
+        nextY += OrZero(!alongX, deltaY);
+        if ((ix < 0) | (ix >= nx_) | (iy < 0) | (iy >= ny_)) return;
     }
 }
 
@@ -190,24 +203,38 @@ void UniformGrid::VisitPairs(const std::vector<uint8_t>& primary, Accept&& accep
         if ((k != p) && !((k < p) && primary[k]) && accept(p, k) && box.Overlaps(boxes[k]))
             visit(std::min(p, k), std::max(p, k));
     };
+    // Locals, not members: visit may write memory, which would make the compiler
+    // read every member again for each candidate.
+    const Range* ranges = ranges_.data();
+    const uint32_t* items = items_.data();
+    const uint32_t* start = start_.data();
+    const uint32_t* count = count_.data();
+    const uint8_t* isPrimary = primary.data();
+    const size_t rowLength = static_cast<size_t>(nx_);
     for (uint32_t p = 0; p < n; ++p) {
-        if (!primary[p]) continue;
-        const Aabb& box = boxes[p];
+        if (!isPrimary[p]) continue;
+        const Aabb box = boxes[p];
         if (isWide_[p]) {
             for (uint32_t k = 0; k < n; ++k) offer(p, box, k);
             continue;
         }
-        const Range& r = ranges_[p];
+        const Range r = ranges[p];
         for (int iy = r.y0; iy <= r.y1; ++iy)
-            for (int ix = r.x0; ix <= r.x1; ++ix)
-                for (uint32_t k : Cell(ix, iy)) {
-                    if (k == p || ((k < p) && primary[k]) || !accept(p, k)) continue;
+            for (int ix = r.x0; ix <= r.x1; ++ix) {
+                const size_t c = iy * rowLength + ix;
+                const uint32_t* run = items + start[c];
+                for (uint32_t m = 0, end = count[c]; m < end; ++m) {
+                    const uint32_t k = run[m];
                     // Entries sharing several cells meet in the one holding the low
-                    // corner of their common part.
-                    const Range& o = ranges_[k];
-                    bool home = (std::max(r.x0, o.x0) == ix) & (std::max(r.y0, o.y0) == iy);
-                    if (home && box.Overlaps(boxes[k])) visit(std::min(p, k), std::max(p, k));
+                    // corner of their common part. Decided without branches: most
+                    // candidates fail, and one branch on the outcome predicts well.
+                    const Range& o = ranges[k];
+                    const bool home = (std::max(r.x0, o.x0) == ix) & (std::max(r.y0, o.y0) == iy);
+                    const bool fresh = (k != p) & !((k < p) & (isPrimary[k] != 0));
+                    if (!(home & fresh & box.OverlapsFlat(boxes[k])) || !accept(p, k)) continue;
+                    visit(std::min(p, k), std::max(p, k));
                 }
+            }
         for (uint32_t k : wide_) offer(p, box, k);
     }
 }

@@ -158,16 +158,30 @@ void PhysicsWorld::Refresh() {
     if (refile) grid_.Refile();
 }
 
+void PhysicsWorld::MakeLayerBits() {
+    layerBits_.resize(objects_.size());
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        const GameObject* o = objects_[i];
+        const int layer = o->layer;
+        layerBits_[i] = o->activeInHierarchy() && layer >= 0 && layer < 32 ? 1u << layer : 0u;
+    }
+}
+
 void PhysicsWorld::Update(bool force) {
     const uint64_t transforms = Transform::changeCount();
+    const uint64_t states = detail::objectStateChanges;
     const bool rebuild = force || builtVersion_ != version_;
-    ++stamp_;
-    if (rebuild)
-        Rebuild();
-    else
-        Refresh();
+    if (rebuild || builtTransforms_ != transforms) {
+        ++stamp_;
+        if (rebuild)
+            Rebuild();
+        else
+            Refresh();
+    }
+    if (rebuild || builtStates_ != states) MakeLayerBits();
     builtVersion_ = version_;
     builtTransforms_ = transforms;
+    builtStates_ = states;
 }
 
 void PhysicsWorld::NewQuery() {

@@ -29,7 +29,8 @@ class PhysicsWorld {
 
     // Brings the cache up to date (always, when forced).
     void Sync(bool force = false) {
-        if (force || builtVersion_ != version_ || builtTransforms_ != Transform::changeCount())
+        if (force || builtVersion_ != version_ || builtTransforms_ != Transform::changeCount() ||
+            builtStates_ != detail::objectStateChanges)
             Update(force);
     }
 
@@ -39,6 +40,11 @@ class PhysicsWorld {
     const std::vector<GameObject*>& objects() const { return objects_; }
     const std::vector<WorldShape>& shapes() const { return shapes_; }
     const std::vector<Aabb>& boxes() const { return grid_.boxes(); }
+    // Per entry, the bit of its object's layer, or 0 while the object is inactive in
+    // the hierarchy (a deactivation runs its hooks one by one before the collider
+    // goes dark) or its layer is out of range: an entry is usable for a mask m when
+    // layerBits()[i] & m.
+    const uint32_t* layerBits() const { return layerBits_.data(); }
     const UniformGrid& grid() const { return grid_; }
 
     // Per-query marks, so that an entry met in several cells is tested once.
@@ -48,6 +54,10 @@ class PhysicsWorld {
         marks_[index] = query_;
         return true;
     }
+    // The same marks for loops that set them without branches: entry i is new to
+    // this query while marks()[i] != query().
+    uint32_t* marks() { return marks_.data(); }
+    uint32_t query() const { return query_; }
 
   private:
     PhysicsWorld();
@@ -90,6 +100,7 @@ class PhysicsWorld {
     uint64_t version_ = 1;
     uint64_t builtVersion_ = 0;
     uint64_t builtTransforms_ = 0;
+    uint64_t builtStates_ = 0;  // detail::objectStateChanges when layerBits_ were made
     uint64_t stamp_ = 0;
     uint64_t poseSerial_ = 0;
     std::vector<Pose> poses_;  // by object slot
@@ -99,6 +110,8 @@ class PhysicsWorld {
     std::vector<WorldShape> shapes_;
     std::vector<Placed> placed_;  // of live_
     std::vector<Aabb> scratch_;
+    std::vector<uint32_t> layerBits_;  // of live_
+    void MakeLayerBits();
     UniformGrid grid_;  // holds the boxes
     std::vector<uint32_t> marks_;
     uint32_t query_ = 0;

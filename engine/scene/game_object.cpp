@@ -10,6 +10,8 @@
 
 namespace engine {
 
+uint64_t detail::objectStateChanges = 0;
+
 GameObject::GameObject(std::string n) : name(std::move(n)), transform_(this) {}
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
@@ -49,6 +51,7 @@ void GameObject::RefreshActive() {
     bool now = activeSelf_ && (parent_ ? parent_->activeInHierarchy_ : scene_ != nullptr);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    ++detail::objectStateChanges;
     Ref<GameObject> self(this);
     // Hooks may add or remove components and children: walk live handles.
     std::vector<Ref<Component>> comps;

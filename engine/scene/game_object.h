@@ -2,6 +2,7 @@
 // Game objects: a name, an active flag, a layer, a transform, ordered children and
 // components. Objects are owned by their parent (roots by their scene) and are
 // reached from outside through Ref<GameObject>.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,32 @@ class Scene;
 class GameObject;
 
 namespace detail {
+// Counts every change of an object's layer or of whether it is active in the
+// hierarchy: caches kept by layer (the physics queries') compare it with the count
+// they were built at. In the engine's source: one count per process.
+extern uint64_t objectStateChanges;
+}  // namespace detail
+
+// An object's layer, read and written as an int; a change is counted.
+class LayerField {
+  public:
+    LayerField(int value = 0) : value_(value) {}
+    LayerField(const LayerField&) = default;
+    LayerField& operator=(int value) {
+        if (value != value_) {
+            value_ = value;
+            ++detail::objectStateChanges;
+        }
+        return *this;
+    }
+    LayerField& operator=(const LayerField& other) { return *this = other.value_; }
+    operator int() const { return value_; }
+
+  private:
+    int value_;
+};
+
+namespace detail {
 void QueueDestroy(GameObject* obj);
 void DestroyNow(GameObject* obj);
 void DestroyNow(Component* c);
@@ -32,7 +59,7 @@ class GameObject : public Object {
     ~GameObject() override;
 
     std::string name;
-    int layer = 0;
+    LayerField layer = 0;
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }

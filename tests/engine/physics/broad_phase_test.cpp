@@ -1,6 +1,6 @@
 // The broad phase must never change an answer: random scenes of turned, scaled and
-// nested shapes (some spanning the whole field) are queried and compared with a
-// plain loop over every collider.
+// nested shapes (some spanning the whole field, some turned about z only) are
+// queried and compared with a plain loop over every collider.
 #include <algorithm>
 #include <iterator>
 #include <set>
@@ -75,6 +75,13 @@ struct RandomScene : PhysicsTest {
             b->gameObject()->AddComponent<Witness>();
             colliders.push_back(a);
             colliders.push_back(b);
+        }
+        // Thin boxes turned about z only, as the battle's spinning projectiles.
+        for (int i = 0; i < 40; ++i) {
+            auto* p = Box("spin", RandomPoint(20), {0.3f, 0.3f, 100}, rng.Range(0, 4), i % 2 == 0);
+            p->transform().SetLocalEulerAngles({0, 0, rng.Range(0.f, 360.f)});
+            p->gameObject()->AddComponent<Witness>();
+            colliders.push_back(p);
         }
     }
 

@@ -253,3 +253,28 @@ TEST_F(PhysicsTest, DirectRectWritesAreSeenAfterSync) {
     panel->transform().SetRectSize({6, 6});
     EXPECT_EQ(HitName({3, 3, -1}, {0, 0, 1}), "cell");
 }
+
+namespace {
+// Casts a ray at its own object while the object is being switched off, before the
+// object's collider has heard of it.
+struct LooksAtItself : Component {
+    std::string seen = "unset";
+    void OnDisable() override {
+        RaycastHit hit;
+        seen = Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit) ? hit.gameObject()->name : "";
+    }
+};
+}  // namespace
+
+TEST_F(PhysicsTest, RaysSkipAnObjectWhileItIsSwitchedOffAndFollowLayerChanges) {
+    GameObject* door = GameObject::Create("door");
+    auto* looks = door->AddComponent<LooksAtItself>();
+    door->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+    Box("behind", {0, 0, 2}, {1, 1, 1});
+    EXPECT_EQ(HitName({0, 0, -5}, {0, 0, 1}), "door");
+    door->layer = 3;  // between two queries, with nothing else changed
+    EXPECT_EQ(HitName({0, 0, -5}, {0, 0, 1}, 100, 1 << 3), "door");
+    EXPECT_EQ(HitName({0, 0, -5}, {0, 0, 1}, 100, 1), "behind");
+    door->SetActive(false);
+    EXPECT_EQ(looks->seen, "behind");
+}

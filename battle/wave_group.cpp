@@ -14,10 +14,13 @@ bool Refuse(std::string* why, std::string text) {
 
 // An entry is a name, "Lv" and a level, "Lv" standing once.
 bool ReadEntry(std::string_view entry, WaveGroupView::Entry& out) {
-    const size_t at = entry.find("Lv");
-    if (at == std::string_view::npos || at == 0 ||
-        entry.find("Lv", at + 2) != std::string_view::npos)
-        return false;
+    size_t at = std::string_view::npos;
+    for (size_t i = 0; i + 1 < entry.size(); ++i)
+        if (entry[i] == 'L' && entry[i + 1] == 'v') {
+            if (at != std::string_view::npos) return false;
+            at = i++;  // the next "Lv" starts after this one
+        }
+    if (at == std::string_view::npos || at == 0) return false;
     out.name = entry.substr(0, at);
     return engine::ParseDecimal(entry.substr(at + 2), out.level);
 }
@@ -27,18 +30,19 @@ bool ReadEntry(std::string_view entry, WaveGroupView::Entry& out) {
 bool ReadWaveGroup(std::string_view text, WaveGroupView& out, std::string* why) {
     std::string_view fields[4];
     size_t fieldCount = 0;
-    engine::ForEachPiece(text, "_", [&](size_t, std::string_view field) {
-        fields[fieldCount++] = field;
-        return fieldCount < 4;
-    });
+    for (size_t from = 0; fieldCount < 4;) {
+        const size_t cut = text.find('_', from);
+        fields[fieldCount++] = text.substr(from, cut - from);
+        if (cut == std::string_view::npos) break;
+        from = cut + 1;
+    }
     if (fieldCount < 4)
         return Refuse(why, "needs monsters, count, spawn gap and group gap joined by \"_\"");
     out.entries.clear();
     std::string_view wrong;
     bool entriesRead = true;
     engine::ForEachPiece(fields[0], "-", [&](size_t, std::string_view entry) {
-        WaveGroupView::Entry& e = out.entries.emplace_back();
-        if (ReadEntry(entry, e)) return true;
+        if (ReadEntry(entry, out.entries.emplace_back())) return true;
         wrong = entry;
         entriesRead = false;
         return false;

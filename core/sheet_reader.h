@@ -10,6 +10,7 @@
 // element per record column, and single cells to fields.
 //   s.ReadRecords(table, s.Count(), Row(2, &EnemyTable::enemyNameList), ...);
 //   s.ReadCells(table, At(2, 21, &EnemyTable::bossJituiReduceValue), ...);
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -102,6 +103,13 @@ class SheetReader {
     // The same for record columns 1 to count, until a cell fails.
     template <class Table, class... Values>
     void ReadRecords(Table& table, int32_t count, const SheetRow<Table, Values>&... rows) {
+        // Every list takes a cell per record: room for them all at once, as many as
+        // the sheet has columns at the most, whatever the count claims.
+        if (More(1, count)) {
+            const size_t records =
+                std::min<size_t>(static_cast<size_t>(count), sheet_->columnCount());
+            ((table.*rows.list).reserve((table.*rows.list).size() + records), ...);
+        }
         for (size_t c = 1; More(c, count); ++c) ReadRecord(table, c, rows...);
     }
 

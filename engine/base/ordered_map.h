@@ -83,11 +83,13 @@ class OrderedMap {
     }
     V& at(const K& k) { return entries_[Existing(k)].second; }
     const V& at(const K& k) const { return entries_[Existing(k)].second; }
-    // Adds the pair; false (and nothing changes) when the key is already there.
-    bool insert(const K& k, V v) {
+    // Adds the pair; false (and nothing changes, no value is made) when the key is
+    // already there.
+    template <class U = V>
+    bool insert(const K& k, U&& v) {
         const uint32_t hash = HashOf(k);
         if (Position(k, hash) != entries_.size()) return false;
-        entries_.emplace_back(k, std::move(v));
+        entries_.emplace_back(k, std::forward<U>(v));
         Index(hash);
         return true;
     }

@@ -86,14 +86,7 @@ bool Within(std::string_view inner, std::string_view outer) {
 
 // The bytes a plain text's scan stops at: its end, what needs decoding, and "_",
 // which may start an escape.
-struct TextStops {
-    bool table[256] = {};
-    constexpr TextStops() {
-        for (unsigned char c : std::string_view("<&\r_")) table[c] = true;
-        table[0] = true;
-    }
-};
-constexpr TextStops kTextStops;
+constexpr xml_detail::ByteSet kTextStops("<&\r_", true);
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\n' || c == '\t' || c == '\r';
@@ -339,7 +332,7 @@ class WorkbookParser {
                 const char* start = q;
                 bool escaped = false;  // holds "_x", which may start an escape
                 for (;; ++q) {
-                    while (!kTextStops.table[static_cast<unsigned char>(*q)]) ++q;
+                    while (!kTextStops(*q)) ++q;
                     if (*q == '<') break;
                     if (*q != '_') return;  // a reference, a carriage return or the end
                     escaped |= q[1] == 'x';

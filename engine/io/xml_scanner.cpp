@@ -6,28 +6,14 @@
 namespace engine {
 namespace {
 
-struct Spaces {
-    bool table[256] = {};
-    constexpr Spaces() {
-        for (unsigned char c : std::string_view(" \t\n\r")) table[c] = true;
-    }
-};
-constexpr Spaces kSpaces;
+constexpr xml_detail::ByteSet kSpaces(" \t\n\r", false);
 bool IsSpace(char c) {
-    return kSpaces.table[static_cast<unsigned char>(c)];
+    return kSpaces(c);
 }
 
 // A name runs to white space or to a character that ends a name in a tag.
-struct NameEnds {
-    bool table[256] = {};
-    constexpr NameEnds() {
-        for (unsigned char c : std::string_view(" \t\n\r/>=<\"'")) table[c] = true;
-        table[0] = true;
-    }
-};
-constexpr NameEnds kNameEnds;
 bool EndsName(char c) {
-    return kNameEnds.table[static_cast<unsigned char>(c)];
+    return xml_detail::kEndsName(c);
 }
 
 // The name from `p` and where it ends; `local` is the part after any prefix.

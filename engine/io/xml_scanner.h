@@ -18,17 +18,18 @@
 namespace engine {
 
 namespace xml_detail {
-// Bytes that end a name in a tag, and those that end or spoil a plain value.
-struct PlainTables {
-    bool endsName[256] = {};
-    bool endsValue[256] = {};
-    constexpr PlainTables() {
-        for (unsigned char c : std::string_view(" \t\n\r/>=<\"'")) endsName[c] = true;
-        for (unsigned char c : std::string_view("\"<&\t\n\r")) endsValue[c] = true;
-        endsName[0] = endsValue[0] = true;
+// A set of bytes, each looked up in one step; `nul` says whether it holds NUL.
+struct ByteSet {
+    bool has[256] = {};
+    constexpr ByteSet(std::string_view bytes, bool nul) {
+        for (unsigned char c : bytes) has[c] = true;
+        has[0] = nul;
     }
+    constexpr bool operator()(char c) const { return has[static_cast<unsigned char>(c)]; }
 };
-inline constexpr PlainTables kPlain{};
+// Bytes that end a name in a tag, and those that end or spoil a plain value.
+inline constexpr ByteSet kEndsName(" \t\n\r/>=<\"'", true);
+inline constexpr ByteSet kEndsValue("\"<&\t\n\r", true);
 }  // namespace xml_detail
 
 class XmlScanner {
@@ -115,13 +116,13 @@ const char* XmlScanner::PlainStartTag(const char* p, std::string_view name, bool
         while (*p == ' ') ++p;
         const char* start = p;
         const char* local = p;
-        for (; !xml_detail::kPlain.endsName[static_cast<unsigned char>(*p)]; ++p)
+        for (; !xml_detail::kEndsName(*p); ++p)
             if (*p == ':') local = p + 1;
         if (p == start || p[0] != '=' || p[1] != '"') return nullptr;
         const std::string_view attribute(local, static_cast<size_t>(p - local));
         p += 2;
         const char* value = p;
-        while (!xml_detail::kPlain.endsValue[static_cast<unsigned char>(*p)]) ++p;
+        while (!xml_detail::kEndsValue(*p)) ++p;
         if (*p != '"') return nullptr;
         onAttribute(attribute, std::string_view(value, static_cast<size_t>(p - value)));
         ++p;

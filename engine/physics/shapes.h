@@ -55,35 +55,45 @@ namespace shapes_detail {
 inline float Axis(Vec3 v, int i) {
     return i == 0 ? v.x : (i == 1 ? v.y : v.z);
 }
-// Slabs in the box's own frame, without branches on the box's data. On an aligned
-// box the projections onto its axes are the coordinates themselves, to the bit.
-template <bool kAligned>
-bool RayEntersBox(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, RayEntry& out) {
-    Vec3 rel = origin - s.centre;
+// Where a ray enters and leaves a box, one slab (axis) at a time: o and d are the
+// ray's origin and direction projected onto the axis, h the box's half size along
+// it. Branch-free on the box's data.
+struct Slabs {
     float tNear = -INFINITY, tFar = INFINITY;
     int nearAxis = 0;
     bool inside = true;
-    float dirs[3];
-    for (int i = 0; i < 3; ++i) {
-        float o = kAligned ? Axis(rel, i) : Vec3::Dot(rel, s.axis[i]);
-        float d = kAligned ? Axis(dir, i) : Vec3::Dot(dir, s.axis[i]);
-        float h = Axis(s.half, i);
+    float dirs[3] = {};
+    void Add(int i, float o, float d, float h) {
         dirs[i] = d;
         if (d == 0) {  // parallel to the slab: inside it or never
             inside &= (o >= -h) & (o <= h);
-            continue;
+            return;
         }
-        float inv = 1 / d;
-        float t1 = (-h - o) * inv, t2 = (h - o) * inv;
-        float lo = std::min(t1, t2);
+        const float inv = 1 / d;
+        const float t1 = (-h - o) * inv, t2 = (h - o) * inv;
+        const float lo = std::min(t1, t2);
         nearAxis = lo > tNear ? i : nearAxis;
         tNear = std::max(tNear, lo);
         tFar = std::min(tFar, std::max(t1, t2));
     }
     // Starting inside (tNear < 0) or entering too far away is no hit.
-    if (!(inside & (tNear <= tFar) & (tNear >= 0) & (tNear <= maxDistance))) return false;
-    out = {tNear, s.axis[nearAxis] * (dirs[nearAxis] > 0 ? -1.f : 1.f)};
-    return true;
+    bool Enters(const WorldShape& s, float maxDistance, RayEntry& out) const {
+        if (!(inside & (tNear <= tFar) & (tNear >= 0) & (tNear <= maxDistance))) return false;
+        out = {tNear, s.axis[nearAxis] * (dirs[nearAxis] > 0 ? -1.f : 1.f)};
+        return true;
+    }
+};
+
+// Slabs in the box's own frame. On an aligned box the projections onto its axes are
+// the coordinates themselves, to the bit.
+template <bool kAligned>
+bool RayEntersBox(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, RayEntry& out) {
+    const Vec3 rel = origin - s.centre;
+    Slabs slabs;
+    for (int i = 0; i < 3; ++i)
+        slabs.Add(i, kAligned ? Axis(rel, i) : Vec3::Dot(rel, s.axis[i]),
+                  kAligned ? Axis(dir, i) : Vec3::Dot(dir, s.axis[i]), Axis(s.half, i));
+    return slabs.Enters(s, maxDistance, out);
 }
 }  // namespace shapes_detail
 
@@ -120,31 +130,14 @@ inline bool ColumnEnters(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDi
 inline bool PlaneEntersTurnedBox(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance,
                                  RayEntry& out) {
     const Vec3 rel = origin - s.centre;
-    bool inside = (rel.z >= -s.half.z) & (rel.z <= s.half.z);
-    float tNear = -INFINITY, tFar = INFINITY;
-    int nearAxis = 0;
-    float dirs[2];
+    shapes_detail::Slabs slabs;
+    slabs.inside = (rel.z >= -s.half.z) & (rel.z <= s.half.z);
     const float halves[2] = {s.half.x, s.half.y};
     for (int i = 0; i < 2; ++i) {
         const Vec3 a = s.axis[i];
-        const float o = rel.x * a.x + rel.y * a.y;
-        const float d = dir.x * a.x + dir.y * a.y;
-        const float h = halves[i];
-        dirs[i] = d;
-        if (d == 0) {
-            inside &= (o >= -h) & (o <= h);
-            continue;
-        }
-        const float inv = 1 / d;
-        const float t1 = (-h - o) * inv, t2 = (h - o) * inv;
-        const float lo = std::min(t1, t2);
-        nearAxis = lo > tNear ? i : nearAxis;
-        tNear = std::max(tNear, lo);
-        tFar = std::min(tFar, std::max(t1, t2));
+        slabs.Add(i, rel.x * a.x + rel.y * a.y, dir.x * a.x + dir.y * a.y, halves[i]);
     }
-    if (!(inside & (tNear <= tFar) & (tNear >= 0) & (tNear <= maxDistance))) return false;
-    out = {tNear, s.axis[nearAxis] * (dirs[nearAxis] > 0 ? -1.f : 1.f)};
-    return true;
+    return slabs.Enters(s, maxDistance, out);
 }
 
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b);

@@ -77,39 +77,42 @@ const PhysicsWorld::Pose& PhysicsWorld::PoseOf(GameObject* obj) {
     }
     if (slot >= poses_.size()) poses_.resize(slot + 1);
     Pose& was = poses_[slot];
-    bool same = was.serial != 0 && was.generation == p.generation && p.rotation == was.rotation &&
-                p.scale == was.scale;
+    const bool turned = was.serial == 0 || was.generation != p.generation ||
+                        !(p.rotation == was.rotation && p.scale == was.scale);
+    bool same = !turned;
     for (int k = 0; same && k < 16; ++k) same = p.toWorld.m[k] == was.toWorld.m[k];
     p.serial = same ? was.serial : ++poseSerial_;
+    p.turnSerial = turned ? ++poseSerial_ : was.turnSerial;
     was = p;
     return was;
 }
 
 Aabb PhysicsWorld::Place(size_t i, const Pose& up, bool fresh) {
     // The collider's own object needs no matrix: only its centre, turn and scale.
-    const Collider* c = live_[i];
     const Transform& t = objects_[i]->transform();
     Placed& was = placed_[i];
-    const Quat localRotation = t.localRotation();
-    const Vec3 localScale = t.localScale();
-    // Projectiles and monsters only move: their shapes keep their axes and sizes.
-    const bool turned =
-        fresh || !(localRotation == was.localRotation && localScale == was.localScale &&
-                   up.rotation == was.parentRotation && up.scale == was.parentScale);
     const Vec3 localPosition = t.localPosition();
-    Vec3 local = localPosition;
-    if (!(c->center() == Vec3{})) local += localRotation * (localScale * c->center());
-    const Vec3 centre = up.toWorld.MultiplyPoint(local);
-    Vec3 extent = was.extent;
+    // Projectiles and monsters only move: their shapes keep their axes and sizes,
+    // and the same turn and scale make the same shape elsewhere.
+    const bool turned =
+        fresh || t.turnVersion() != was.turnVersion || up.turnSerial != was.parentTurn;
     if (turned) {
+        const Collider* c = live_[i];
+        const Quat localRotation = t.localRotation();
+        const Vec3 localScale = t.localScale();
+        was.offset = c->center() == Vec3{} ? Vec3{} : localRotation * (localScale * c->center());
+        const Vec3 centre = up.toWorld.MultiplyPoint(localPosition + was.offset);
         shapes_[i] = c->ShapeAt(centre, up.rotation * localRotation, up.scale * localScale);
-        extent = shapes_[i].Extent();
+        was.extent = shapes_[i].Extent();
+        was.turnVersion = t.turnVersion();
+        was.parentTurn = up.turnSerial;
     } else {
-        shapes_[i].centre = centre;  // the same turn and scale make the same shape elsewhere
+        shapes_[i].centre = up.toWorld.MultiplyPoint(localPosition + was.offset);
     }
-    was = {t.version(), up.serial,  localPosition, localRotation,
-           up.rotation, localScale, up.scale,      extent};
-    return Loosened(shapes_[i].BoundsAt(extent));
+    was.version = t.version();
+    was.parentSerial = up.serial;
+    was.localPosition = localPosition;
+    return Loosened(shapes_[i].BoundsAt(was.extent));
 }
 
 void PhysicsWorld::Rebuild() {

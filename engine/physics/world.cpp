@@ -83,32 +83,36 @@ const PhysicsWorld::Pose& PhysicsWorld::PoseOf(GameObject* obj) {
     for (int k = 0; same && k < 16; ++k) same = p.toWorld.m[k] == was.toWorld.m[k];
     p.serial = same ? was.serial : ++poseSerial_;
     p.turnSerial = turned ? ++poseSerial_ : was.turnSerial;
+    static const Mat4 kIdentity;
+    p.shiftOnly = true;  // when the matrix's turning part is exactly the identity's
+    for (int k = 0; k < 12; ++k) p.shiftOnly &= p.toWorld.m[k] == kIdentity.m[k];
     was = p;
     return was;
 }
 
-Aabb PhysicsWorld::Place(size_t i, const Pose& up, bool fresh) {
+void PhysicsWorld::Reshape(size_t i, const Transform& t, const Pose& up) {
+    const Collider* c = live_[i];
+    Placed& was = placed_[i];
+    const Quat localRotation = t.localRotation();
+    const Vec3 localScale = t.localScale();
+    was.offset = c->center() == Vec3{} ? Vec3{} : localRotation * (localScale * c->center());
+    shapes_[i] = c->ShapeAt(up.Apply(t.localPosition() + was.offset), up.rotation * localRotation,
+                            up.scale * localScale);
+    was.extent = shapes_[i].Extent();
+    was.turnVersion = t.turnVersion();
+    was.parentTurn = up.turnSerial;
+}
+
+inline Aabb PhysicsWorld::Place(size_t i, const Pose& up, bool fresh) {
     // The collider's own object needs no matrix: only its centre, turn and scale.
     const Transform& t = objects_[i]->transform();
     Placed& was = placed_[i];
-    const Vec3 localPosition = t.localPosition();
     // Projectiles and monsters only move: their shapes keep their axes and sizes,
     // and the same turn and scale make the same shape elsewhere.
-    const bool turned =
-        fresh || t.turnVersion() != was.turnVersion || up.turnSerial != was.parentTurn;
-    if (turned) {
-        const Collider* c = live_[i];
-        const Quat localRotation = t.localRotation();
-        const Vec3 localScale = t.localScale();
-        was.offset = c->center() == Vec3{} ? Vec3{} : localRotation * (localScale * c->center());
-        const Vec3 centre = up.toWorld.MultiplyPoint(localPosition + was.offset);
-        shapes_[i] = c->ShapeAt(centre, up.rotation * localRotation, up.scale * localScale);
-        was.extent = shapes_[i].Extent();
-        was.turnVersion = t.turnVersion();
-        was.parentTurn = up.turnSerial;
-    } else {
-        shapes_[i].centre = up.toWorld.MultiplyPoint(localPosition + was.offset);
-    }
+    if (fresh || t.turnVersion() != was.turnVersion || up.turnSerial != was.parentTurn) [[unlikely]]
+        Reshape(i, t, up);
+    const Vec3 localPosition = t.localPosition();
+    shapes_[i].centre = up.Apply(localPosition + was.offset);
     was.version = t.version();
     was.parentSerial = up.serial;
     was.localPosition = localPosition;

@@ -75,6 +75,13 @@ class PhysicsWorld {
         Mat4 toWorld;
         Quat rotation;
         Vec3 scale{1, 1, 1};
+        // Neither turned nor scaled, as the battle's holders of monsters and
+        // projectiles are: a point only shifts by the translation.
+        bool shiftOnly = true;
+        Vec3 Apply(Vec3 p) const {
+            return shiftOnly ? p + Vec3{toWorld.m[12], toWorld.m[13], toWorld.m[14]}
+                             : toWorld.MultiplyPoint(p);
+        }
     };
     const Pose& PoseOf(GameObject* obj);
     void Compact();
@@ -95,6 +102,8 @@ class PhysicsWorld {
     // Makes entry i's shape from its transform and its parent's pose and returns its
     // box; a shape with the same turns and scales as before is only moved.
     Aabb Place(size_t i, const Pose& up, bool fresh);
+    // Turns and scales entry i's shape anew (placing it is left to Place).
+    void Reshape(size_t i, const Transform& t, const Pose& up);
     void Update(bool force);
 
     std::vector<Collider*> all_;  // creation order; null where destroyed

@@ -289,15 +289,17 @@ template <bool kUp>
         __attribute__((always_inline)) {
         if (tEnter > bestDistance) return false;
         // As in TraceCells: every box first, without branches, then the exact tests
-        // on the few that may be hit, nearest box entry first.
+        // on the few that may be hit. A cell holds more than a chunk only rarely.
         constexpr size_t kChunk = 32;
         uint32_t candidates[kChunk];
-        for (size_t from = 0; from < items.size(); from += kChunk) {
-            const size_t to = std::min(items.size(), from + kChunk);
+        const uint32_t* next = items.data();
+        size_t left = items.size();
+        do {
+            const size_t take = std::min(left, kChunk);
             const float limit = std::min(maxDistance, bestDistance);
             size_t n = 0;
-            for (size_t k = from; k < to; ++k) {
-                const uint32_t i = items[k];
+            for (size_t k = 0; k < take; ++k) {
+                const uint32_t i = next[k];
                 const bool fresh = marks[i] != query;
                 marks[i] = query;
                 float near;
@@ -325,7 +327,9 @@ template <bool kUp>
                     bestNormal = e.normal;
                 }
             }
-        }
+            next += take;
+            left -= take;
+        } while (left != 0);
         return true;
     };
     w.grid().VisitRay(origin, dir, filter.inv, maxDistance, visitCell);

@@ -57,12 +57,14 @@ class UniformGrid {
     // entry repeats.
     std::span<const uint32_t> wide() const { return wide_; }
     std::span<const uint32_t> ColumnAt(float x, float y) const {
-        if ((nx_ == 0) | !((x >= x0_) & (x <= x1_) & (y >= y0_) & (y <= y1_))) return {};
-        // Inside the rectangle a cell number is at least 0; only the far edges need
-        // bringing back into the last cell.
-        const int ix = std::min(static_cast<int>((x - x0_) * inv_), nx_ - 1);
-        const int iy = std::min(static_cast<int>((y - y0_) * inv_), ny_ - 1);
-        return Cell(ix, iy);
+        // In cells from the first; outside the rectangle (NaN included, or with no
+        // grid) no cell. A point that rounding puts on the far edges lies outside
+        // every entry filed: boxes end a pad inside them.
+        const float cx = (x - x0_) * inv_, cy = (y - y0_) * inv_;
+        if (!((cx >= 0) & (cx < static_cast<float>(nx_)) & (cy >= 0) &
+              (cy < static_cast<float>(ny_))))
+            return {};
+        return Cell(static_cast<int>(cx), static_cast<int>(cy));
     }
 
     // Calls visit(i) for every entry whose cells meet the box; an entry may repeat.

@@ -91,8 +91,10 @@ class UniformGrid {
         bool Holds(int ix, int iy) const { return ix >= x0 && ix <= x1 && iy >= y0 && iy <= y1; }
     };
     // Truncation is the floor here: anything below the first cell clamps to it.
+    // Minimum and maximum rather than branches, which the edges of a moving box
+    // would take at random.
     static int Clamp(float c, int n) {
-        return c <= 0 ? 0 : (c >= n - 1 ? n - 1 : static_cast<int>(c));
+        return static_cast<int>(std::min(std::max(c, 0.f), static_cast<float>(n - 1)));
     }
     int CellX(float x) const { return Clamp((x - x0_) * inv_, nx_); }
     int CellY(float y) const { return Clamp((y - y0_) * inv_, ny_); }

@@ -25,10 +25,9 @@ Vec3 Transform::RectLocalPosition() const {
     return {position_.x + off.x, position_.y + off.y, position_.z};
 }
 
-void Transform::SetLocalPosition(Vec3 p) {
+Vec3 Transform::RectStoredPosition(Vec3 local) const {
     Vec2 off = AnchorOffset();
-    position_ = {p.x - off.x, p.y - off.y, p.z};
-    Changed();
+    return {local.x - off.x, local.y - off.y, local.z};
 }
 
 Vec2 Transform::rectSize() const {

@@ -30,7 +30,10 @@ class Transform {
         // Only a rect's anchors add to the stored position.
         return isRect ? RectLocalPosition() : position_;
     }
-    void SetLocalPosition(Vec3 p);
+    void SetLocalPosition(Vec3 p) {
+        position_ = isRect ? RectStoredPosition(p) : p;
+        Changed();
+    }
     Quat localRotation() const { return rotation_; }
     void SetLocalRotation(Quat q) {
         rotation_ = q;
@@ -132,7 +135,9 @@ class Transform {
         ++turnVersion_;
         Changed();
     }
+    // A rect's local position from its stored one, and back.
     Vec3 RectLocalPosition() const;
+    Vec3 RectStoredPosition(Vec3 local) const;
 
     // Offset of the anchor reference point from the parent's pivot, in the parent's space.
     Vec2 AnchorOffset() const;

@@ -222,6 +222,13 @@ TEST_F(PhysicsTest, CollidersFollowTheirObjects) {
     EXPECT_EQ(HitName({30, -5, 0}, {0, 1, 0}), "");
     grand->transform().SetPosition({30, 0, 0});
     EXPECT_EQ(HitName({30, -5, 0}, {0, 1, 0}), "nested");
+    // Stretched, then turned, by the grandparent alone: made anew, not only moved.
+    grand->transform().SetLocalScale({4, 1, 1});
+    EXPECT_EQ(HitName({31.5f, -5, 0}, {0, 1, 0}), "nested");
+    grand->transform().SetLocalEulerAngles({0, 0, 90});
+    EXPECT_EQ(HitName({31.5f, -5, 0}, {0, 1, 0}), "");
+    ASSERT_TRUE(Physics::Raycast({30, -5, 0}, {0, 1, 0}, hit));
+    EXPECT_NEAR(hit.distance, 3, 1e-4f);
 
     // A sphere grows with the largest scale axis.
     auto* ball = Sphere("ball", {0, -20, 0}, 0.5f);

@@ -189,7 +189,10 @@ void UniformGrid::VisitRay(Vec3 origin, Vec3 dir, Vec3 inv, float maxDistance,
         iy += stepY & ~toX;
         nextX += OrZero(alongX, deltaX);
         nextY += OrZero(!alongX, deltaY);
-        if ((ix < 0) | (ix >= nx) | (iy < 0) | (iy >= ny)) return;
+        // Below 0 is above everything unsigned.
+        if ((static_cast<unsigned>(ix) >= static_cast<unsigned>(nx)) |
+            (static_cast<unsigned>(iy) >= static_cast<unsigned>(ny)))
+            return;
     }
 }
 

@@ -1,7 +1,11 @@
 #include "engine/physics/physics.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <span>
 
 #include "engine/physics/world.h"
@@ -11,6 +15,22 @@ namespace engine {
 namespace {
 
 using detail::PhysicsWorld;
+
+// A box's x-y extent in four lanes, (min.x, min.y, max.x, max.y), for the filters
+// below: two loads and a shuffle in place of four scalar loads and their sums. SSE2
+// is part of x86-64's base instruction set.
+static_assert(sizeof(detail::Aabb) == 6 * sizeof(float));
+struct FlatBox {
+    __m128 xy;  // min.x, min.y, max.x, max.y
+    float minZ, maxZ;
+    explicit FlatBox(const detail::Aabb& b) {
+        const __m128 low = _mm_loadu_ps(&b.min.x);   // min.x, min.y, min.z, max.x
+        const __m128 high = _mm_loadu_ps(&b.min.z);  // min.z, max.x, max.y, max.z
+        xy = _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 1, 1, 0));
+        minZ = _mm_cvtss_f32(high);
+        maxZ = b.max.z;
+    }
+};
 
 bool Finite(Vec3 v) {
     return std::isfinite(v.x) & std::isfinite(v.y) & std::isfinite(v.z);
@@ -61,10 +81,6 @@ struct RayFilter {
         slab(2, origin.z, b.min.z, b.max.z, inv.z);
         return inside & (near <= far) & (far >= 0) & (near <= limit);
     }
-    static bool Enters(const detail::WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance,
-                       detail::RayEntry& out) {
-        return detail::RayEnters(s, origin, dir, maxDistance, out);
-    }
 };
 
 // The same test for a ray in the x-y plane, neither along x nor along y (the
@@ -74,26 +90,29 @@ struct RayFilter {
 constexpr float kPlaneMin = 1e-30f;
 struct PlaneFilter {
     Vec3 origin, inv;
-    PlaneFilter(Vec3 o, Vec3 d) : origin(o), inv{1 / d.x, 1 / d.y, 0} {}
+    __m128 origin2, inv2;  // (x, y, x, y) of each
+    PlaneFilter(Vec3 o, Vec3 d)
+        : origin(o),
+          inv{1 / d.x, 1 / d.y, 0},
+          origin2(_mm_setr_ps(o.x, o.y, o.x, o.y)),
+          inv2(_mm_setr_ps(inv.x, inv.y, inv.x, inv.y)) {}
     static bool Fits(Vec3 d) {
         return d.z == 0 && std::fabs(d.x) >= kPlaneMin && std::fabs(d.y) >= kPlaneMin;
     }
-    bool MayHit(const detail::Aabb& b, float limit) const {
-        float t1 = (b.min.x - origin.x) * inv.x, t2 = (b.max.x - origin.x) * inv.x;
-        float near = std::min(t1, t2);
-        float far = std::max(t1, t2);
-        t1 = (b.min.y - origin.y) * inv.y;
-        t2 = (b.max.y - origin.y) * inv.y;
-        near = std::max(near, std::min(t1, t2));
-        far = std::min(far, std::max(t1, t2));
-        const bool inside = (origin.z >= b.min.z) & (origin.z <= b.max.z);
+    // Whether the ray may meet the box within [0, limit]; `near` is where it would
+    // enter the box, which the exact entry never precedes.
+    bool MayHit(const detail::Aabb& b, float limit, float& near) const {
+        const FlatBox box(b);
+        // Where the ray crosses each slab's sides, then the lesser and the greater
+        // per axis (no NaN: the inverses and the differences are finite).
+        const __m128 t = _mm_mul_ps(_mm_sub_ps(box.xy, origin2), inv2);
+        const __m128 swapped = _mm_shuffle_ps(t, t, _MM_SHUFFLE(1, 0, 3, 2));
+        const __m128 lo = _mm_min_ps(t, swapped), hi = _mm_max_ps(t, swapped);
+        near = _mm_cvtss_f32(_mm_max_ss(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(1, 1, 1, 1))));
+        const float far =
+            _mm_cvtss_f32(_mm_min_ss(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(1, 1, 1, 1))));
+        const bool inside = (origin.z >= box.minZ) & (origin.z <= box.maxZ);
         return inside & (near <= far) & (far >= 0) & (near <= limit);
-    }
-    static bool Enters(const detail::WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance,
-                       detail::RayEntry& out) {
-        if (!s.sphere && s.zTurned)
-            return detail::PlaneEntersTurnedBox(s, origin, dir, maxDistance, out);
-        return detail::RayEnters(s, origin, dir, maxDistance, out);
     }
 };
 
@@ -111,9 +130,8 @@ struct ColumnFilter {
 
 // Calls onHit(index, entry) for every usable collider the ray enters, cell by cell
 // from the origin; reach() is the distance beyond which nothing is wanted any more.
-// The filter's Enters is the exact test.
-template <class Filter, class Reach, class OnHit>
-void TraceCells(PhysicsWorld& w, const Filter& filter, Vec3 origin, Vec3 dir, float maxDistance,
+template <class Reach, class OnHit>
+void TraceCells(PhysicsWorld& w, const RayFilter& filter, Vec3 origin, Vec3 dir, float maxDistance,
                 int mask, Reach& reach, OnHit& onHit) {
     w.NewQuery();
     const uint32_t* layerBits = w.layerBits();
@@ -146,7 +164,7 @@ void TraceCells(PhysicsWorld& w, const Filter& filter, Vec3 origin, Vec3 dir, fl
                 const uint32_t i = found[k];
                 if (!(layerBits[i] & layers)) continue;
                 detail::RayEntry e;
-                if (filter.Enters(shapes[i], origin, dir, maxDistance, e)) onHit(i, e);
+                if (detail::RayEnters(shapes[i], origin, dir, maxDistance, e)) onHit(i, e);
             }
         }
         return true;
@@ -183,8 +201,6 @@ void TraceRay(Vec3 origin, Vec3 dir, float maxDistance, int mask, Reach&& reach,
     w.Sync();
     if (dir.x == 0 && dir.y == 0)
         TraceColumn(w, origin, dir, maxDistance, mask, reach, onHit);
-    else if (PlaneFilter::Fits(dir))
-        TraceCells(w, PlaneFilter(origin, dir), origin, dir, maxDistance, mask, reach, onHit);
     else
         TraceCells(w, RayFilter(origin, dir), origin, dir, maxDistance, mask, reach, onHit);
 }
@@ -193,8 +209,9 @@ void TraceRay(Vec3 origin, Vec3 dir, float maxDistance, int mask, Reach&& reach,
 // one cell, where no entry repeats, scanned in one loop of its own with a single
 // branch per candidate. Returns its index, or UINT32_MAX.
 template <bool kUp>
-uint32_t NearestInColumn(const PhysicsWorld& w, Vec3 origin, float maxDistance, int mask,
-                         detail::RayEntry& best) {
+[[gnu::always_inline]] inline uint32_t NearestInColumn(const PhysicsWorld& w, Vec3 origin,
+                                                       float maxDistance, int mask,
+                                                       detail::RayEntry& best) {
     const Vec3 dir{0, 0, kUp ? 1.f : -1.f};
     const detail::Aabb* boxes = w.boxes().data();
     const detail::WorldShape* shapes = w.shapes().data();
@@ -202,15 +219,18 @@ uint32_t NearestInColumn(const PhysicsWorld& w, Vec3 origin, float maxDistance, 
     const uint32_t layers = static_cast<uint32_t>(mask);
     uint32_t bestIndex = UINT32_MAX;
     float limit = maxDistance;  // shrinks to the nearest hit so far
+    const __m128 point = _mm_setr_ps(origin.x, origin.y, origin.x, origin.y);
     auto scan = [&](std::span<const uint32_t> items) {
         for (const uint32_t i : items) {
-            const detail::Aabb& b = boxes[i];
+            const FlatBox b(boxes[i]);
             // Where the ray enters and leaves the box's depth.
-            const float near = kUp ? b.min.z - origin.z : origin.z - b.max.z;
-            const float far = kUp ? b.max.z - origin.z : origin.z - b.min.z;
-            const bool may = (origin.x >= b.min.x) & (origin.x <= b.max.x) & (origin.y >= b.min.y) &
-                             (origin.y <= b.max.y) & (far >= 0) & (near <= limit) &
-                             ((layerBits[i] & layers) != 0);
+            const float near = kUp ? b.minZ - origin.z : origin.z - b.maxZ;
+            const float far = kUp ? b.maxZ - origin.z : origin.z - b.minZ;
+            // min.x <= x, min.y <= y, x <= max.x and y <= max.y at once.
+            const __m128 low = _mm_shuffle_ps(b.xy, point, _MM_SHUFFLE(1, 0, 1, 0));
+            const __m128 high = _mm_shuffle_ps(point, b.xy, _MM_SHUFFLE(3, 2, 1, 0));
+            const bool may = (_mm_movemask_ps(_mm_cmple_ps(low, high)) == 15) & (far >= 0) &
+                             (near <= limit) & ((layerBits[i] & layers) != 0);
             if (!may) continue;
             detail::RayEntry e;
             if (!detail::ColumnEnters(shapes[i], origin, dir, maxDistance, e)) continue;
@@ -245,6 +265,81 @@ uint32_t NearestInColumn(const PhysicsWorld& w, Vec3 origin, float maxDistance, 
     return bestIndex;
 }
 
+// The nearest usable collider on a ray that PlaneFilter fits, the battle's bouncing
+// rays: TraceCells' walk with the layers tested in the boxes' pass, the boxes turned
+// about z tested in place, and the normal made once, for the nearest. Returns its
+// index, or UINT32_MAX.
+[[gnu::noinline]] uint32_t NearestOnPlane(Vec3 origin, Vec3 dir, float maxDistance, int mask,
+                                          detail::RayEntry& found) {
+    auto& w = PhysicsWorld::Get();
+    w.Sync();
+    w.NewQuery();
+    const PlaneFilter filter(origin, dir);
+    const uint32_t* layerBits = w.layerBits();
+    const uint32_t layers = static_cast<uint32_t>(mask);
+    const detail::WorldShape* shapes = w.shapes().data();
+    const detail::Aabb* boxes = w.boxes().data();
+    uint32_t* const marks = w.marks();
+    const uint32_t query = w.query();
+    float bestDistance = found.distance;
+    uint32_t bestIndex = UINT32_MAX;
+    int bestAxis = -1;  // of a turned box's face; -1: bestNormal holds the normal
+    Vec3 bestNormal;
+    auto visitCell = [&](std::span<const uint32_t> items, float tEnter)
+        __attribute__((always_inline)) {
+        if (tEnter > bestDistance) return false;
+        // As in TraceCells: every box first, without branches, then the exact tests
+        // on the few that may be hit. A cell holds more than a chunk only rarely.
+        constexpr size_t kChunk = 32;
+        uint32_t candidates[kChunk];
+        const uint32_t* next = items.data();
+        size_t left = items.size();
+        do {
+            const size_t take = std::min(left, kChunk);
+            const float limit = std::min(maxDistance, bestDistance);
+            size_t n = 0;
+            for (size_t k = 0; k < take; ++k) {
+                const uint32_t i = next[k];
+                const bool fresh = marks[i] != query;
+                marks[i] = query;
+                float near;
+                const bool may = filter.MayHit(boxes[i], limit, near);
+                candidates[n] = i;
+                n += fresh & may & ((layerBits[i] & layers) != 0);
+            }
+            for (size_t k = 0; k < n; ++k) {
+                const uint32_t i = candidates[k];
+                const detail::WorldShape& s = shapes[i];
+                float distance;
+                int axis = -1;
+                detail::RayEntry e;
+                if (s.zTurned & !s.sphere) {
+                    if (!detail::PlaneEntersTurnedBox(s, origin, dir, maxDistance, distance, axis))
+                        continue;
+                } else {
+                    if (!detail::RayEnters(s, origin, dir, maxDistance, e)) continue;
+                    distance = e.distance;
+                }
+                if (distance < bestDistance || (distance == bestDistance && i < bestIndex)) {
+                    bestDistance = distance;
+                    bestIndex = i;
+                    bestAxis = axis;
+                    bestNormal = e.normal;
+                }
+            }
+            next += take;
+            left -= take;
+        } while (left != 0);
+        return true;
+    };
+    w.grid().VisitRay(origin, dir, filter.inv, maxDistance, visitCell);
+    if (bestIndex != UINT32_MAX)
+        found = {bestDistance,
+                 bestAxis < 0 ? bestNormal
+                              : detail::PlaneTurnedBoxNormal(shapes[bestIndex], dir, bestAxis)};
+    return bestIndex;
+}
+
 // Field by field: a hit built whole on the stack and copied out costs more than
 // the ray's search on a short ray.
 void SetHit(RaycastHit& hit, Collider* c, Vec3 origin, Vec3 dir, const detail::RayEntry& e) {
@@ -264,22 +359,58 @@ Transform* RaycastHit::transform() const {
     return collider ? &collider->gameObject()->transform() : nullptr;
 }
 
-bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int mask, RaycastHit& hit) {
+namespace {
+
+// A ray straight along z whose direction is already unit, the bag's occupancy rays,
+// cast by the thousand each frame: only the origin needs checking.
+template <bool kUp>
+[[gnu::noinline]] bool CastColumn(Vec3 origin, float maxDistance, int mask, RaycastHit& hit) {
+    // Zero times a finite number is zero, and NaN for an infinity or a NaN.
+    const float zero = (origin.x * 0 + origin.y * 0) + origin.z * 0;
+    if (!(zero == 0) || !(maxDistance >= 0)) {
+        hit = {};
+        return false;
+    }
+    auto& w = PhysicsWorld::Get();
+    w.Sync();
+    detail::RayEntry best{INFINITY, {}};
+    const uint32_t i = NearestInColumn<kUp>(w, origin, maxDistance, mask, best);
+    if (i == UINT32_MAX) {
+        hit = {};
+        return false;
+    }
+    SetHit(hit, w.live()[i], origin, {0, 0, kUp ? 1.f : -1.f}, best);
+    return true;
+}
+
+[[gnu::noinline]] bool CastAny(Vec3 origin, Vec3 direction, float maxDistance, int mask,
+                               RaycastHit& hit) {
     hit = {};
     if (!PrepareRay(origin, direction, maxDistance)) return false;
+    // A unit direction along z is exactly (0, 0, 1) or (0, 0, -1).
+    if (direction.x == 0 && direction.y == 0)
+        return direction.z > 0 ? CastColumn<true>(origin, maxDistance, mask, hit)
+                               : CastColumn<false>(origin, maxDistance, mask, hit);
     detail::RayEntry best{INFINITY, {}};
-    uint32_t bestIndex = UINT32_MAX;
-    if (direction.x == 0 && direction.y == 0) {
-        auto& w = PhysicsWorld::Get();
-        w.Sync();
-        bestIndex = direction.z > 0 ? NearestInColumn<true>(w, origin, maxDistance, mask, best)
-                                    : NearestInColumn<false>(w, origin, maxDistance, mask, best);
-    } else {
-        bestIndex = NearestOnRay(origin, direction, maxDistance, mask, best);
-    }
+    const uint32_t bestIndex = PlaneFilter::Fits(direction)
+                                   ? NearestOnPlane(origin, direction, maxDistance, mask, best)
+                                   : NearestOnRay(origin, direction, maxDistance, mask, best);
     if (bestIndex == UINT32_MAX) return false;
     SetHit(hit, PhysicsWorld::Get().live()[bestIndex], origin, direction, best);
     return true;
+}
+
+}  // namespace
+
+bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int mask, RaycastHit& hit) {
+    // (0, 0, 1) or (0, 0, -1), either zero's sign, told from the bits: the test runs
+    // on every ray.
+    const uint32_t z = std::bit_cast<uint32_t>(direction.z);
+    if ((((std::bit_cast<uint32_t>(direction.x) | std::bit_cast<uint32_t>(direction.y)) << 1) |
+         ((z << 1) ^ (std::bit_cast<uint32_t>(1.f) << 1))) == 0)
+        return z >> 31 ? CastColumn<false>(origin, maxDistance, mask, hit)
+                       : CastColumn<true>(origin, maxDistance, mask, hit);
+    return CastAny(origin, direction, maxDistance, mask, hit);
 }
 
 bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int mask) {

@@ -126,9 +126,11 @@ inline bool ColumnEnters(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDi
 // RayEnters for a ray in the x-y plane (dir.z zero) and a box turned about z only,
 // to the bit: the third axis' slab comes down to containment in depth, and the
 // projections onto the other two need only x and y. The battle's bouncing rays
-// against its spinning projectiles.
+// against its spinning projectiles. Gives the distance and the axis (0 or 1) of the
+// face entered, whose normal PlaneTurnedBoxNormal makes: a ray's nearest hit needs
+// it once, not for every box it enters.
 inline bool PlaneEntersTurnedBox(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance,
-                                 RayEntry& out) {
+                                 float& distance, int& axis) {
     const Vec3 rel = origin - s.centre;
     shapes_detail::Slabs slabs;
     slabs.inside = (rel.z >= -s.half.z) & (rel.z <= s.half.z);
@@ -137,7 +139,16 @@ inline bool PlaneEntersTurnedBox(const WorldShape& s, Vec3 origin, Vec3 dir, flo
         const Vec3 a = s.axis[i];
         slabs.Add(i, rel.x * a.x + rel.y * a.y, dir.x * a.x + dir.y * a.y, halves[i]);
     }
-    return slabs.Enters(s, maxDistance, out);
+    if (!(slabs.inside & (slabs.tNear <= slabs.tFar) & (slabs.tNear >= 0) &
+          (slabs.tNear <= maxDistance)))
+        return false;
+    distance = slabs.tNear;
+    axis = slabs.nearAxis;
+    return true;
+}
+inline Vec3 PlaneTurnedBoxNormal(const WorldShape& s, Vec3 dir, int axis) {
+    const Vec3 a = s.axis[axis];
+    return a * (dir.x * a.x + dir.y * a.y > 0 ? -1.f : 1.f);
 }
 
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b);

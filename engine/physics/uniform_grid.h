@@ -57,12 +57,14 @@ class UniformGrid {
     // entry repeats.
     std::span<const uint32_t> wide() const { return wide_; }
     std::span<const uint32_t> ColumnAt(float x, float y) const {
-        if ((nx_ == 0) | !((x >= x0_) & (x <= x1_) & (y >= y0_) & (y <= y1_))) return {};
-        // Inside the rectangle a cell number is at least 0; only the far edges need
-        // bringing back into the last cell.
-        const int ix = std::min(static_cast<int>((x - x0_) * inv_), nx_ - 1);
-        const int iy = std::min(static_cast<int>((y - y0_) * inv_), ny_ - 1);
-        return Cell(ix, iy);
+        // In cells from the first; outside the rectangle (NaN included, or with no
+        // grid) no cell. A point that rounding puts on the far edges lies outside
+        // every entry filed: boxes end a pad inside them.
+        const float cx = (x - x0_) * inv_, cy = (y - y0_) * inv_;
+        if (!((cx >= 0) & (cx < static_cast<float>(nx_)) & (cy >= 0) &
+              (cy < static_cast<float>(ny_))))
+            return {};
+        return Cell(static_cast<int>(cx), static_cast<int>(cy));
     }
 
     // Calls visit(i) for every entry whose cells meet the box; an entry may repeat.
@@ -125,9 +127,15 @@ template <class Visit>
 void UniformGrid::VisitRay(Vec3 origin, Vec3 dir, Vec3 inv, float maxDistance,
                            Visit&& visit) const {
     if (!wide_.empty() && !visit(std::span<const uint32_t>(wide_), 0.f)) return;
-    if (nx_ == 0) return;
+    // Locals, not members: visit writes memory, which would make the compiler read
+    // every member again for each cell.
+    const int nx = nx_, ny = ny_;
+    if (nx == 0) return;
+    const float x0 = x0_, y0 = y0_, x1 = x1_, y1 = y1_, cell = cell_, cellInv = inv_;
+    const uint32_t* items = items_.data();
+    const uint32_t* start = start_.data();
+    const uint32_t* count = count_.data();
     // Clip the ray to the grid's rectangle.
-    const float x1 = x1_, y1 = y1_;
     float t0 = 0, t1 = maxDistance;
     auto clip = [&](float o, float d, float id, float lo, float hi) {
         if (d == 0) return o >= lo && o <= hi;
@@ -138,28 +146,32 @@ void UniformGrid::VisitRay(Vec3 origin, Vec3 dir, Vec3 inv, float maxDistance,
         t1 = std::min(t1, std::max(b, a));
         return t0 <= t1;
     };
-    if (!clip(origin.x, dir.x, inv.x, x0_, x1) || !clip(origin.y, dir.y, inv.y, y0_, y1)) return;
+    if (!clip(origin.x, dir.x, inv.x, x0, x1) || !clip(origin.y, dir.y, inv.y, y0, y1)) return;
 
-    Vec3 p = origin + dir * t0;
-    int ix = CellX(p.x), iy = CellY(p.y);
+    const Vec3 p = origin + dir * t0;
+    int ix = Clamp((p.x - x0) * cellInv, nx), iy = Clamp((p.y - y0) * cellInv, ny);
+    auto cellAt = [&](int cx, int cy) {
+        const size_t c = static_cast<size_t>(cy) * nx + cx;
+        return std::span<const uint32_t>(items + start[c], count[c]);
+    };
     const int stepX = (dir.x > 0) - (dir.x < 0);
     const int stepY = (dir.y > 0) - (dir.y < 0);
     if (stepX == 0 && stepY == 0) {
-        visit(Cell(ix, iy), t0);
+        visit(cellAt(ix, iy), t0);
         return;
     }
     auto firstCrossing = [&](int i, int step, float o, float id, float lo) {
         if (step == 0) return INFINITY;
-        float edge = lo + cell_ * (i + (step > 0));
+        float edge = lo + cell * (i + (step > 0));
         return (edge - o) * id;
     };
-    float nextX = firstCrossing(ix, stepX, origin.x, inv.x, x0_);
-    float nextY = firstCrossing(iy, stepY, origin.y, inv.y, y0_);
-    const float deltaX = stepX ? cell_ * std::fabs(inv.x) : INFINITY;
-    const float deltaY = stepY ? cell_ * std::fabs(inv.y) : INFINITY;
+    float nextX = firstCrossing(ix, stepX, origin.x, inv.x, x0);
+    float nextY = firstCrossing(iy, stepY, origin.y, inv.y, y0);
+    const float deltaX = stepX ? cell * std::fabs(inv.x) : INFINITY;
+    const float deltaY = stepY ? cell * std::fabs(inv.y) : INFINITY;
     float tCell = t0;
     for (;;) {
-        if (!visit(Cell(ix, iy), tCell)) return;
+        if (!visit(cellAt(ix, iy), tCell)) return;
         // The step is chosen without a branch: which way a ray crosses next is as
         // good as random.
         const bool alongX = nextX < nextY;
@@ -171,7 +183,7 @@ void UniformGrid::VisitRay(Vec3 origin, Vec3 dir, Vec3 inv, float maxDistance,
         iy += stepY & ~toX;
         nextX += OrZero(alongX, deltaX);
         nextY += OrZero(!alongX, deltaY);
-        if ((ix < 0) | (ix >= nx_) | (iy < 0) | (iy >= ny_)) return;
+        if ((ix < 0) | (ix >= nx) | (iy < 0) | (iy >= ny)) return;
     }
 }
 

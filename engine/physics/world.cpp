@@ -184,11 +184,9 @@ void PhysicsWorld::Update(bool force) {
     builtStates_ = states;
 }
 
-void PhysicsWorld::NewQuery() {
-    if (++query_ == 0) {
-        std::fill(marks_.begin(), marks_.end(), 0);
-        query_ = 1;
-    }
+void PhysicsWorld::ResetMarks() {
+    std::fill(marks_.begin(), marks_.end(), 0);
+    query_ = 1;
 }
 
 }  // namespace engine::detail

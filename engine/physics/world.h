@@ -48,7 +48,10 @@ class PhysicsWorld {
     const UniformGrid& grid() const { return grid_; }
 
     // Per-query marks, so that an entry met in several cells is tested once.
-    void NewQuery();
+    void NewQuery() {
+        if (++query_ == 0) [[unlikely]]
+            ResetMarks();
+    }
     bool FirstVisit(uint32_t index) {
         if (marks_[index] == query_) return false;
         marks_[index] = query_;
@@ -112,6 +115,7 @@ class PhysicsWorld {
     std::vector<Aabb> scratch_;
     std::vector<uint32_t> layerBits_;  // of live_
     void MakeLayerBits();
+    void ResetMarks();
     UniformGrid grid_;  // holds the boxes
     std::vector<uint32_t> marks_;
     uint32_t query_ = 0;

@@ -176,6 +176,9 @@ TEST_F(RandomScene, RaysAgreeWithEveryColliderTested) {
         if (expect.empty()) continue;
         ++hits;
         EXPECT_EQ(hit.collider->creationOrder(), expect[0].second);
+        // The nearest hit's own search agrees with the full one to the bit.
+        EXPECT_EQ(hit.distance, all[0].distance);
+        EXPECT_EQ(hit.normal, all[0].normal);
     }
     EXPECT_GT(hits, 100);  // the scene is dense enough to mean something
 }

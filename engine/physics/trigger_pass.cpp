@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/physics/layer_table.h"
+#include "engine/physics/pair_finder.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/world.h"
 #include "engine/scene/game_object.h"
@@ -68,6 +69,19 @@ void Deliver(const Side& self, const Side& other) {
 // bucket, a handful at most, by j. Quicker than a comparison sort for the many
 // pairs of a battle's pass, and allocation-free once warm.
 void SortPairs(std::vector<uint64_t>& pairs, size_t n) {
+    // Where each pair was found by its lower entry (the entries ask in index
+    // order), the pairs come grouped by i: then a pair moves only within its group.
+    bool grouped = true;
+    for (size_t k = 1; k < pairs.size(); ++k) grouped &= (pairs[k] >> 32) >= (pairs[k - 1] >> 32);
+    if (grouped) {
+        for (size_t k = 1; k < pairs.size(); ++k) {
+            const uint64_t v = pairs[k];
+            size_t m = k;
+            for (; m > 0 && pairs[m - 1] > v; --m) pairs[m] = pairs[m - 1];
+            pairs[m] = v;
+        }
+        return;
+    }
     static std::vector<uint32_t> start;
     static std::vector<uint64_t> sorted;
     start.assign(n + 1, 0);
@@ -93,35 +107,27 @@ void SortPairs(std::vector<uint64_t>& pairs, size_t n) {
 // Pairs (dense indices, i < j, as i << 32 | j) that touch now, sorted, into `pairs`.
 void TouchingPairs(const detail::PhysicsWorld& w, std::vector<uint64_t>& pairs) {
     const auto& live = w.live();
-    struct Entry {
-        const GameObject* object;
-        uint32_t layerBit;
-        uint32_t meets;
-    };
+    const size_t n = live.size();
     // Reused from pass to pass: a frame's pass allocates nothing once warm.
-    static std::vector<Entry> entries;
     static std::vector<uint8_t> triggers;
-    entries.clear();
-    triggers.clear();
-    for (Collider* c : live) {
-        const GameObject* o = c->gameObject();
-        bool valid = o->layer >= 0 && o->layer < 32 && c->live();
-        entries.push_back(
-            {o, valid ? 1u << o->layer : 0u, valid ? detail::LayersMetBy(o->layer) : 0u});
-        triggers.push_back(c->isTrigger);
-    }
+    static detail::PairFinder finder;
+    triggers.resize(n);
+    for (size_t i = 0; i < n; ++i) triggers[i] = live[i]->isTrigger;
+    uint32_t meets[32];
+    for (int layer = 0; layer < 32; ++layer) meets[layer] = detail::LayersMetBy(layer);
+    finder.Find({w.boxes(), {w.layerBits(), n}, triggers, meets}, pairs);
+    // The exact test on the pairs whose boxes touch, kept in place; two colliders
+    // of one object never meet.
     const auto& shapes = w.shapes();
-    pairs.clear();
-    w.grid().VisitPairs(
-        triggers,
-        [&](uint32_t i, uint32_t j) {
-            return (entries[i].meets & entries[j].layerBit) &&
-                   entries[i].object != entries[j].object;
-        },
-        [&](uint32_t i, uint32_t j) {
-            if (detail::ShapesOverlap(shapes[i], shapes[j])) pairs.push_back(uint64_t{i} << 32 | j);
-        });
-    SortPairs(pairs, live.size());
+    const auto& objects = w.objects();
+    size_t kept = 0;
+    for (uint64_t p : pairs) {
+        const uint32_t i = static_cast<uint32_t>(p >> 32), j = static_cast<uint32_t>(p);
+        if (objects[i] != objects[j] && detail::ShapesOverlap(shapes[i], shapes[j]))
+            pairs[kept++] = p;
+    }
+    pairs.resize(kept);
+    SortPairs(pairs, n);
 }
 
 }  // namespace

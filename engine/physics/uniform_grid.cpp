@@ -13,7 +13,7 @@ constexpr int kMinCellsForWide = 32;
 constexpr uint32_t kSpare = 8;  // room left in each cell, for entries moving in
 constexpr int kMaxCellsPerAxis = 4096;
 // Cells a little narrower than a typical entry: a ray along z then meets fewer of
-// the bag's neighbouring pieces, at little cost to the walks and the pairs.
+// the bag's neighbouring pieces, at little cost to the walks.
 constexpr float kCellScale = 0.75f;
 constexpr float kCellsPerEntry = 4.f;  // at most, on average
 

@@ -73,12 +73,6 @@ class UniformGrid {
     template <class Visit>
     void VisitBox(const Aabb& box, Visit&& visit) const;
 
-    // Calls visit(i, j), i < j, once for every pair of entries whose cells meet, whose
-    // boxes touch and for which accept(i, j) holds, where at least one of the two is
-    // primary. accept is asked before the exact test in visit: it should be cheap.
-    template <class Accept, class Visit>
-    void VisitPairs(const std::vector<uint8_t>& primary, Accept&& accept, Visit&& visit) const;
-
     float cellSize() const { return cell_; }
     // The low corner of the first cell: cell edges lie at origin + k * cellSize.
     float originX() const { return x0_; }
@@ -204,7 +198,10 @@ void UniformGrid::VisitRay(Vec3 origin, Vec3 dir, Vec3 inv, float maxDistance,
         iy += stepY & ~toX;
         nextX += OrZero(alongX, deltaX);
         nextY += OrZero(!alongX, deltaY);
-        if ((ix < 0) | (ix >= nx) | (iy < 0) | (iy >= ny)) return;
+        // Below 0 is above everything unsigned.
+        if ((static_cast<unsigned>(ix) >= static_cast<unsigned>(nx)) |
+            (static_cast<unsigned>(iy) >= static_cast<unsigned>(ny)))
+            return;
     }
 }
 
@@ -218,52 +215,6 @@ void UniformGrid::VisitBox(const Aabb& box, Visit&& visit) const {
     for (int iy = iy0; iy <= iy1; ++iy)
         for (int ix = ix0; ix <= ix1; ++ix)
             for (uint32_t i : Cell(ix, iy)) visit(i);
-}
-
-template <class Accept, class Visit>
-void UniformGrid::VisitPairs(const std::vector<uint8_t>& primary, Accept&& accept,
-                             Visit&& visit) const {
-    const uint32_t n = static_cast<uint32_t>(boxes_.size());
-    const Aabb* boxes = boxes_.data();
-    // A pair of two primaries is reported from the one with the lower index.
-    auto offer = [&](uint32_t p, const Aabb& box, uint32_t k) {
-        if ((k != p) && !((k < p) && primary[k]) && accept(p, k) && box.Overlaps(boxes[k]))
-            visit(std::min(p, k), std::max(p, k));
-    };
-    // Locals, not members: visit may write memory, which would make the compiler
-    // read every member again for each candidate.
-    const Range* ranges = ranges_.data();
-    const uint32_t* items = items_.data();
-    const uint32_t* start = start_.data();
-    const uint32_t* count = count_.data();
-    const uint8_t* isPrimary = primary.data();
-    const size_t rowLength = static_cast<size_t>(nx_);
-    for (uint32_t p = 0; p < n; ++p) {
-        if (!isPrimary[p]) continue;
-        const Aabb box = boxes[p];
-        if (isWide_[p]) {
-            for (uint32_t k = 0; k < n; ++k) offer(p, box, k);
-            continue;
-        }
-        const Range r = ranges[p];
-        for (int iy = r.y0; iy <= r.y1; ++iy)
-            for (int ix = r.x0; ix <= r.x1; ++ix) {
-                const size_t c = iy * rowLength + ix;
-                const uint32_t* run = items + start[c];
-                for (uint32_t m = 0, end = count[c]; m < end; ++m) {
-                    const uint32_t k = run[m];
-                    // Entries sharing several cells meet in the one holding the low
-                    // corner of their common part. Decided without branches: most
-                    // candidates fail, and one branch on the outcome predicts well.
-                    const Range& o = ranges[k];
-                    const bool home = (std::max(r.x0, o.x0) == ix) & (std::max(r.y0, o.y0) == iy);
-                    const bool fresh = (k != p) & !((k < p) & (isPrimary[k] != 0));
-                    if (!(home & fresh & box.OverlapsFlat(boxes[k])) || !accept(p, k)) continue;
-                    visit(std::min(p, k), std::max(p, k));
-                }
-            }
-        for (uint32_t k : wide_) offer(p, box, k);
-    }
 }
 
 }  // namespace engine::detail

@@ -93,6 +93,26 @@ struct RandomScene : PhysicsTest {
         return c->live() && ((static_cast<uint32_t>(mask) >> c->gameObject()->layer) & 1u);
     }
 
+    using Contacts = std::set<std::pair<uint64_t, uint64_t>>;
+    // Every touching pair of live colliders with a trigger among them whose layers
+    // meet, by brute force, both ways round, by creation order.
+    Contacts TouchingPairs() const {
+        Contacts out;
+        for (size_t i = 0; i < colliders.size(); ++i)
+            for (size_t j = i + 1; j < colliders.size(); ++j) {
+                Collider* a = colliders[i];
+                Collider* b = colliders[j];
+                if (!a->live() || !b->live() || !(a->isTrigger || b->isTrigger) ||
+                    Physics::GetIgnoreLayerCollision(a->gameObject()->layer,
+                                                     b->gameObject()->layer))
+                    continue;
+                if (!detail::ShapesOverlap(ShapeOf(a), ShapeOf(b))) continue;
+                out.insert({a->creationOrder(), b->creationOrder()});
+                out.insert({b->creationOrder(), a->creationOrder()});
+            }
+        return out;
+    }
+
     // Every hit by brute force, nearest first, creation order on ties.
     std::vector<std::pair<float, uint64_t>> AllHits(Vec3 o, Vec3 d, float max, int mask) {
         std::vector<std::pair<float, uint64_t>> out;
@@ -183,20 +203,8 @@ TEST_F(RandomScene, TriggerPassAgreesWithEveryPairTested) {
     Physics::IgnoreLayerCollision(3, 3);
     for (int frame = 0; frame < 3; ++frame) {
         Told().clear();
-        std::set<std::pair<uint64_t, uint64_t>> expect;
-        for (size_t i = 0; i < colliders.size(); ++i)
-            for (size_t j = i + 1; j < colliders.size(); ++j) {
-                Collider* a = colliders[i];
-                Collider* b = colliders[j];
-                if (!a->live() || !b->live() || !(a->isTrigger || b->isTrigger) ||
-                    Physics::GetIgnoreLayerCollision(a->gameObject()->layer,
-                                                     b->gameObject()->layer))
-                    continue;
-                if (!detail::ShapesOverlap(ShapeOf(a), ShapeOf(b))) continue;
-                // After the first frame only contacts that start are told.
-                expect.insert({a->creationOrder(), b->creationOrder()});
-                expect.insert({b->creationOrder(), a->creationOrder()});
-            }
+        // After the first frame only contacts that start are told.
+        const Contacts expect = TouchingPairs();
         Frame();
         std::set<std::pair<uint64_t, uint64_t>> told(Told().begin(), Told().end());
         EXPECT_EQ(told.size(), Told().size());  // none twice
@@ -209,6 +217,49 @@ TEST_F(RandomScene, TriggerPassAgreesWithEveryPairTested) {
         // Shake everything a little for the next frame.
         for (Collider* c : colliders)
             c->transform().SetLocalPosition(c->transform().localPosition() + RandomPoint(0.3f));
+    }
+}
+
+// The pass files whichever side is larger, the triggers or what they may meet, and
+// the other side asks: each must find every pair, beside entries far wider than
+// the rest, boxes without end and colliders too far apart to measure in floats.
+TEST_F(RandomScene, TriggerPassAgreesWithEveryPairTestedWhicheverSideIsFiled) {
+    struct Case {
+        const char* name;
+        int triggerPercent;
+        bool extremes;
+    } cases[] = {
+        {"most are triggers", 80, false},
+        {"most are triggers, with extremes", 80, true},
+        {"few are triggers, with extremes", 20, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        colliders.clear();
+        Build(300);
+        for (Collider* collider : colliders)
+            collider->isTrigger = rng.Range(0, 100) < c.triggerPercent;
+        if (c.extremes) {
+            // Spheres without end, a trigger and a plain one, and a touching pair at
+            // each end of the floats' range.
+            colliders.push_back(Sphere("endless", {0, 0, 0}, INFINITY, 1, true));
+            colliders.push_back(Sphere("endless", {3, 0, 0}, INFINITY, 2));
+            for (float x : {-3e38f, 3e38f}) {
+                colliders.push_back(Box("far", {x, 0, 0}, {1, 1, 1}, 0, true));
+                colliders.push_back(Box("far", {x, 0.5f, 0}, {1, 1, 1}, 2));
+            }
+            for (size_t k = colliders.size() - 6; k < colliders.size(); ++k)
+                colliders[k]->gameObject()->AddComponent<Witness>();
+        }
+        const Contacts expect = TouchingPairs();
+        Told().clear();
+        Frame();
+        const Contacts told(Told().begin(), Told().end());
+        EXPECT_EQ(told.size(), Told().size());  // none twice
+        EXPECT_EQ(told, expect);
+        EXPECT_GT(told.size(), 20u);
     }
 }
 
@@ -245,28 +296,15 @@ TEST_F(RandomScene, QueriesAgreeWhileAFewCollidersMoveBetweenThem) {
     EXPECT_GT(hits, 20);
 
     // And the trigger pass tells exactly the contacts that a few moves start, once.
-    auto pairs = [&] {
-        std::set<std::pair<uint64_t, uint64_t>> out;
-        for (size_t i = 0; i < colliders.size(); ++i)
-            for (size_t j = i + 1; j < colliders.size(); ++j) {
-                Collider* a = colliders[i];
-                Collider* b = colliders[j];
-                if (!a->live() || !b->live() || !(a->isTrigger || b->isTrigger)) continue;
-                if (!detail::ShapesOverlap(ShapeOf(a), ShapeOf(b))) continue;
-                out.insert({a->creationOrder(), b->creationOrder()});
-                out.insert({b->creationOrder(), a->creationOrder()});
-            }
-        return out;
-    };
     Frame();
     int started = 0;
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
-        auto before = pairs();
+        auto before = TouchingPairs();
         for (int k = 0; k < 3; ++k)
             colliders[rng.Range(0, static_cast<int>(colliders.size()))]->transform().SetPosition(
                 RandomPoint(15));
-        auto after = pairs();
+        auto after = TouchingPairs();
         std::set<std::pair<uint64_t, uint64_t>> expect;
         std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
                             std::inserter(expect, expect.end()));

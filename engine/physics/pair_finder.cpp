@@ -196,7 +196,7 @@ void PairFinder::QueryEach(const PairFinderInput& in, const std::vector<uint32_t
     const float x0 = x0_, y0 = y0_, invX = invX_, invY = invY_;
     const float reachX = reachX_, reachY = reachY_;
     for (uint32_t q : queriers) {
-        const Aabb& box = in.boxes[q];
+        const Aabb box = in.boxes[q];  // a copy, held in registers
         const uint32_t floor = in.primary[q] ? q + 1 : 0;
         const uint32_t meets = in.meetsByLayer[std::countr_zero(in.layerBits[q])];
         if (!FiniteWidths(box)) {

@@ -108,11 +108,13 @@ struct PlaneFilter {
         const __m128 t = _mm_mul_ps(_mm_sub_ps(box.xy, origin2), inv2);
         const __m128 swapped = _mm_shuffle_ps(t, t, _MM_SHUFFLE(1, 0, 3, 2));
         const __m128 lo = _mm_min_ps(t, swapped), hi = _mm_max_ps(t, swapped);
-        near = _mm_cvtss_f32(_mm_max_ss(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(1, 1, 1, 1))));
-        const float far =
-            _mm_cvtss_f32(_mm_min_ss(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(1, 1, 1, 1))));
+        const __m128 nearest = _mm_max_ss(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(1, 1, 1, 1)));
+        const __m128 farthest = _mm_min_ss(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(1, 1, 1, 1)));
+        near = _mm_cvtss_f32(nearest);
         const bool inside = (origin.z >= box.minZ) & (origin.z <= box.maxZ);
-        return inside & (near <= far) & (far >= 0) & (near <= limit);
+        // near <= far, far >= 0 and near <= limit at once (limit is never below 0).
+        return inside & (_mm_comile_ss(_mm_max_ss(nearest, _mm_setzero_ps()),
+                                       _mm_min_ss(farthest, _mm_set_ss(limit))) != 0);
     }
 };
 

@@ -38,6 +38,7 @@ void UniformGrid::FileAll(bool refit) {
     nx_ = ny_ = 0;
     wide_.clear();
     isWide_.assign(n, 0);
+    hints_.resize(n);
     ranges_.assign(n, Range{0, -1, 0, -1});
 
     // The rectangle of every finite box, and a cell about as wide as a typical entry
@@ -116,8 +117,16 @@ void UniformGrid::FileAll(bool refit) {
     // Grown only: the items beyond the cells' last are never read.
     if (items_.size() < start_[cells]) items_.resize(start_[cells]);
     cursor_.assign(start_.begin(), start_.end());
-    for (uint32_t i = 0; i < n; ++i)
-        if (!isWide_[i]) forCells(i, [&](size_t c) { items_[cursor_[c]++] = i; });
+    for (uint32_t i = 0; i < n; ++i) {
+        if (isWide_[i]) continue;
+        const Range& r = ranges_[i];
+        for (int iy = r.y0; iy <= r.y1; ++iy)
+            for (int ix = r.x0; ix <= r.x1; ++ix) {
+                const size_t c = CellIndex(ix, iy);
+                Hint(i, ix, iy) = cursor_[c] - start_[c];
+                items_[cursor_[c]++] = i;
+            }
+    }
 }
 
 namespace {
@@ -138,30 +147,75 @@ void ForEachOutside(const Range& a, const Range& b, Fn&& fn) {
 
 }  // namespace
 
-bool UniformGrid::MoveAcross(uint32_t i, const Aabb& box) {
-    if (nx_ == 0 || isWide_[i] || !Finite(box) || !Inside(box)) return false;
-    const Range r = RangeOf(box);
+void UniformGrid::Leave(uint32_t i, int ix, int iy) {
+    const size_t c = CellIndex(ix, iy);
+    uint32_t* run = items_.data() + start_[c];
+    const uint32_t n = count_[c];
+    uint32_t k = Hint(i, ix, iy);
+    if (k >= n || run[k] != i) [[unlikely]] {
+        k = 0;
+        while (k < n && run[k] != i) ++k;
+        if (k == n) return;
+    }
+    // The cell's last entry takes its place.
+    const uint32_t last = run[n - 1];
+    run[k] = last;
+    Hint(last, ix, iy) = k;
+    count_[c] = n - 1;
+}
+
+void UniformGrid::Enter(uint32_t i, int ix, int iy) {
+    const size_t c = CellIndex(ix, iy);
+    Hint(i, ix, iy) = count_[c];
+    items_[start_[c] + count_[c]++] = i;
+}
+
+namespace {
+
+// The cells of r as bits of an 8 x 8 window whose low corner is (x0, y0): bit
+// 8 * row + column. r must lie within the window.
+template <class Range>
+uint64_t WindowBits(const Range& r, int x0, int y0) {
+    const uint64_t row = ((uint64_t{1} << (r.x1 - r.x0 + 1)) - 1) << (r.x0 - x0);
+    const uint64_t rows = ~uint64_t{0} >> (8 * (7 - (r.y1 - r.y0)));
+    return (row * (rows & 0x0101010101010101u)) << (8 * (r.y0 - y0));
+}
+
+}  // namespace
+
+bool UniformGrid::MoveAcross(uint32_t i, const Range& r) {
     const Range old = ranges_[i];
-    if (r == old) return true;
     if ((r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1) > maxCells_) return false;
-    // Room first, so that a refusal leaves the cells as they were.
-    bool room = true;
-    ForEachOutside(r, old, [&](int ix, int iy) {
+    auto full = [&](int ix, int iy) {
         const size_t c = CellIndex(ix, iy);
-        room &= start_[c] + count_[c] != start_[c + 1];
-    });
-    if (!room) return false;
-    ForEachOutside(old, r, [&](int ix, int iy) {
-        const size_t c = CellIndex(ix, iy);
-        uint32_t* run = items_.data() + start_[c];
-        uint32_t k = 0;
-        while (k < count_[c] && run[k] != i) ++k;  // it was filed here
-        if (k < count_[c]) run[k] = run[--count_[c]];
-    });
-    ForEachOutside(r, old, [&](int ix, int iy) {
-        const size_t c = CellIndex(ix, iy);
-        items_[start_[c] + count_[c]++] = i;
-    });
+        return start_[c] + count_[c] == start_[c + 1];
+    };
+    const int x0 = std::min(r.x0, old.x0), y0 = std::min(r.y0, old.y0);
+    if (std::max(r.x1, old.x1) - x0 < 8 && std::max(r.y1, old.y1) - y0 < 8) {
+        // A step to neighbouring cells, the usual move: the cells left and entered
+        // as bits, visited without nested loops.
+        const uint64_t was = WindowBits(old, x0, y0), now = WindowBits(r, x0, y0);
+        const uint64_t enter = now & ~was;
+        // Room first, so that a refusal leaves the cells as they were.
+        for (uint64_t m = enter; m; m &= m - 1) {
+            const int b = std::countr_zero(m);
+            if (full(x0 + (b & 7), y0 + (b >> 3))) return false;
+        }
+        for (uint64_t m = was & ~now; m; m &= m - 1) {
+            const int b = std::countr_zero(m);
+            Leave(i, x0 + (b & 7), y0 + (b >> 3));
+        }
+        for (uint64_t m = enter; m; m &= m - 1) {
+            const int b = std::countr_zero(m);
+            Enter(i, x0 + (b & 7), y0 + (b >> 3));
+        }
+    } else {
+        bool room = true;
+        ForEachOutside(r, old, [&](int ix, int iy) { room &= !full(ix, iy); });
+        if (!room) return false;
+        ForEachOutside(old, r, [&](int ix, int iy) { Leave(i, ix, iy); });
+        ForEachOutside(r, old, [&](int ix, int iy) { Enter(i, ix, iy); });
+    }
     ranges_[i] = r;
     return true;
 }

@@ -34,9 +34,11 @@ class UniformGrid {
     bool Move(uint32_t i, const Aabb& box) {
         if (i >= boxes_.size()) return false;
         boxes_[i] = box;
+        // Inside the rectangle (which no NaN or infinity is) a box has cells.
+        if (!((nx_ != 0) & !isWide_[i] && Inside(box))) return false;
         // Most moves stay within the entry's cells: the box was all that changed.
-        if ((nx_ != 0) & !isWide_[i] && Inside(box) && RangeOf(box) == ranges_[i]) return true;
-        return MoveAcross(i, box);
+        const Range r = RangeOf(box);
+        return r == ranges_[i] || MoveAcross(i, r);
     }
     // Files every entry anew from its present box, keeping the cell size.
     void Refile();
@@ -104,7 +106,14 @@ class UniformGrid {
                b.max.y + pad_ <= y1_;
     }
     void FileAll(bool refit);
-    bool MoveAcross(uint32_t i, const Aabb& box);
+    // Files entry i, in the rectangle, in the cells r instead of its present ones.
+    bool MoveAcross(uint32_t i, const Range& r);
+    // Where entry i was last filed in cell (ix, iy), as an offset from the cell's
+    // start: a hint, checked before use, kept for the 4 x 4 cells around the entry
+    // (further cells share a place) so that a move finds it without a search.
+    uint32_t& Hint(uint32_t i, int ix, int iy) { return hints_[i].at[(iy & 3) << 2 | (ix & 3)]; }
+    void Leave(uint32_t i, int ix, int iy);
+    void Enter(uint32_t i, int ix, int iy);
 
     float x0_ = 0, y0_ = 0, cell_ = 1, inv_ = 1;
     float pad_ = 0;           // around every box filed
@@ -119,6 +128,10 @@ class UniformGrid {
     std::vector<uint32_t> wide_;   // entries tested by every query
     std::vector<Range> ranges_;    // per entry, its cells (empty for wide ones)
     std::vector<uint8_t> isWide_;
+    struct alignas(64) Hints {
+        uint32_t at[16];
+    };
+    std::vector<Hints> hints_;      // per entry
     std::vector<float> widths_;     // scratch
     std::vector<uint32_t> cursor_;  // scratch
 };
@@ -183,7 +196,10 @@ void UniformGrid::VisitRay(Vec3 origin, Vec3 dir, Vec3 inv, float maxDistance,
         iy += stepY & ~toX;
         nextX += OrZero(alongX, deltaX);
         nextY += OrZero(!alongX, deltaY);
-        if ((ix < 0) | (ix >= nx) | (iy < 0) | (iy >= ny)) return;
+        // Below 0 is above everything unsigned.
+        if ((static_cast<unsigned>(ix) >= static_cast<unsigned>(nx)) |
+            (static_cast<unsigned>(iy) >= static_cast<unsigned>(ny)))
+            return;
     }
 }
 

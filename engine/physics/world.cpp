@@ -77,39 +77,46 @@ const PhysicsWorld::Pose& PhysicsWorld::PoseOf(GameObject* obj) {
     }
     if (slot >= poses_.size()) poses_.resize(slot + 1);
     Pose& was = poses_[slot];
-    bool same = was.serial != 0 && was.generation == p.generation && p.rotation == was.rotation &&
-                p.scale == was.scale;
+    const bool turned = was.serial == 0 || was.generation != p.generation ||
+                        !(p.rotation == was.rotation && p.scale == was.scale);
+    bool same = !turned;
     for (int k = 0; same && k < 16; ++k) same = p.toWorld.m[k] == was.toWorld.m[k];
     p.serial = same ? was.serial : ++poseSerial_;
+    p.turnSerial = turned ? ++poseSerial_ : was.turnSerial;
+    static const Mat4 kIdentity;
+    p.shiftOnly = true;  // when the matrix's turning part is exactly the identity's
+    for (int k = 0; k < 12; ++k) p.shiftOnly &= p.toWorld.m[k] == kIdentity.m[k];
     was = p;
     return was;
 }
 
-Aabb PhysicsWorld::Place(size_t i, const Pose& up, bool fresh) {
-    // The collider's own object needs no matrix: only its centre, turn and scale.
+void PhysicsWorld::Reshape(size_t i, const Transform& t, const Pose& up) {
     const Collider* c = live_[i];
-    const Transform& t = objects_[i]->transform();
     Placed& was = placed_[i];
     const Quat localRotation = t.localRotation();
     const Vec3 localScale = t.localScale();
-    // Projectiles and monsters only move: their shapes keep their axes and sizes.
-    const bool turned =
-        fresh || !(localRotation == was.localRotation && localScale == was.localScale &&
-                   up.rotation == was.parentRotation && up.scale == was.parentScale);
+    was.offset = c->center() == Vec3{} ? Vec3{} : localRotation * (localScale * c->center());
+    shapes_[i] = c->ShapeAt(up.Apply(t.localPosition() + was.offset), up.rotation * localRotation,
+                            up.scale * localScale);
+    was.extent = shapes_[i].Extent();
+    was.turnVersion = t.turnVersion();
+    was.parentTurn = up.turnSerial;
+}
+
+inline Aabb PhysicsWorld::Place(size_t i, const Pose& up, bool fresh) {
+    // The collider's own object needs no matrix: only its centre, turn and scale.
+    const Transform& t = objects_[i]->transform();
+    Placed& was = placed_[i];
+    // Projectiles and monsters only move: their shapes keep their axes and sizes,
+    // and the same turn and scale make the same shape elsewhere.
+    if (fresh || t.turnVersion() != was.turnVersion || up.turnSerial != was.parentTurn) [[unlikely]]
+        Reshape(i, t, up);
     const Vec3 localPosition = t.localPosition();
-    Vec3 local = localPosition;
-    if (!(c->center() == Vec3{})) local += localRotation * (localScale * c->center());
-    const Vec3 centre = up.toWorld.MultiplyPoint(local);
-    Vec3 extent = was.extent;
-    if (turned) {
-        shapes_[i] = c->ShapeAt(centre, up.rotation * localRotation, up.scale * localScale);
-        extent = shapes_[i].Extent();
-    } else {
-        shapes_[i].centre = centre;  // the same turn and scale make the same shape elsewhere
-    }
-    was = {t.version(), up.serial,  localPosition, localRotation,
-           up.rotation, localScale, up.scale,      extent};
-    return Loosened(shapes_[i].BoundsAt(extent));
+    shapes_[i].centre = up.Apply(localPosition + was.offset);
+    was.version = t.version();
+    was.parentSerial = up.serial;
+    was.localPosition = localPosition;
+    return Loosened(shapes_[i].BoundsAt(was.extent));
 }
 
 void PhysicsWorld::Rebuild() {

@@ -68,14 +68,23 @@ class PhysicsWorld {
     // module loaded later shares.
     static PhysicsWorld* instance_;
     // A parent's world placement, computed once per sync however many children it
-    // has; `serial` changes only when the placement does.
+    // has; `serial` changes only when the placement does, `turnSerial` only when
+    // the rotation or scale does.
     struct Pose {
         uint32_t generation = 0;
         uint64_t stamp = 0;
         uint64_t serial = 0;  // 0: the world's own (no parent)
+        uint64_t turnSerial = 0;
         Mat4 toWorld;
         Quat rotation;
         Vec3 scale{1, 1, 1};
+        // Neither turned nor scaled, as the battle's holders of monsters and
+        // projectiles are: a point only shifts by the translation.
+        bool shiftOnly = true;
+        Vec3 Apply(Vec3 p) const {
+            return shiftOnly ? p + Vec3{toWorld.m[12], toWorld.m[13], toWorld.m[14]}
+                             : toWorld.MultiplyPoint(p);
+        }
     };
     const Pose& PoseOf(GameObject* obj);
     void Compact();
@@ -87,14 +96,17 @@ class PhysicsWorld {
     struct Placed {
         uint64_t version = 0;       // of the object's own transform
         uint64_t parentSerial = 0;  // of its parent's pose
-        Vec3 localPosition;
-        Quat localRotation, parentRotation;
-        Vec3 localScale, parentScale;
-        Vec3 extent;  // of the shape's world box
+        uint64_t turnVersion = 0;   // of the object's own rotation and scale
+        uint64_t parentTurn = 0;    // the parent pose's turnSerial
+        Vec3 localPosition;         // a rect's follows its anchors
+        Vec3 offset;                // of the shape's centre, in the parent's space
+        Vec3 extent;                // of the shape's world box
     };
     // Makes entry i's shape from its transform and its parent's pose and returns its
     // box; a shape with the same turns and scales as before is only moved.
     Aabb Place(size_t i, const Pose& up, bool fresh);
+    // Turns and scales entry i's shape anew (placing it is left to Place).
+    void Reshape(size_t i, const Transform& t, const Pose& up);
     void Update(bool force);
 
     std::vector<Collider*> all_;  // creation order; null where destroyed

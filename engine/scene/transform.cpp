@@ -20,7 +20,7 @@ Vec2 Transform::AnchorOffset() const {
     return (ref - p->pivot) * psize;
 }
 
-Vec3 Transform::localPosition() const {
+Vec3 Transform::RectLocalPosition() const {
     Vec2 off = AnchorOffset();
     return {position_.x + off.x, position_.y + off.y, position_.z};
 }
@@ -91,7 +91,7 @@ void Transform::SetPosition(Vec3 world) {
 void Transform::SetRotation(Quat world) {
     Transform* p = parent();
     rotation_ = p ? p->rotation().Inverse() * world : world;
-    Changed();
+    Turned();
 }
 
 void Transform::CopyFrom(const Transform& o) {
@@ -103,7 +103,7 @@ void Transform::CopyFrom(const Transform& o) {
     position_ = o.position_;
     rotation_ = o.rotation_;
     scale_ = o.scale_;
-    Changed();
+    Turned();
 }
 
 }  // namespace engine

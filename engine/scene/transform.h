@@ -26,19 +26,22 @@ class Transform {
     Transform* parent() const;
 
     // Local space.
-    Vec3 localPosition() const;
+    Vec3 localPosition() const {
+        // Only a rect's anchors add to the stored position.
+        return isRect ? RectLocalPosition() : position_;
+    }
     void SetLocalPosition(Vec3 p);
     Quat localRotation() const { return rotation_; }
     void SetLocalRotation(Quat q) {
         rotation_ = q;
-        Changed();
+        Turned();
     }
     Vec3 localEulerAngles() const { return rotation_.EulerAngles(); }
     void SetLocalEulerAngles(Vec3 deg) { SetLocalRotation(Quat::Euler(deg)); }
     Vec3 localScale() const { return scale_; }
     void SetLocalScale(Vec3 s) {
         scale_ = s;
-        Changed();
+        Turned();
     }
 
     // World space.
@@ -88,6 +91,9 @@ class Transform {
     // Changes each time this transform's own position, rotation or scale is set, so
     // that such a cache can tell which transforms moved.
     uint64_t version() const { return version_; }
+    // Changes only when the rotation or scale is set: a cache can tell a shape that
+    // merely moved, which keeps its axes and size.
+    uint64_t turnVersion() const { return turnVersion_; }
 
   private:
     // The rect fields that world values depend on, as they stood.
@@ -122,6 +128,11 @@ class Transform {
         ++version_;
         NoteChange();
     }
+    void Turned() {
+        ++turnVersion_;
+        Changed();
+    }
+    Vec3 RectLocalPosition() const;
 
     // Offset of the anchor reference point from the parent's pivot, in the parent's space.
     Vec2 AnchorOffset() const;
@@ -131,6 +142,7 @@ class Transform {
     Quat rotation_{};
     Vec3 scale_{1, 1, 1};
     uint64_t version_ = 1;
+    uint64_t turnVersion_ = 1;
     mutable WorldValues world_;
     // In the engine's source, not inline: one value per process, which a code
     // module loaded later shares.

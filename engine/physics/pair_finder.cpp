@@ -10,8 +10,9 @@ namespace engine::detail {
 namespace {
 
 constexpr uint32_t kNotPrimary = 0x80000000u;
-// Filed entries wider than this many times the typical width go to the list every query
-// tests (the field's walls, a floor): in the grid, they would widen every query.
+// Filed entries wider than this many times a typical one go to the list every
+// query tests (the field's walls, a floor): in the grid, they would widen every
+// query.
 constexpr float kWideFactor = 8.f;
 // Cells a little narrower than the widest ordinary entry and twice as tall: a
 // query spans its box widened by that entry's size, and narrow cells cut what it
@@ -109,9 +110,9 @@ void PairFinder::File(const PairFinderInput& in, const std::vector<uint32_t>& en
     };
 
     // Boxes that are not finite, which no width describes, and those far wider
-    // than most go to the list that every query tests. Most is the widths'
-    // geometric mean, to a power of two: one entry far wider than the rest moves
-    // it little.
+    // than a typical one go to the list that every query tests. Typical is the
+    // widths' geometric mean, down to a power of two: one entry far wider than the
+    // rest moves it little.
     int64_t exponents = 0;
     uint32_t finite = 0;
     for (uint32_t i : entries) {

@@ -1,5 +1,7 @@
 #include "engine/physics/pair_finder.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -8,8 +10,9 @@ namespace engine::detail {
 namespace {
 
 constexpr uint32_t kNotPrimary = 0x80000000u;
-// Filed entries wider than this many times the typical width go to the list every query
-// tests (the field's walls, a floor): in the grid, they would widen every query.
+// Filed entries wider than this many times a typical one go to the list every
+// query tests (the field's walls, a floor): in the grid, they would widen every
+// query.
 constexpr float kWideFactor = 8.f;
 // Cells a little narrower than the widest ordinary entry and twice as tall: a
 // query spans its box widened by that entry's size, and narrow cells cut what it
@@ -18,13 +21,32 @@ constexpr float kWideFactor = 8.f;
 constexpr float kCellWidth = 0.75f, kCellHeight = 1.5f;  // of the widest
 constexpr float kCellsPerEntry = 4.f;                    // at most, on average
 
-// The key test, the layer test and the boxes', decided without branches: most
-// candidates fail, and one branch on the outcome predicts far better than several.
-inline void Offer(uint32_t q, const Aabb& box, uint32_t floor, uint32_t meets, const auto& f,
-                  std::vector<uint64_t>& pairs) {
-    if (!((f.key > floor) & ((f.layerBit & meets) != 0) & box.OverlapsFlat(f.box))) return;
+// The entry that asks, as every candidate test reads it. SSE2 is part of x86-64's
+// base instruction set.
+struct Asker {
+    __m128 max;  // max.x, max.y, max.z, +inf
+    __m128 min;  // -inf, min.x, min.y, min.z
+    uint32_t floor, meets;
+    uint64_t index;
+    Asker(uint32_t q, const Aabb& b, uint32_t floor, uint32_t meets)
+        : max(_mm_setr_ps(b.max.x, b.max.y, b.max.z, INFINITY)),
+          min(_mm_setr_ps(-INFINITY, b.min.x, b.min.y, b.min.z)),
+          floor(floor),
+          meets(meets),
+          index(q) {}
+};
+
+// Writes the pair of the asker and f to `out` and says whether it counts: the key
+// test, the layer test and the boxes', decided without branches (whether a
+// candidate touches is as good as random).
+inline bool Offer(const Asker& a, const auto& f, uint64_t* out) {
+    static_assert(sizeof(Aabb) == 6 * sizeof(float));
+    const __m128 low = _mm_loadu_ps(&f.box.min.x);   // min.x, min.y, min.z, max.x
+    const __m128 high = _mm_loadu_ps(&f.box.min.z);  // min.z, max.x, max.y, max.z
+    const __m128 touch = _mm_and_ps(_mm_cmple_ps(low, a.max), _mm_cmple_ps(a.min, high));
     const uint64_t k = (f.key & ~kNotPrimary) - 1;
-    pairs.push_back(k < q ? k << 32 | q : uint64_t{q} << 32 | k);
+    *out = k < a.index ? k << 32 | a.index : a.index << 32 | k;
+    return (_mm_movemask_ps(touch) == 0xF) & (f.key > a.floor) & ((f.layerBit & a.meets) != 0);
 }
 
 // The cells [lo, hi] along one axis whose low corners lie in [a, b] (as a and b
@@ -50,8 +72,7 @@ inline int Exponent(float x) {
 
 }  // namespace
 
-void PairFinder::Find(const PairFinderInput& in, std::vector<uint64_t>& pairs) {
-    pairs.clear();
+std::span<const uint64_t> PairFinder::Find(const PairFinderInput& in) {
     const uint32_t n = static_cast<uint32_t>(in.boxes.size());
     const uint32_t* bits = in.layerBits.data();
     auto meetsOf = [&](uint32_t i) { return in.meetsByLayer[std::countr_zero(bits[i])]; };
@@ -65,7 +86,7 @@ void PairFinder::Find(const PairFinderInput& in, std::vector<uint64_t>& pairs) {
         primaries_.push_back(i);
         wanted |= meetsOf(i);
     }
-    if (primaries_.empty()) return;
+    if (primaries_.empty()) return {};
     candidates_.clear();
     for (uint32_t i = 0; i < n; ++i)
         if (bits[i] & wanted) candidates_.push_back(i);
@@ -76,7 +97,8 @@ void PairFinder::Find(const PairFinderInput& in, std::vector<uint64_t>& pairs) {
     // the querying entry's row: the table is symmetric.
     const bool filePrimaries = primaries_.size() >= candidates_.size();
     File(in, filePrimaries ? primaries_ : candidates_);
-    QueryEach(in, filePrimaries ? candidates_ : primaries_, pairs);
+    const size_t found = QueryEach(in, filePrimaries ? candidates_ : primaries_);
+    return {found_.data(), found};
 }
 
 void PairFinder::File(const PairFinderInput& in, const std::vector<uint32_t>& entries) {
@@ -88,9 +110,9 @@ void PairFinder::File(const PairFinderInput& in, const std::vector<uint32_t>& en
     };
 
     // Boxes that are not finite, which no width describes, and those far wider
-    // than most go to the list that every query tests. Most is the widths'
-    // geometric mean, to a power of two: one entry far wider than the rest moves
-    // it little.
+    // than a typical one go to the list that every query tests. Typical is the
+    // widths' geometric mean, down to a power of two: one entry far wider than the
+    // rest moves it little.
     int64_t exponents = 0;
     uint32_t finite = 0;
     for (uint32_t i : entries) {
@@ -184,9 +206,8 @@ void PairFinder::File(const PairFinderInput& in, const std::vector<uint32_t>& en
     // Now cell c runs from cellStart_[c] to cellStart_[c + 1].
 }
 
-void PairFinder::QueryEach(const PairFinderInput& in, const std::vector<uint32_t>& queriers,
-                           std::vector<uint64_t>& pairs) const {
-    // Locals, not members: pushing a pair writes memory, which would make the
+size_t PairFinder::QueryEach(const PairFinderInput& in, const std::vector<uint32_t>& queriers) {
+    // Locals, not members: writing a pair writes memory, which would make the
     // compiler read every member again for each candidate.
     const Filed* filed = filed_.data();
     const size_t filedCount = filed_.size();
@@ -195,12 +216,18 @@ void PairFinder::QueryEach(const PairFinderInput& in, const std::vector<uint32_t
     const size_t rowLength = static_cast<size_t>(nx);
     const float x0 = x0_, y0 = y0_, invX = invX_, invY = invY_;
     const float reachX = reachX_, reachY = reachY_;
+    // Every candidate's pair is written and kept when it counts: a query meets each
+    // entry once at most, so room for them all is enough.
+    const size_t room = filedCount + wide_.size();
+    size_t found = 0;
     for (uint32_t q : queriers) {
+        if (found_.size() < found + room) found_.resize(std::max(2 * found_.size(), found + room));
+        uint64_t* out = found_.data();
         const Aabb& box = in.boxes[q];
-        const uint32_t floor = in.primary[q] ? q + 1 : 0;
-        const uint32_t meets = in.meetsByLayer[std::countr_zero(in.layerBits[q])];
+        const Asker a(q, box, in.primary[q] ? q + 1 : 0,
+                      in.meetsByLayer[std::countr_zero(in.layerBits[q])]);
         if (!FiniteWidths(box)) {
-            for (size_t m = 0; m < filedCount; ++m) Offer(q, box, floor, meets, filed[m], pairs);
+            for (size_t m = 0; m < filedCount; ++m) found += Offer(a, filed[m], out + found);
         } else if (nx != 0) {
             // An entry that touches the box has its low corner within the box
             // widened by the widest entry to the left and below.
@@ -212,11 +239,12 @@ void PairFinder::QueryEach(const PairFinderInput& in, const std::vector<uint32_t
                     // The row's cells from ix0 to ix1 are one run.
                     const size_t row = static_cast<size_t>(iy) * rowLength;
                     for (uint32_t m = start[row + ix0], end = start[row + ix1 + 1]; m < end; ++m)
-                        Offer(q, box, floor, meets, filed[m], pairs);
+                        found += Offer(a, filed[m], out + found);
                 }
         }
-        for (const Filed& f : wide_) Offer(q, box, floor, meets, f, pairs);
+        for (const Filed& f : wide_) found += Offer(a, f, out + found);
     }
+    return found;
 }
 
 }  // namespace engine::detail

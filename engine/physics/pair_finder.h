@@ -26,9 +26,9 @@ struct PairFinderInput {
 class PairFinder {
   public:
     // Every pair (i << 32 | j, i < j) of entries whose boxes touch, where i or j is
-    // primary and a primary's layer meets the other's, once, into `pairs` in no
-    // particular order. Allocation-free once warm.
-    void Find(const PairFinderInput& in, std::vector<uint64_t>& pairs);
+    // primary and a primary's layer meets the other's, once, in no particular
+    // order; valid until the next call. Allocation-free once warm.
+    std::span<const uint64_t> Find(const PairFinderInput& in);
 
   private:
     // A filed entry as the candidate test reads it.
@@ -43,8 +43,8 @@ class PairFinder {
         uint32_t layerBit;
     };
     void File(const PairFinderInput& in, const std::vector<uint32_t>& entries);
-    void QueryEach(const PairFinderInput& in, const std::vector<uint32_t>& queriers,
-                   std::vector<uint64_t>& pairs) const;
+    // Returns the count of pairs found, at the start of found_.
+    size_t QueryEach(const PairFinderInput& in, const std::vector<uint32_t>& queriers);
 
     int nx_ = 0, ny_ = 0;  // 0: no grid (nothing ordinary filed)
     float x0_ = 0, y0_ = 0, invX_ = 1, invY_ = 1;
@@ -56,6 +56,7 @@ class PairFinder {
     std::vector<uint32_t> cellStart_;   // per cell and one more, into filed_
     std::vector<Filed> filed_;          // the ordinary entries by cell
     std::vector<Filed> wide_;           // the rest, tested by every query
+    std::vector<uint64_t> found_;       // the pairs, with room to spare
 };
 
 }  // namespace engine::detail

@@ -115,18 +115,16 @@ void TouchingPairs(const detail::PhysicsWorld& w, std::vector<uint64_t>& pairs) 
     for (size_t i = 0; i < n; ++i) triggers[i] = live[i]->isTrigger;
     uint32_t meets[32];
     for (int layer = 0; layer < 32; ++layer) meets[layer] = detail::LayersMetBy(layer);
-    finder.Find({w.boxes(), {w.layerBits(), n}, triggers, meets}, pairs);
-    // The exact test on the pairs whose boxes touch, kept in place; two colliders
-    // of one object never meet.
+    // The exact test on the pairs whose boxes touch; two colliders of one object
+    // never meet.
     const auto& shapes = w.shapes();
     const auto& objects = w.objects();
-    size_t kept = 0;
-    for (uint64_t p : pairs) {
+    pairs.clear();
+    for (uint64_t p : finder.Find({w.boxes(), {w.layerBits(), n}, triggers, meets})) {
         const uint32_t i = static_cast<uint32_t>(p >> 32), j = static_cast<uint32_t>(p);
         if (objects[i] != objects[j] && detail::ShapesOverlap(shapes[i], shapes[j]))
-            pairs[kept++] = p;
+            pairs.push_back(p);
     }
-    pairs.resize(kept);
     SortPairs(pairs, n);
 }
 

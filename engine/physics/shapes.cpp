@@ -62,7 +62,7 @@ bool BoxesOverlap(const WorldShape& a, const WorldShape& b) {
 }  // namespace
 
 Vec3 WorldShape::Extent() const {
-    if (sphere) return {radius, radius, radius};
+    if (sphere) return {radius(), radius(), radius()};
     return Abs(axis[0]) * half.x + Abs(axis[1]) * half.y + Abs(axis[2]) * half.z;
 }
 
@@ -85,7 +85,7 @@ WorldShape SphereShape(Vec3 centre, Vec3 scale, float radius) {
     s.sphere = true;
     s.centre = centre;
     Vec3 a = Abs(scale);
-    s.radius = std::fabs(radius) * std::max({a.x, a.y, a.z});
+    s.half.x = std::fabs(radius) * std::max({a.x, a.y, a.z});
     return s;
 }
 
@@ -93,7 +93,7 @@ bool RayEnters(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, Ra
     if (s.sphere) {
         Vec3 m = origin - s.centre;
         float b = Vec3::Dot(m, dir);
-        float c = m.SqrLength() - s.radius * s.radius;
+        float c = m.SqrLength() - s.radius() * s.radius();
         if (c > 0 && b > 0) return false;  // outside and moving away
         float disc = b * b - c;
         if (disc < 0) return false;
@@ -110,17 +110,17 @@ bool RayEnters(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, Ra
 
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
     if (a.sphere && b.sphere) {
-        float r = a.radius + b.radius;
+        float r = a.radius() + b.radius();
         return (a.centre - b.centre).SqrLength() <= r * r;
     }
-    if (a.sphere) return SphereTouches(b, a.centre, a.radius);
-    if (b.sphere) return SphereTouches(a, b.centre, b.radius);
+    if (a.sphere) return SphereTouches(b, a.centre, a.radius());
+    if (b.sphere) return SphereTouches(a, b.centre, b.radius());
     return BoxesOverlap(a, b);
 }
 
 bool SphereTouches(const WorldShape& s, Vec3 centre, float radius) {
     if (s.sphere) {
-        float r = s.radius + radius;
+        float r = s.radius() + radius;
         return (s.centre - centre).SqrLength() <= r * r;
     }
     return (ClosestPointOnBox(s, centre) - centre).SqrLength() <= radius * radius;

@@ -22,8 +22,9 @@ struct Aabb {
     }
 };
 
-// An oriented box (centre, three unit axes, half extents) or a sphere.
-struct WorldShape {
+// An oriented box (centre, three unit axes, half extents) or a sphere (centre and
+// radius), one cache line each: the exact tests read one line per shape.
+struct alignas(64) WorldShape {
     bool sphere = false;
     bool aligned = false;  // a box whose axes are the world's: tests skip the turning
     // A box turned about z only (aligned ones too): its third axis is the world's z
@@ -31,8 +32,9 @@ struct WorldShape {
     bool zTurned = false;
     Vec3 centre;
     Vec3 axis[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    Vec3 half;
-    float radius = 0;
+    Vec3 half;  // a sphere's radius is half.x
+
+    float radius() const { return half.x; }
 
     // Half the size of the world box around the shape: the same wherever it is moved.
     Vec3 Extent() const;

@@ -58,7 +58,7 @@ void UniformGrid::FileAll(bool refit) {
     if (finite == 0) {
         for (uint32_t i = 0; i < n; ++i) wide_.push_back(i);
         std::fill(isWide_.begin(), isWide_.end(), 1);
-        start_.assign(1, 0);
+        runs_.assign(1, Run{0, 0});
         return;
     }
     if (refit) {
@@ -85,7 +85,7 @@ void UniformGrid::FileAll(bool refit) {
 
     // Counting sort of the entries into the cells, in index order.
     const size_t cells = static_cast<size_t>(nx_) * ny_;
-    start_.assign(cells + 1, 0);
+    runs_.assign(cells + 1, Run{0, 0});
     auto forCells = [&](uint32_t i, auto&& fn) {
         const Range& r = ranges_[i];
         for (int iy = r.y0; iy <= r.y1; ++iy)
@@ -106,24 +106,24 @@ void UniformGrid::FileAll(bool refit) {
             continue;
         }
         ranges_[i] = r;
-        forCells(i, [&](size_t c) { ++start_[c + 1]; });
+        forCells(i, [&](size_t c) { ++runs_[c + 1].start; });  // counted here first
     }
     // Each cell gets room for a couple more than it holds, for entries moving in.
-    count_.resize(cells);
+    cursor_.resize(cells);
     for (size_t c = 0; c < cells; ++c) {
-        count_[c] = start_[c + 1];
-        start_[c + 1] = start_[c] + count_[c] + kSpare;
+        runs_[c].count = runs_[c + 1].start;
+        runs_[c + 1].start = runs_[c].start + runs_[c].count + kSpare;
+        cursor_[c] = runs_[c].start;
     }
     // Grown only: the items beyond the cells' last are never read.
-    if (items_.size() < start_[cells]) items_.resize(start_[cells]);
-    cursor_.assign(start_.begin(), start_.end());
+    if (items_.size() < runs_[cells].start) items_.resize(runs_[cells].start);
     for (uint32_t i = 0; i < n; ++i) {
         if (isWide_[i]) continue;
         const Range& r = ranges_[i];
         for (int iy = r.y0; iy <= r.y1; ++iy)
             for (int ix = r.x0; ix <= r.x1; ++ix) {
                 const size_t c = CellIndex(ix, iy);
-                Hint(i, ix, iy) = cursor_[c] - start_[c];
+                Hint(i, ix, iy) = cursor_[c] - runs_[c].start;
                 items_[cursor_[c]++] = i;
             }
     }
@@ -149,8 +149,8 @@ void ForEachOutside(const Range& a, const Range& b, Fn&& fn) {
 
 void UniformGrid::Leave(uint32_t i, int ix, int iy) {
     const size_t c = CellIndex(ix, iy);
-    uint32_t* run = items_.data() + start_[c];
-    const uint32_t n = count_[c];
+    uint32_t* run = items_.data() + runs_[c].start;
+    const uint32_t n = runs_[c].count;
     uint32_t k = Hint(i, ix, iy);
     if (k >= n || run[k] != i) [[unlikely]] {
         k = 0;
@@ -161,13 +161,13 @@ void UniformGrid::Leave(uint32_t i, int ix, int iy) {
     const uint32_t last = run[n - 1];
     run[k] = last;
     Hint(last, ix, iy) = k;
-    count_[c] = n - 1;
+    runs_[c].count = n - 1;
 }
 
 void UniformGrid::Enter(uint32_t i, int ix, int iy) {
     const size_t c = CellIndex(ix, iy);
-    Hint(i, ix, iy) = count_[c];
-    items_[start_[c] + count_[c]++] = i;
+    Hint(i, ix, iy) = runs_[c].count;
+    items_[runs_[c].start + runs_[c].count++] = i;
 }
 
 namespace {
@@ -188,7 +188,7 @@ bool UniformGrid::MoveAcross(uint32_t i, const Range& r) {
     if ((r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1) > maxCells_) return false;
     auto full = [&](int ix, int iy) {
         const size_t c = CellIndex(ix, iy);
-        return start_[c] + count_[c] == start_[c + 1];
+        return runs_[c].start + runs_[c].count == runs_[c + 1].start;
     };
     const int x0 = std::min(r.x0, old.x0), y0 = std::min(r.y0, old.y0);
     if (std::max(r.x1, old.x1) - x0 < 8 && std::max(r.y1, old.y1) - y0 < 8) {

@@ -95,7 +95,7 @@ class UniformGrid {
     size_t CellIndex(int ix, int iy) const { return static_cast<size_t>(iy) * nx_ + ix; }
     std::span<const uint32_t> Cell(int ix, int iy) const {
         size_t c = CellIndex(ix, iy);
-        return {items_.data() + start_[c], count_[c]};
+        return {items_.data() + runs_[c].start, runs_[c].count};
     }
     // The cells a box is filed in, padded a little so that rounding never drops an
     // entry from a cell it touches.
@@ -123,9 +123,13 @@ class UniformGrid {
     float x1_ = 0, y1_ = 0;   // the far edges: x0_ + cell_ * nx_, y0_ + cell_ * ny_
     float typicalWidth_ = 0;  // the entries' median width at the last refit
     int nx_ = 0, ny_ = 0;
-    std::vector<Aabb> boxes_;      // per entry
-    std::vector<uint32_t> start_;  // per cell, into items_; one more than cells
-    std::vector<uint32_t> count_;  // per cell, the items in use from its start
+    std::vector<Aabb> boxes_;  // per entry
+    // Per cell, where its items start in items_ and how many are in use, side by side
+    // (a ray reads both); one more than cells, whose start is where the last ends.
+    struct Run {
+        uint32_t start, count;
+    };
+    std::vector<Run> runs_;
     std::vector<uint32_t> items_;  // entry indices
     std::vector<uint32_t> wide_;   // entries tested by every query
     std::vector<Range> ranges_;    // per entry, its cells (empty for wide ones)
@@ -148,8 +152,7 @@ void UniformGrid::VisitRay(Vec3 origin, Vec3 dir, Vec3 inv, float maxDistance,
     if (nx == 0) return;
     const float x0 = x0_, y0 = y0_, x1 = x1_, y1 = y1_, cell = cell_, cellInv = inv_;
     const uint32_t* items = items_.data();
-    const uint32_t* start = start_.data();
-    const uint32_t* count = count_.data();
+    const Run* runs = runs_.data();
     // Clip the ray to the grid's rectangle.
     float t0 = 0, t1 = maxDistance;
     auto clip = [&](float o, float d, float id, float lo, float hi) {
@@ -167,7 +170,7 @@ void UniformGrid::VisitRay(Vec3 origin, Vec3 dir, Vec3 inv, float maxDistance,
     int ix = Clamp((p.x - x0) * cellInv, nx), iy = Clamp((p.y - y0) * cellInv, ny);
     auto cellAt = [&](int cx, int cy) {
         const size_t c = static_cast<size_t>(cy) * nx + cx;
-        return std::span<const uint32_t>(items + start[c], count[c]);
+        return std::span<const uint32_t>(items + runs[c].start, runs[c].count);
     };
     const int stepX = (dir.x > 0) - (dir.x < 0);
     const int stepY = (dir.y > 0) - (dir.y < 0);

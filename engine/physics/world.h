@@ -29,8 +29,9 @@ class PhysicsWorld {
 
     // Brings the cache up to date (always, when forced).
     void Sync(bool force = false) {
-        if (force || builtVersion_ != version_ || builtTransforms_ != Transform::changeCount() ||
-            builtStates_ != detail::objectStateChanges)
+        // One branch for the four: every query asks, and the answer is nearly always no.
+        if (force | (builtVersion_ != version_) | (builtTransforms_ != Transform::changeCount()) |
+            (builtStates_ != detail::objectStateChanges)) [[unlikely]]
             Update(force);
     }
 

@@ -63,7 +63,14 @@ bool BoxesOverlap(const WorldShape& a, const WorldShape& b) {
 
 Vec3 WorldShape::Extent() const {
     if (sphere) return {radius(), radius(), radius()};
-    return Abs(axis[0]) * half.x + Abs(axis[1]) * half.y + Abs(axis[2]) * half.z;
+    // |axis| * half summed over the axes, where a zero part adds nothing even to an
+    // endless box: 0 * infinity would make its world box NaN, met by nothing.
+    auto part = [](float a, float h) { return a == 0 ? 0.f : std::fabs(a) * h; };
+    auto sum = [&](int c) {
+        return part(Get(axis[0], c), half.x) + part(Get(axis[1], c), half.y) +
+               part(Get(axis[2], c), half.z);
+    };
+    return {sum(0), sum(1), sum(2)};
 }
 
 WorldShape BoxShape(Vec3 centre, Quat rotation, Vec3 scale, Vec3 size) {

@@ -170,6 +170,22 @@ TEST_F(PhysicsTest, EqualDistancesGoInCreationOrder) {
     EXPECT_EQ(HitName({0, 0, -5}, {0, 0, 1}), "c");
 }
 
+TEST_F(PhysicsTest, AnEndlessFloorIsHitAndTouchedLikeAnyBox) {
+    // Unbounded in x and y: its world box is endless, not undefined, whether it is
+    // square to the world or turned about z.
+    Box("floor", {0, 0, -5}, {INFINITY, INFINITY, 1});
+    Box("turned floor", {0, 0, 5}, {INFINITY, INFINITY, 1})
+        ->transform()
+        .SetLocalEulerAngles({0, 0, 30});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 4, 0}, {0, 0, -1}, hit));
+    EXPECT_EQ(hit.gameObject()->name, "floor");
+    EXPECT_FLOAT_EQ(hit.distance, 4.5f);
+    EXPECT_EQ(hit.normal, (Vec3{0, 0, 1}));
+    EXPECT_EQ(HitName({-7, 2, 0}, {0, 0, 1}), "turned floor");
+    EXPECT_EQ(Physics::OverlapSphere({100, -50, -4.45f}, 0.1f).size(), 1u);
+}
+
 TEST_F(PhysicsTest, CollidersFollowTheirObjects) {
     // A unit box at (1, 0, 0) below a parent turned 90° about z and stretched 2× along
     // its x: its centre lands at (0, 2, 0) and it spans y 1..3, x -0.5..0.5.

@@ -99,9 +99,8 @@ struct PlaneFilter {
     static bool Fits(Vec3 d) {
         return d.z == 0 && std::fabs(d.x) >= kPlaneMin && std::fabs(d.y) >= kPlaneMin;
     }
-    // Whether the ray may meet the box within [0, limit]; `near` is where it would
-    // enter the box, which the exact entry never precedes.
-    bool MayHit(const detail::Aabb& b, float limit, float& near) const {
+    // Whether the ray may meet the box within [0, limit].
+    bool MayHit(const detail::Aabb& b, float limit) const {
         const FlatBox box(b);
         // Where the ray crosses each slab's sides, then the lesser and the greater
         // per axis (no NaN: the inverses and the differences are finite).
@@ -110,7 +109,6 @@ struct PlaneFilter {
         const __m128 lo = _mm_min_ps(t, swapped), hi = _mm_max_ps(t, swapped);
         const __m128 nearest = _mm_max_ss(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(1, 1, 1, 1)));
         const __m128 farthest = _mm_min_ss(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(1, 1, 1, 1)));
-        near = _mm_cvtss_f32(nearest);
         const bool inside = (origin.z >= box.minZ) & (origin.z <= box.maxZ);
         // near <= far, far >= 0 and near <= limit at once (limit is never below 0).
         return inside & (_mm_comile_ss(_mm_max_ss(nearest, _mm_setzero_ps()),
@@ -130,6 +128,36 @@ struct ColumnFilter {
     }
 };
 
+// One cell of a walking ray, a chunk of its entries at a time: first every box,
+// without branches (whether a box may be hit is hard to predict), keeping those
+// for which mayHit(index, limit()) holds; then exact(index) on those few. An entry
+// met again in a later cell is not looked at again: the limit only shrinks, so a
+// box ruled out once stays ruled out. A cell holds more than a chunk only rarely.
+template <class Limit, class MayHit, class Exact>
+[[gnu::always_inline]] inline void TestCell(std::span<const uint32_t> items, uint32_t* marks,
+                                            uint32_t query, Limit&& limit, MayHit&& mayHit,
+                                            Exact&& exact) {
+    constexpr size_t kChunk = 32;
+    uint32_t candidates[kChunk];
+    const uint32_t* next = items.data();
+    size_t left = items.size();
+    do {
+        const size_t take = std::min(left, kChunk);
+        const float within = limit();
+        size_t n = 0;
+        for (size_t k = 0; k < take; ++k) {
+            const uint32_t i = next[k];
+            const bool fresh = marks[i] != query;
+            marks[i] = query;
+            candidates[n] = i;
+            n += fresh & mayHit(i, within);
+        }
+        for (size_t k = 0; k < n; ++k) exact(candidates[k]);
+        next += take;
+        left -= take;
+    } while (left != 0);
+}
+
 // Calls onHit(index, entry) for every usable collider the ray enters, cell by cell
 // from the origin; reach() is the distance beyond which nothing is wanted any more.
 template <class Reach, class OnHit>
@@ -145,30 +173,15 @@ void TraceCells(PhysicsWorld& w, const RayFilter& filter, Vec3 origin, Vec3 dir,
     auto visitCell = [&](std::span<const uint32_t> items, float tEnter)
         __attribute__((always_inline)) {
         if (tEnter > reach()) return false;
-        // A cell's entries in chunks: first every box, without branches (whether a
-        // box may be hit is hard to predict), keeping those that may; then the exact
-        // tests on those few. An entry met again in a later cell is not looked at
-        // again: the limit only shrinks, so a box ruled out once stays ruled out.
-        constexpr size_t kChunk = 32;
-        uint32_t found[kChunk];
-        for (size_t from = 0; from < items.size(); from += kChunk) {
-            const size_t to = std::min(items.size(), from + kChunk);
-            const float limit = std::min(maxDistance, reach());
-            size_t n = 0;
-            for (size_t k = from; k < to; ++k) {
-                const uint32_t i = items[k];
-                const bool fresh = marks[i] != query;
-                marks[i] = query;
-                found[n] = i;
-                n += fresh & filter.MayHit(boxes[i], limit);
-            }
-            for (size_t k = 0; k < n; ++k) {
-                const uint32_t i = found[k];
-                if (!(layerBits[i] & layers)) continue;
+        TestCell(
+            items, marks, query, [&] { return std::min(maxDistance, reach()); },
+            [&](uint32_t i, float limit) {
+                return filter.MayHit(boxes[i], limit) & ((layerBits[i] & layers) != 0);
+            },
+            [&](uint32_t i) {
                 detail::RayEntry e;
                 if (detail::RayEnters(shapes[i], origin, dir, maxDistance, e)) onHit(i, e);
-            }
-        }
+            });
         return true;
     };
     w.grid().VisitRay(origin, dir, filter.inv, maxDistance, visitCell);
@@ -268,9 +281,8 @@ template <bool kUp>
 }
 
 // The nearest usable collider on a ray that PlaneFilter fits, the battle's bouncing
-// rays: TraceCells' walk with the layers tested in the boxes' pass, the boxes turned
-// about z tested in place, and the normal made once, for the nearest. Returns its
-// index, or UINT32_MAX.
+// rays: TraceCells' walk with the boxes turned about z tested in place, and the
+// normal made once, for the nearest. Returns its index, or UINT32_MAX.
 [[gnu::noinline]] uint32_t NearestOnPlane(Vec3 origin, Vec3 dir, float maxDistance, int mask,
                                           detail::RayEntry& found) {
     auto& w = PhysicsWorld::Get();
@@ -290,36 +302,21 @@ template <bool kUp>
     auto visitCell = [&](std::span<const uint32_t> items, float tEnter)
         __attribute__((always_inline)) {
         if (tEnter > bestDistance) return false;
-        // As in TraceCells: every box first, without branches, then the exact tests
-        // on the few that may be hit. A cell holds more than a chunk only rarely.
-        constexpr size_t kChunk = 32;
-        uint32_t candidates[kChunk];
-        const uint32_t* next = items.data();
-        size_t left = items.size();
-        do {
-            const size_t take = std::min(left, kChunk);
-            const float limit = std::min(maxDistance, bestDistance);
-            size_t n = 0;
-            for (size_t k = 0; k < take; ++k) {
-                const uint32_t i = next[k];
-                const bool fresh = marks[i] != query;
-                marks[i] = query;
-                float near;
-                const bool may = filter.MayHit(boxes[i], limit, near);
-                candidates[n] = i;
-                n += fresh & may & ((layerBits[i] & layers) != 0);
-            }
-            for (size_t k = 0; k < n; ++k) {
-                const uint32_t i = candidates[k];
+        TestCell(
+            items, marks, query, [&] { return std::min(maxDistance, bestDistance); },
+            [&](uint32_t i, float limit) {
+                return filter.MayHit(boxes[i], limit) & ((layerBits[i] & layers) != 0);
+            },
+            [&](uint32_t i) {
                 const detail::WorldShape& s = shapes[i];
                 float distance;
                 int axis = -1;
                 detail::RayEntry e;
                 if (s.zTurned & !s.sphere) {
                     if (!detail::PlaneEntersTurnedBox(s, origin, dir, maxDistance, distance, axis))
-                        continue;
+                        return;
                 } else {
-                    if (!detail::RayEnters(s, origin, dir, maxDistance, e)) continue;
+                    if (!detail::RayEnters(s, origin, dir, maxDistance, e)) return;
                     distance = e.distance;
                 }
                 if (distance < bestDistance || (distance == bestDistance && i < bestIndex)) {
@@ -328,10 +325,7 @@ template <bool kUp>
                     bestAxis = axis;
                     bestNormal = e.normal;
                 }
-            }
-            next += take;
-            left -= take;
-        } while (left != 0);
+            });
         return true;
     };
     w.grid().VisitRay(origin, dir, filter.inv, maxDistance, visitCell);

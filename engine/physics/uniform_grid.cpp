@@ -89,7 +89,7 @@ void UniformGrid::FileAll(bool refit) {
     auto forCells = [&](uint32_t i, auto&& fn) {
         const Range& r = ranges_[i];
         for (int iy = r.y0; iy <= r.y1; ++iy)
-            for (int ix = r.x0; ix <= r.x1; ++ix) fn(CellIndex(ix, iy));
+            for (int ix = r.x0; ix <= r.x1; ++ix) fn(ix, iy);
     };
     const int maxCells = maxCells_ = std::max(kMinCellsForWide, nx_ + ny_);
     for (uint32_t i = 0; i < n; ++i) {
@@ -106,7 +106,8 @@ void UniformGrid::FileAll(bool refit) {
             continue;
         }
         ranges_[i] = r;
-        forCells(i, [&](size_t c) { ++runs_[c + 1].start; });  // counted here first
+        // Counted in the next cell's start first, made starts below.
+        forCells(i, [&](int ix, int iy) { ++runs_[CellIndex(ix, iy) + 1].start; });
     }
     // Each cell gets room for a couple more than it holds, for entries moving in.
     cursor_.resize(cells);
@@ -119,13 +120,11 @@ void UniformGrid::FileAll(bool refit) {
     if (items_.size() < runs_[cells].start) items_.resize(runs_[cells].start);
     for (uint32_t i = 0; i < n; ++i) {
         if (isWide_[i]) continue;
-        const Range& r = ranges_[i];
-        for (int iy = r.y0; iy <= r.y1; ++iy)
-            for (int ix = r.x0; ix <= r.x1; ++ix) {
-                const size_t c = CellIndex(ix, iy);
-                Hint(i, ix, iy) = cursor_[c] - runs_[c].start;
-                items_[cursor_[c]++] = i;
-            }
+        forCells(i, [&](int ix, int iy) {
+            const size_t c = CellIndex(ix, iy);
+            Hint(i, ix, iy) = cursor_[c] - runs_[c].start;
+            items_[cursor_[c]++] = i;
+        });
     }
 }
 

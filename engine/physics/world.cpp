@@ -123,10 +123,13 @@ void PhysicsWorld::Rebuild() {
     if (holes_ > all_.size() / 2) Compact();
     live_.clear();
     objects_.clear();
+    identities_.clear();
+    ++builds_;
     for (Collider* c : all_) {
         if (!c || !c->live()) continue;
         live_.push_back(c);
         objects_.push_back(c->gameObject());
+        identities_.push_back({c->creationOrder(), c->liveId()});
     }
     shapes_.resize(live_.size());
     placed_.resize(live_.size());

@@ -107,21 +107,28 @@ bool RayEnters(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, Ra
 // RayEnters for a ray along z (dir.x and dir.y zero), to the bit: on an aligned box
 // the x and y slabs come down to containment. Inline, as the bag's occupancy rays
 // make it the most frequent exact test.
+//
+// The distance part for an aligned box and dz = dir.z (+1 or -1): the face entered
+// is then always the one across z, whose normal is s.axis[2] * -dz.
+inline bool AlignedColumnEntry(const WorldShape& s, Vec3 origin, float dz, float maxDistance,
+                               float& distance) {
+    const Vec3 rel = origin - s.centre;
+    // -h <= r <= h, as half sizes are never below 0 (NaN fails both ways).
+    const bool inside = (std::fabs(rel.x) <= s.half.x) & (std::fabs(rel.y) <= s.half.y);
+    const float inv = 1 / dz;
+    const float t1 = (-s.half.z - rel.z) * inv, t2 = (s.half.z - rel.z) * inv;
+    // The slab's general form, max(-inf, min) and min(inf, max), comes to this here:
+    // whenever the entry is a number at or past 0 it is the lesser (half sizes are
+    // never below 0) and no greater than the exit.
+    distance = std::min(t1, t2);
+    return inside & (distance >= 0) & (distance <= maxDistance);
+}
 inline bool ColumnEnters(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance,
                          RayEntry& out) {
     if (s.sphere || !s.aligned) return RayEnters(s, origin, dir, maxDistance, out);
-    const Vec3 rel = origin - s.centre;
-    const bool inside =
-        (rel.x >= -s.half.x) & (rel.x <= s.half.x) & (rel.y >= -s.half.y) & (rel.y <= s.half.y);
-    const float inv = 1 / dir.z;
-    const float t1 = (-s.half.z - rel.z) * inv, t2 = (s.half.z - rel.z) * inv;
-    const float lo = std::min(t1, t2);
-    const int nearAxis = lo > -INFINITY ? 2 : 0;
-    const float tNear = std::max(-INFINITY, lo);
-    const float tFar = std::min(INFINITY, std::max(t1, t2));
-    if (!(inside & (tNear <= tFar) & (tNear >= 0) & (tNear <= maxDistance))) return false;
-    const float along = nearAxis == 2 ? dir.z : dir.x;
-    out = {tNear, s.axis[nearAxis] * (along > 0 ? -1.f : 1.f)};
+    float distance;
+    if (!AlignedColumnEntry(s, origin, dir.z, maxDistance, distance)) return false;
+    out = {distance, s.axis[2] * (dir.z > 0 ? -1.f : 1.f)};
     return true;
 }
 

@@ -220,21 +220,6 @@ void TraceRay(Vec3 origin, Vec3 dir, float maxDistance, int mask, Reach&& reach,
         TraceCells(w, RayFilter(origin, dir), origin, dir, maxDistance, mask, reach, onHit);
 }
 
-// Whether a ray along z (up: +z) from `point` (x, y, x, y) at depth z may meet the
-// box within [0, limit].
-template <bool kUp>
-[[gnu::always_inline]] inline bool ColumnMayHit(const detail::Aabb& box, __m128 point, float z,
-                                                float limit) {
-    const FlatBox b(box);
-    // Where the ray enters and leaves the box's depth.
-    const float near = kUp ? b.minZ - z : z - b.maxZ;
-    const float far = kUp ? b.maxZ - z : z - b.minZ;
-    // min.x <= x, min.y <= y, x <= max.x and y <= max.y at once.
-    const __m128 low = _mm_shuffle_ps(b.xy, point, _MM_SHUFFLE(1, 0, 1, 0));
-    const __m128 high = _mm_shuffle_ps(point, b.xy, _MM_SHUFFLE(3, 2, 1, 0));
-    return (_mm_movemask_ps(_mm_cmple_ps(low, high)) == 15) & (far >= 0) & (near <= limit);
-}
-
 // The nearest usable collider on a ray along z (up: +z), the bag's occupancy rays:
 // one cell, where no entry repeats, scanned in one loop with a single branch per
 // candidate. An aligned box's normal is made once, for the nearest. With
@@ -330,6 +315,7 @@ template <bool kUp, bool kAlignedOnly>
     w.Sync();
     w.NewQuery();
     const PlaneFilter filter(origin, dir);
+    const detail::PlaneRay ray(origin, dir);
     const uint32_t* layerBits = w.layerBits();
     const uint32_t layers = static_cast<uint32_t>(mask);
     const detail::WorldShape* shapes = w.shapes().data();
@@ -354,8 +340,7 @@ template <bool kUp, bool kAlignedOnly>
                 int axis = -1;
                 detail::RayEntry e;
                 if (s.zTurned & !s.sphere) {
-                    if (!detail::PlaneEntersTurnedBox(s, origin, dir, maxDistance, distance, axis))
-                        return;
+                    if (!detail::PlaneEntersTurnedBox(s, ray, maxDistance, distance, axis)) return;
                 } else {
                     if (!detail::RayEnters(s, origin, dir, maxDistance, e)) return;
                     distance = e.distance;

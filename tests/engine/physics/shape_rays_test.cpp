@@ -66,8 +66,9 @@ TEST(ShapeRays, PlaneTestOfATurnedBoxAgreesWithTheGeneralOne) {
     const float angles[] = {0, 30, 45, 90, 137.5f, 180, 270, 359.9f};
     const Vec3 sizes[] = {{0.3f, 0.3f, 100}, {1, 0, 1}, {2, 1, kInf}, {1, 1, kNaN}};
     const Vec3 origins[] = {{-3, 0.1f, 0}, {0, 0, 0}, {0.15f, 0, 0}, {2, 2, 0}, {0, -3, 60}};
-    const Vec3 dirs[] = {
-        {1, 0.25f, 0}, {-0.6f, 0.8f, 0}, {0.70710677f, 0.70710677f, 0}, {1e-3f, -1, 0}};
+    // Along x and along y too, parallel to the faces of the unturned box.
+    const Vec3 dirs[] = {{1, 0.25f, 0},  {-0.6f, 0.8f, 0}, {0.70710677f, 0.70710677f, 0},
+                         {1e-3f, -1, 0}, {1, 0, 0},        {0, -1, 0}};
     int hits = 0;
     for (const float angle : angles)
         for (const Vec3& size : sizes)
@@ -81,7 +82,7 @@ TEST(ShapeRays, PlaneTestOfATurnedBoxAgreesWithTheGeneralOne) {
                         RayEntry expected, entry;
                         const bool want = detail::RayEnters(box, origin, dir, length, expected);
                         int axis = -1;
-                        const bool got = detail::PlaneEntersTurnedBox(box, origin, dir, length,
+                        const bool got = detail::PlaneEntersTurnedBox(box, {origin, dir}, length,
                                                                       entry.distance, axis);
                         if (got) entry.normal = detail::PlaneTurnedBoxNormal(box, dir, axis);
                         SCOPED_TRACE(testing::Message() << "angle " << angle << " size " << size.x

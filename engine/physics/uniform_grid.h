@@ -83,10 +83,12 @@ class UniformGrid {
         // grid) no cell. A point that rounding puts on the far edges lies outside
         // every entry filed: boxes end a pad inside them.
         const float cx = (x - x0_) * inv_, cy = (y - y0_) * inv_;
-        if (!((cx >= 0) & (cx < static_cast<float>(nx_)) & (cy >= 0) &
-              (cy < static_cast<float>(ny_))))
-            return {};
-        return Cell(static_cast<int>(cx), static_cast<int>(cy));
+        if (!((cx >= 0) & (cy >= 0))) return {};
+        // Capped below the int range (no grid has 2^30 cells a side), then counted.
+        const int ix = static_cast<int>(std::min(cx, 0x1p30f)),
+                  iy = static_cast<int>(std::min(cy, 0x1p30f));
+        if ((ix >= nx_) | (iy >= ny_)) return {};
+        return Cell(ix, iy);
     }
 
     // Calls visit(i) for every entry whose cells meet the box; an entry may repeat.

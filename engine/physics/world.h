@@ -27,12 +27,18 @@ class PhysicsWorld {
     void Remove(Collider* c);
     void Changed() { ++version_; }
 
+    // The world if it was made already, for paths that must not make it.
+    static PhysicsWorld* IfMade() { return instance_; }
+
     // Brings the cache up to date (always, when forced).
     void Sync(bool force = false) {
-        // One branch for the four: every query asks, and the answer is nearly always no.
-        if (force | (builtVersion_ != version_) | (builtTransforms_ != Transform::changeCount()) |
-            (builtStates_ != detail::objectStateChanges)) [[unlikely]]
+        if (force || !InSync()) [[unlikely]]
             Update(force);
+    }
+    bool InSync() const {
+        // One branch for the three: every query asks, and the answer is nearly always yes.
+        return !((builtVersion_ != version_) | (builtTransforms_ != Transform::changeCount()) |
+                 (builtStates_ != detail::objectStateChanges));
     }
 
     // The cache: live colliders in creation order, their shapes and (slightly

@@ -129,7 +129,9 @@ void PairFinder::File(const PairFinderInput& in, const std::vector<uint32_t>& en
     uint32_t finite = 0;
     float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     float widestX = 0, widestY = 0;
-    bool allFinite = true;
+    // Stays 0 while every width is finite (and no two add up past the floats),
+    // NaN after: then the widths are looked at again one by one.
+    float nonFinite = 0;
     for (uint32_t i : entries) {
         const Aabb& b = in.boxes[i];
         const float wx = b.max.x - b.min.x, wy = b.max.y - b.min.y;
@@ -137,7 +139,7 @@ void PairFinder::File(const PairFinderInput& in, const std::vector<uint32_t>& en
         const bool counted = (w > 0) & Finite(w);
         exponents += counted ? Exponent(w) : 0;
         finite += counted;
-        allFinite &= Finite(wx) & Finite(wy);
+        nonFinite += (wx + wy) * 0;
         minX = std::min(minX, b.min.x);
         minY = std::min(minY, b.min.y);
         maxX = std::max(maxX, b.min.x);
@@ -152,7 +154,7 @@ void PairFinder::File(const PairFinderInput& in, const std::vector<uint32_t>& en
     }
     // The ordinary entries' low corners span the grid; the widest of them sets the
     // cell size and how far a query reaches to the left and below.
-    const bool noneWide = allFinite & (widestX <= wideLimit) & (widestY <= wideLimit);
+    const bool noneWide = (nonFinite == 0) & (widestX <= wideLimit) & (widestY <= wideLimit);
     const std::vector<uint32_t>& ordinaries = noneWide ? entries : ordinary_;
     if (!noneWide) {
         ordinary_.clear();

@@ -101,6 +101,25 @@ bool RayEntersBox(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance,
 }
 }  // namespace shapes_detail
 
+// Where a ray (unit direction) enters a sphere, and the normal there: RayEnters in
+// two steps, for searches that want the normal of the nearest only. Without a
+// library call (the square root is the instruction), so that a loop holding it
+// keeps its values in registers.
+inline bool SphereEntry(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, float& t) {
+    const Vec3 m = origin - s.centre;
+    const float b = Vec3::Dot(m, dir);
+    const float c = m.SqrLength() - s.radius() * s.radius();
+    const float disc = b * b - c;
+    t = -b - _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(disc)));
+    // Not outside and moving away, not past it, and neither starting inside nor too
+    // far; decided at once, as whether a ray meets a sphere is hard to predict.
+    return !((c > 0) & (b > 0)) & !(disc < 0) & !((t < 0) | (t > maxDistance));
+}
+inline Vec3 SphereEntryNormal(const WorldShape& s, Vec3 origin, Vec3 dir, float t) {
+    const Vec3 n = (origin + dir * t - s.centre).Normalized();
+    return n == Vec3{} ? -dir : n;
+}
+
 // Where a ray (unit direction) enters the shape. False when it misses, when it
 // starts inside the shape (or leaves it from its surface) and when the entry lies
 // beyond maxDistance.

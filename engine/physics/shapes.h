@@ -4,7 +4,9 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/base/math.h"
 
@@ -223,7 +225,10 @@ inline bool PlaneEntersTurnedBox(const WorldShape& s, const PlaneRay& ray, float
 }
 inline Vec3 PlaneTurnedBoxNormal(const WorldShape& s, Vec3 dir, int axis) {
     const Vec3 a = s.axis[axis];
-    return a * (dir.x * a.x + dir.y * a.y > 0 ? -1.f : 1.f);
+    // -1 when the ray runs along the axis, else 1, by the sign bit: which it is, ray
+    // after ray, is as good as random.
+    const uint32_t along = dir.x * a.x + dir.y * a.y > 0;
+    return a * std::bit_cast<float>(std::bit_cast<uint32_t>(1.f) | along << 31);
 }
 
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b);

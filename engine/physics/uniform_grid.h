@@ -36,11 +36,29 @@ class UniformGrid {
     bool Move(uint32_t i, const Aabb& box) {
         if (i >= boxes_.size()) return false;
         boxes_[i] = box;
+        if ((nx_ == 0) | isWide_[i]) return false;
+        // The padded ends of the box as a Range lists its cells (min.x, max.x,
+        // min.y, max.y), one per lane, each with the operations it would have
+        // alone. SSE2 is part of x86-64's base instruction set.
+        const __m128 ends = _mm_add_ps(_mm_setr_ps(box.min.x, box.max.x, box.min.y, box.max.y),
+                                       _mm_load_ps(lanes_.pad));
         // Inside the rectangle (which no NaN or infinity is) a box has cells.
-        if (!((nx_ != 0) & !isWide_[i] && Inside(box))) return false;
+        const __m128 inside = _mm_and_ps(_mm_cmpge_ps(ends, _mm_load_ps(lanes_.low)),
+                                         _mm_cmple_ps(ends, _mm_load_ps(lanes_.high)));
+        if (_mm_movemask_ps(inside) != 0xF) return false;
+        // Clamp's, lane by lane; at the ends (or a zero's sign) they differ only
+        // where the cells do not.
+        const __m128 c =
+            _mm_mul_ps(_mm_sub_ps(ends, _mm_load_ps(lanes_.origin)), _mm_set1_ps(inv_));
+        const __m128i cells =
+            _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(c, _mm_setzero_ps()), _mm_load_ps(lanes_.last)));
+        static_assert(sizeof(Range) == 16);
+        const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&ranges_[i]));
         // Most moves stay within the entry's cells: the box was all that changed.
-        const Range r = RangeOf(box);
-        return r == ranges_[i] || MoveAcross(i, r);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(cells, was)) == 0xFFFF) return true;
+        Range r;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&r), cells);
+        return MoveAcross(i, r);
     }
     // Files every entry anew from its present box, keeping the cell size.
     void Refile();
@@ -121,6 +139,11 @@ class UniformGrid {
     void Leave(uint32_t i, int ix, int iy);
     void Enter(uint32_t i, int ix, int iy);
 
+    // Move's constants, per lane of a Range: the pad to add, the rectangle's low and
+    // high edges (or no limit), the cells' origin and the last cell.
+    struct alignas(16) Lanes {
+        float pad[4], low[4], high[4], origin[4], last[4];
+    } lanes_{};
     float x0_ = 0, y0_ = 0, cell_ = 1, inv_ = 1;
     float pad_ = 0;           // around every box filed
     int maxCells_ = 0;        // an entry over more cells is wide

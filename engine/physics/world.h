@@ -45,6 +45,14 @@ class PhysicsWorld {
     // loosened) world boxes.
     const std::vector<Collider*>& live() const { return live_; }
     const std::vector<GameObject*>& objects() const { return objects_; }
+    // Per entry, its collider's creation order and live id: a new live id rebuilds
+    // the cache, so these hold until the next rebuild.
+    struct Identity {
+        uint64_t order, liveId;
+    };
+    const std::vector<Identity>& identities() const { return identities_; }
+    // Counts the rebuilds: while it stands, entry i is the same collider, as live.
+    uint64_t builds() const { return builds_; }
     const std::vector<WorldShape>& shapes() const { return shapes_; }
     const std::vector<Aabb>& boxes() const { return grid_.boxes(); }
     // Per entry, the bit of its object's layer, or 0 while the object is inactive in
@@ -129,6 +137,8 @@ class PhysicsWorld {
 
     std::vector<Collider*> live_;
     std::vector<GameObject*> objects_;  // of live_
+    std::vector<Identity> identities_;  // of live_
+    uint64_t builds_ = 0;
     std::vector<WorldShape> shapes_;
     std::vector<Placed> placed_;  // of live_
     std::vector<Aabb> scratch_;

@@ -324,11 +324,11 @@ template <bool kUp, bool kAlignedOnly>
     const uint32_t query = w.query();
     float bestDistance = found.distance;
     uint32_t bestIndex = UINT32_MAX;
-    int bestAxis = -1;  // of a turned box's face; -1: bestNormal holds the normal
-    Vec3 bestNormal;
+    int bestAxis = -1;  // of a turned box's face; -1: the best is a sphere
+    bool others = false;
     auto visitCell = [&](std::span<const uint32_t> items, float tEnter)
         __attribute__((always_inline)) {
-        if (tEnter > bestDistance) return false;
+        if ((tEnter > bestDistance) | others) return false;
         TestCell(
             items, marks, query, [&] { return std::min(maxDistance, bestDistance); },
             [&](uint32_t i, float limit) {
@@ -338,27 +338,31 @@ template <bool kUp, bool kAlignedOnly>
                 const detail::WorldShape& s = shapes[i];
                 float distance;
                 int axis = -1;
-                detail::RayEntry e;
-                if (s.zTurned & !s.sphere) {
+                if (s.sphere) {
+                    if (!detail::SphereEntry(s, origin, dir, maxDistance, distance)) return;
+                } else if (s.zTurned) [[likely]] {
                     if (!detail::PlaneEntersTurnedBox(s, ray, maxDistance, distance, axis)) return;
                 } else {
-                    if (!detail::RayEnters(s, origin, dir, maxDistance, e)) return;
-                    distance = e.distance;
+                    others = true;
+                    return;
                 }
                 if (distance < bestDistance || (distance == bestDistance && i < bestIndex)) {
                     bestDistance = distance;
                     bestIndex = i;
                     bestAxis = axis;
-                    bestNormal = e.normal;
                 }
             });
         return true;
     };
     w.grid().VisitRay(origin, dir, filter.inv, maxDistance, visitCell);
-    if (bestIndex != UINT32_MAX)
-        found = {bestDistance,
-                 bestAxis < 0 ? bestNormal
-                              : detail::PlaneTurnedBoxNormal(shapes[bestIndex], dir, bestAxis)};
+    if (others) [[unlikely]]
+        return NearestOnRay(origin, dir, maxDistance, mask, found);
+    if (bestIndex != UINT32_MAX) {
+        const detail::WorldShape& s = shapes[bestIndex];
+        found = {bestDistance, bestAxis >= 0
+                                   ? detail::PlaneTurnedBoxNormal(s, dir, bestAxis)
+                                   : detail::SphereEntryNormal(s, origin, dir, bestDistance)};
+    }
     return bestIndex;
 }
 

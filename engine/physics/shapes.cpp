@@ -177,17 +177,9 @@ WorldShape SphereShape(Vec3 centre, Vec3 scale, float radius) {
 
 bool RayEnters(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, RayEntry& out) {
     if (s.sphere) {
-        Vec3 m = origin - s.centre;
-        float b = Vec3::Dot(m, dir);
-        float c = m.SqrLength() - s.radius() * s.radius();
-        if (c > 0 && b > 0) return false;  // outside and moving away
-        float disc = b * b - c;
-        if (disc < 0) return false;
-        float t = -b - std::sqrt(disc);
-        if (t < 0 || t > maxDistance) return false;  // starts inside, or too far
-        Vec3 point = origin + dir * t;
-        Vec3 n = (point - s.centre).Normalized();
-        out = {t, n == Vec3{} ? -dir : n};
+        float t;
+        if (!SphereEntry(s, origin, dir, maxDistance, t)) return false;
+        out = {t, SphereEntryNormal(s, origin, dir, t)};
         return true;
     }
     return s.aligned ? shapes_detail::RayEntersBox<true>(s, origin, dir, maxDistance, out)

@@ -4,7 +4,9 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/base/math.h"
 
@@ -100,6 +102,25 @@ bool RayEntersBox(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance,
     return slabs.Enters(s, maxDistance, out);
 }
 }  // namespace shapes_detail
+
+// Where a ray (unit direction) enters a sphere, and the normal there: RayEnters in
+// two steps, for searches that want the normal of the nearest only. Without a
+// library call (the square root is the instruction), so that a loop holding it
+// keeps its values in registers.
+inline bool SphereEntry(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, float& t) {
+    const Vec3 m = origin - s.centre;
+    const float b = Vec3::Dot(m, dir);
+    const float c = m.SqrLength() - s.radius() * s.radius();
+    const float disc = b * b - c;
+    t = -b - _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(disc)));
+    // Not outside and moving away, not past it, and neither starting inside nor too
+    // far; decided at once, as whether a ray meets a sphere is hard to predict.
+    return !((c > 0) & (b > 0)) & !(disc < 0) & !((t < 0) | (t > maxDistance));
+}
+inline Vec3 SphereEntryNormal(const WorldShape& s, Vec3 origin, Vec3 dir, float t) {
+    const Vec3 n = (origin + dir * t - s.centre).Normalized();
+    return n == Vec3{} ? -dir : n;
+}
 
 // Where a ray (unit direction) enters the shape. False when it misses, when it
 // starts inside the shape (or leaves it from its surface) and when the entry lies
@@ -204,7 +225,10 @@ inline bool PlaneEntersTurnedBox(const WorldShape& s, const PlaneRay& ray, float
 }
 inline Vec3 PlaneTurnedBoxNormal(const WorldShape& s, Vec3 dir, int axis) {
     const Vec3 a = s.axis[axis];
-    return a * (dir.x * a.x + dir.y * a.y > 0 ? -1.f : 1.f);
+    // -1 when the ray runs along the axis, else 1, by the sign bit: which it is, ray
+    // after ray, is as good as random.
+    const uint32_t along = dir.x * a.x + dir.y * a.y > 0;
+    return a * std::bit_cast<float>(std::bit_cast<uint32_t>(1.f) | along << 31);
 }
 
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b);

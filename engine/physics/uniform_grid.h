@@ -186,9 +186,12 @@ void UniformGrid::VisitRay(Vec3 origin, Vec3 dir, Vec3 inv, float maxDistance,
         if (d == 0) return o >= lo && o <= hi;
         const float a = (lo - o) * id, b = (hi - o) * id;
         // The lesser and the greater as an exchange when a > b would give them, NaN
-        // included, without a branch.
-        t0 = std::max(t0, std::min(a, b));
-        t1 = std::min(t1, std::max(b, a));
+        // included: t0 = max(t0, min(a, b)) and t1 = min(t1, max(b, a)) as std::min
+        // and std::max have them (std::min(x, y) is minss(y, x)), without a branch:
+        // where a ray enters the grid is as good as random.
+        const __m128 va = _mm_set_ss(a), vb = _mm_set_ss(b);
+        t0 = _mm_cvtss_f32(_mm_max_ss(_mm_min_ss(vb, va), _mm_set_ss(t0)));
+        t1 = _mm_cvtss_f32(_mm_min_ss(_mm_max_ss(va, vb), _mm_set_ss(t1)));
         return t0 <= t1;
     };
     if (!clip(origin.x, dir.x, inv.x, x0, x1) || !clip(origin.y, dir.y, inv.y, y0, y1)) return;

@@ -50,7 +50,8 @@ struct Side {
 
 void Deliver(const Side& self, const Side& other) {
     Collider* me = self.Present();
-    if (!me || !other.Present()) return;
+    Collider* them = other.Present();
+    if (!me || !them) return;
     // The receivers are fixed before the first call, as handlers may add or remove
     // components; an object's few fit on the stack, more go to the heap.
     const auto& components = me->gameObject()->components();
@@ -65,10 +66,16 @@ void Deliver(const Side& self, const Side& other) {
         for (auto& c : components) onHeap.emplace_back(c.get());
         receivers = onHeap;
     }
+    // Both sides are looked at again after each handler: it may have removed either.
+    bool handled = false;
     for (auto& r : receivers) {
         Component* c = r.get();
-        Collider* them = other.Present();
-        if (!c || !self.Present() || !them) continue;
+        if (!c) continue;
+        if (handled) {
+            them = other.Present();
+            if (!self.Present() || !them) continue;
+        }
+        handled = true;
         c->OnTriggerEnter(*them);
     }
 }

@@ -309,8 +309,8 @@ template <bool kUp, bool kAlignedOnly>
 // The nearest usable collider on a ray that PlaneFilter fits, the battle's bouncing
 // rays: TraceCells' walk with the boxes turned about z tested in place, and the
 // normal made once, for the nearest. Returns its index, or UINT32_MAX.
-[[gnu::noinline]] uint32_t NearestOnPlane(Vec3 origin, Vec3 dir, float maxDistance, int mask,
-                                          detail::RayEntry& found) {
+[[gnu::always_inline]] inline uint32_t NearestOnPlane(Vec3 origin, Vec3 dir, float maxDistance,
+                                                      int mask, detail::RayEntry& found) {
     auto& w = PhysicsWorld::Get();
     w.Sync();
     w.NewQuery();

@@ -221,21 +221,28 @@ void TraceRay(Vec3 origin, Vec3 dir, float maxDistance, int mask, Reach&& reach,
 }
 
 // The nearest usable collider on a ray along z (up: +z), the bag's occupancy rays:
-// one cell, where no entry repeats, scanned in one loop of its own with a single
-// branch per candidate. Returns its index, or UINT32_MAX.
-template <bool kUp>
+// one cell, where no entry repeats, scanned in one loop with a single branch per
+// candidate. An aligned box's normal is made once, for the nearest. With
+// kAlignedOnly the loop calls nothing, so that its values stay in registers: any
+// other shape that passes the quick test only sets `others`. Returns the nearest's
+// index, or UINT32_MAX.
+template <bool kUp, bool kAlignedOnly>
 [[gnu::always_inline]] inline uint32_t NearestInColumn(const PhysicsWorld& w, Vec3 origin,
                                                        float maxDistance, int mask,
-                                                       detail::RayEntry& best) {
-    const Vec3 dir{0, 0, kUp ? 1.f : -1.f};
+                                                       detail::RayEntry& found, bool& others) {
+    constexpr float dz = kUp ? 1.f : -1.f;
     const detail::Aabb* boxes = w.boxes().data();
     const detail::WorldShape* shapes = w.shapes().data();
     const uint32_t* layerBits = w.layerBits();
     const uint32_t layers = static_cast<uint32_t>(mask);
+    float bestDistance = INFINITY;
     uint32_t bestIndex = UINT32_MAX;
+    bool bestAligned = kAlignedOnly;  // else bestNormal holds the normal
+    Vec3 bestNormal;
     float limit = maxDistance;  // shrinks to the nearest hit so far
+    bool sawOthers = false;
     const __m128 point = _mm_setr_ps(origin.x, origin.y, origin.x, origin.y);
-    auto scan = [&](std::span<const uint32_t> items) {
+    auto scan = [&](std::span<const uint32_t> items) __attribute__((always_inline)) {
         for (const uint32_t i : items) {
             const FlatBox b(boxes[i]);
             // Where the ray enters and leaves the box's depth.
@@ -247,17 +254,36 @@ template <bool kUp>
             const bool may = (_mm_movemask_ps(_mm_cmple_ps(low, high)) == 15) & (far >= 0) &
                              (near <= limit) & ((layerBits[i] & layers) != 0);
             if (!may) continue;
+            const detail::WorldShape& s = shapes[i];
+            const bool aligned = s.aligned & !s.sphere;
+            float distance;
             detail::RayEntry e;
-            if (!detail::ColumnEnters(shapes[i], origin, dir, maxDistance, e)) continue;
-            if (e.distance < best.distance || (e.distance == best.distance && i < bestIndex)) {
-                best = e;
+            if constexpr (kAlignedOnly) {
+                sawOthers |= !aligned;
+                if (!aligned || !detail::AlignedColumnEntry(s, origin, dz, maxDistance, distance))
+                    continue;
+            } else if (aligned) {
+                if (!detail::AlignedColumnEntry(s, origin, dz, maxDistance, distance)) continue;
+            } else {
+                if (!detail::RayEnters(s, origin, {0, 0, dz}, maxDistance, e)) continue;
+                distance = e.distance;
+            }
+            if (distance < bestDistance || (distance == bestDistance && i < bestIndex)) {
+                bestDistance = distance;
                 bestIndex = i;
-                limit = std::min(maxDistance, e.distance);
+                limit = std::min(maxDistance, distance);
+                if constexpr (!kAlignedOnly) {
+                    bestAligned = aligned;
+                    bestNormal = e.normal;
+                }
             }
         }
     };
     scan(w.grid().wide());
     scan(w.grid().ColumnAt(origin.x, origin.y));
+    others = sawOthers;
+    if (bestIndex != UINT32_MAX)
+        found = {bestDistance, bestAligned ? shapes[bestIndex].axis[2] * -dz : bestNormal};
     return bestIndex;
 }
 
@@ -289,6 +315,7 @@ template <bool kUp>
     w.Sync();
     w.NewQuery();
     const PlaneFilter filter(origin, dir);
+    const detail::PlaneRay ray(origin, dir);
     const uint32_t* layerBits = w.layerBits();
     const uint32_t layers = static_cast<uint32_t>(mask);
     const detail::WorldShape* shapes = w.shapes().data();
@@ -297,11 +324,11 @@ template <bool kUp>
     const uint32_t query = w.query();
     float bestDistance = found.distance;
     uint32_t bestIndex = UINT32_MAX;
-    int bestAxis = -1;  // of a turned box's face; -1: bestNormal holds the normal
-    Vec3 bestNormal;
+    int bestAxis = -1;  // of a turned box's face; -1: the best is a sphere
+    bool others = false;
     auto visitCell = [&](std::span<const uint32_t> items, float tEnter)
         __attribute__((always_inline)) {
-        if (tEnter > bestDistance) return false;
+        if ((tEnter > bestDistance) | others) return false;
         TestCell(
             items, marks, query, [&] { return std::min(maxDistance, bestDistance); },
             [&](uint32_t i, float limit) {
@@ -311,28 +338,31 @@ template <bool kUp>
                 const detail::WorldShape& s = shapes[i];
                 float distance;
                 int axis = -1;
-                detail::RayEntry e;
-                if (s.zTurned & !s.sphere) {
-                    if (!detail::PlaneEntersTurnedBox(s, origin, dir, maxDistance, distance, axis))
-                        return;
+                if (s.sphere) {
+                    if (!detail::SphereEntry(s, origin, dir, maxDistance, distance)) return;
+                } else if (s.zTurned) [[likely]] {
+                    if (!detail::PlaneEntersTurnedBox(s, ray, maxDistance, distance, axis)) return;
                 } else {
-                    if (!detail::RayEnters(s, origin, dir, maxDistance, e)) return;
-                    distance = e.distance;
+                    others = true;
+                    return;
                 }
                 if (distance < bestDistance || (distance == bestDistance && i < bestIndex)) {
                     bestDistance = distance;
                     bestIndex = i;
                     bestAxis = axis;
-                    bestNormal = e.normal;
                 }
             });
         return true;
     };
     w.grid().VisitRay(origin, dir, filter.inv, maxDistance, visitCell);
-    if (bestIndex != UINT32_MAX)
-        found = {bestDistance,
-                 bestAxis < 0 ? bestNormal
-                              : detail::PlaneTurnedBoxNormal(shapes[bestIndex], dir, bestAxis)};
+    if (others) [[unlikely]]
+        return NearestOnRay(origin, dir, maxDistance, mask, found);
+    if (bestIndex != UINT32_MAX) {
+        const detail::WorldShape& s = shapes[bestIndex];
+        found = {bestDistance, bestAxis >= 0
+                                   ? detail::PlaneTurnedBoxNormal(s, dir, bestAxis)
+                                   : detail::SphereEntryNormal(s, origin, dir, bestDistance)};
+    }
     return bestIndex;
 }
 
@@ -359,6 +389,26 @@ namespace {
 
 // A ray straight along z whose direction is already unit, the bag's occupancy rays,
 // cast by the thousand each frame: only the origin needs checking.
+// The general scan of a ray along z, and the cache's upkeep before it.
+template <bool kUp>
+[[gnu::noinline]] bool CastColumnFully(Vec3 origin, float maxDistance, int mask, RaycastHit& hit) {
+    auto& w = PhysicsWorld::Get();
+    w.Sync();
+    detail::RayEntry best;
+    bool others;
+    const uint32_t i = NearestInColumn<kUp, false>(w, origin, maxDistance, mask, best, others);
+    if (i == UINT32_MAX) {
+        hit = {};
+        return false;
+    }
+    SetHit(hit, w.live()[i], origin, {0, 0, kUp ? 1.f : -1.f}, best);
+    return true;
+}
+
+// A ray straight along z whose direction is already unit, the bag's occupancy rays,
+// cast by the thousand each frame: only the origin needs checking. The usual case,
+// a cache up to date and aligned boxes only (what the bag holds), is scanned by a
+// loop that calls nothing; anything else goes to the full scan, as the last step.
 template <bool kUp>
 [[gnu::noinline]] bool CastColumn(Vec3 origin, float maxDistance, int mask, RaycastHit& hit) {
     // Zero times a finite number is zero, and NaN for an infinity or a NaN.
@@ -367,15 +417,19 @@ template <bool kUp>
         hit = {};
         return false;
     }
-    auto& w = PhysicsWorld::Get();
-    w.Sync();
-    detail::RayEntry best{INFINITY, {}};
-    const uint32_t i = NearestInColumn<kUp>(w, origin, maxDistance, mask, best);
+    const PhysicsWorld* world = PhysicsWorld::IfMade();
+    if (!world || !world->InSync()) [[unlikely]]
+        return CastColumnFully<kUp>(origin, maxDistance, mask, hit);
+    detail::RayEntry best;
+    bool others;
+    const uint32_t i = NearestInColumn<kUp, true>(*world, origin, maxDistance, mask, best, others);
+    if (others) [[unlikely]]
+        return CastColumnFully<kUp>(origin, maxDistance, mask, hit);
     if (i == UINT32_MAX) {
         hit = {};
         return false;
     }
-    SetHit(hit, w.live()[i], origin, {0, 0, kUp ? 1.f : -1.f}, best);
+    SetHit(hit, world->live()[i], origin, {0, 0, kUp ? 1.f : -1.f}, best);
     return true;
 }
 

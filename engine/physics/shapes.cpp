@@ -13,6 +13,17 @@ float Get(Vec3 v, int i) {
     return i == 0 ? v.x : (i == 1 ? v.y : v.z);
 }
 
+// Separating axes on boxes: the small slack keeps near-parallel edges, whose
+// crossings are almost zero, from splitting boxes. kOne is the slackened length of
+// a product of two parallel unit axes.
+constexpr float kSlack = 1e-6f;
+constexpr float kOne = 1.f + kSlack;
+
+// x - x is 0 for a finite x, NaN for the rest.
+bool Finite(float x) {
+    return x - x == 0;
+}
+
 // The box's point nearest to p (p itself when inside).
 Vec3 ClosestPointOnBox(const WorldShape& s, Vec3 p) {
     Vec3 d = p - s.centre;
@@ -24,11 +35,32 @@ Vec3 ClosestPointOnBox(const WorldShape& s, Vec3 p) {
     return q;
 }
 
+bool SphereTouchesBox(const WorldShape& s, Vec3 centre, float radius) {
+    return (ClosestPointOnBox(s, centre) - centre).SqrLength() <= radius * radius;
+}
+
+// SphereTouchesBox for a box turned about z only, to the bit: its z axis' exact
+// zeros and one are left out of the products and sums, which changes no other
+// operation. Left out is exact only for finite values (0 times infinity is NaN),
+// so the general test takes the rest.
+bool SphereTouchesZTurnedBox(const WorldShape& s, Vec3 centre, float radius) {
+    const Vec3 d = centre - s.centre;
+    const Vec3 a0 = s.axis[0], a1 = s.axis[1];
+    const float t0 = d.x * a0.x + d.y * a0.y, t1 = d.x * a1.x + d.y * a1.y;
+    // A finite sum has finite parts, and finite projections finite coordinates.
+    if (!Finite(t0 + t1 + d.z)) return SphereTouchesBox(s, centre, radius);
+    const float c0 = std::clamp(t0, -s.half.x, s.half.x);
+    const float c1 = std::clamp(t1, -s.half.y, s.half.y);
+    const float c2 = std::clamp(d.z, -s.half.z, s.half.z);
+    const float ex = (s.centre.x + a0.x * c0) + a1.x * c1 - centre.x;
+    const float ey = (s.centre.y + a0.y * c0) + a1.y * c1 - centre.y;
+    const float ez = s.centre.z + c2 - centre.z;
+    return ex * ex + ey * ey + ez * ez <= radius * radius;
+}
+
 bool BoxesOverlap(const WorldShape& a, const WorldShape& b) {
     // Separating axes: the faces of both boxes and the crossings of their edges, in
-    // a's frame (r[i][j]: a's axis i against b's axis j). The small slack keeps
-    // near-parallel edges, whose crossings are almost zero, from splitting boxes.
-    constexpr float kSlack = 1e-6f;
+    // a's frame (r[i][j]: a's axis i against b's axis j).
     float r[3][3], ar[3][3];
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
@@ -56,6 +88,52 @@ bool BoxesOverlap(const WorldShape& a, const WorldShape& b) {
             if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra + rb) return false;
         }
     }
+    return true;
+}
+
+// BoxesOverlap for two boxes turned about z only, to the bit, as the battle's
+// projectiles, monsters and walls are: r[i][2] and r[2][j] are exactly 0 and r[2][2]
+// exactly 1, so the products and sums with them are left out, which changes no
+// other operation; the crossing of the two z axes, exactly zero, never separates.
+// The axes in the x-y plane, which part such boxes most often, go first: the
+// answer is the same in any order. Left out is exact only for finite values (0
+// times infinity is NaN), so the general test takes the rest.
+bool ZTurnedBoxesOverlap(const WorldShape& a, const WorldShape& b) {
+    const Vec3 a0 = a.axis[0], a1 = a.axis[1], b0 = b.axis[0], b1 = b.axis[1];
+    const float r00 = a0.x * b0.x + a0.y * b0.y, r01 = a0.x * b1.x + a0.y * b1.y;
+    const float r10 = a1.x * b0.x + a1.y * b0.y, r11 = a1.x * b1.x + a1.y * b1.y;
+    const Vec3 d = b.centre - a.centre;
+    const float t0 = d.x * a0.x + d.y * a0.y, t1 = d.x * a1.x + d.y * a1.y, t2 = d.z;
+    // A finite sum has finite parts, and finite products and projections finite
+    // axes and coordinates.
+    if (!Finite(r00 + r01 + r10 + r11 + t0 + t1 + t2)) return BoxesOverlap(a, b);
+    const float ar00 = std::fabs(r00) + kSlack, ar01 = std::fabs(r01) + kSlack;
+    const float ar10 = std::fabs(r10) + kSlack, ar11 = std::fabs(r11) + kSlack;
+    const float ea0 = a.half.x, ea1 = a.half.y, ea2 = a.half.z;
+    const float eb0 = b.half.x, eb1 = b.half.y, eb2 = b.half.z;
+    // In the plane: a's faces, b's faces, a's z axis across b's edges.
+    if (std::fabs(t0) > ea0 + (eb0 * ar00 + eb1 * ar01 + eb2 * kSlack)) return false;
+    if (std::fabs(t1) > ea1 + (eb0 * ar10 + eb1 * ar11 + eb2 * kSlack)) return false;
+    if (std::fabs(t0 * r00 + t1 * r10) > ea0 * ar00 + ea1 * ar10 + ea2 * kSlack + eb0) return false;
+    if (std::fabs(t0 * r01 + t1 * r11) > ea0 * ar01 + ea1 * ar11 + ea2 * kSlack + eb1) return false;
+    if (std::fabs(t1 * r00 - t0 * r10) > (ea0 * ar10 + ea1 * ar00) + (eb1 * kOne + eb2 * kSlack))
+        return false;
+    if (std::fabs(t1 * r01 - t0 * r11) > (ea0 * ar11 + ea1 * ar01) + (eb2 * kSlack + eb0 * kOne))
+        return false;
+    // a's edges in the plane across b's z axis.
+    if (std::fabs(t1) > (ea1 * kOne + ea2 * kSlack) + (eb0 * ar01 + eb1 * ar00)) return false;
+    if (std::fabs(t0) > (ea2 * kSlack + ea0 * kOne) + (eb0 * ar11 + eb1 * ar10)) return false;
+    // In depth: the z faces, and the edges in the plane across each other.
+    if (std::fabs(t2) > ea2 + (eb0 * kSlack + eb1 * kSlack + eb2 * kOne)) return false;
+    if (std::fabs(t2) > ea0 * kSlack + ea1 * kSlack + ea2 * kOne + eb2) return false;
+    if (std::fabs(t2 * r10) > (ea1 * kSlack + ea2 * ar10) + (eb1 * kSlack + eb2 * ar01))
+        return false;
+    if (std::fabs(t2 * r11) > (ea1 * kSlack + ea2 * ar11) + (eb2 * ar00 + eb0 * kSlack))
+        return false;
+    if (std::fabs(t2 * r00) > (ea2 * ar00 + ea0 * kSlack) + (eb1 * kSlack + eb2 * ar11))
+        return false;
+    if (std::fabs(t2 * r01) > (ea2 * ar01 + ea0 * kSlack) + (eb2 * ar10 + eb0 * kSlack))
+        return false;
     return true;
 }
 
@@ -98,17 +176,9 @@ WorldShape SphereShape(Vec3 centre, Vec3 scale, float radius) {
 
 bool RayEnters(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, RayEntry& out) {
     if (s.sphere) {
-        Vec3 m = origin - s.centre;
-        float b = Vec3::Dot(m, dir);
-        float c = m.SqrLength() - s.radius() * s.radius();
-        if (c > 0 && b > 0) return false;  // outside and moving away
-        float disc = b * b - c;
-        if (disc < 0) return false;
-        float t = -b - std::sqrt(disc);
-        if (t < 0 || t > maxDistance) return false;  // starts inside, or too far
-        Vec3 point = origin + dir * t;
-        Vec3 n = (point - s.centre).Normalized();
-        out = {t, n == Vec3{} ? -dir : n};
+        float t;
+        if (!SphereEntry(s, origin, dir, maxDistance, t)) return false;
+        out = {t, SphereEntryNormal(s, origin, dir, t)};
         return true;
     }
     return s.aligned ? shapes_detail::RayEntersBox<true>(s, origin, dir, maxDistance, out)
@@ -122,7 +192,7 @@ bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
     }
     if (a.sphere) return SphereTouches(b, a.centre, a.radius());
     if (b.sphere) return SphereTouches(a, b.centre, b.radius());
-    return BoxesOverlap(a, b);
+    return a.zTurned & b.zTurned ? ZTurnedBoxesOverlap(a, b) : BoxesOverlap(a, b);
 }
 
 bool SphereTouches(const WorldShape& s, Vec3 centre, float radius) {
@@ -130,7 +200,8 @@ bool SphereTouches(const WorldShape& s, Vec3 centre, float radius) {
         float r = s.radius() + radius;
         return (s.centre - centre).SqrLength() <= r * r;
     }
-    return (ClosestPointOnBox(s, centre) - centre).SqrLength() <= radius * radius;
+    return s.zTurned ? SphereTouchesZTurnedBox(s, centre, radius)
+                     : SphereTouchesBox(s, centre, radius);
 }
 
 }  // namespace engine::detail

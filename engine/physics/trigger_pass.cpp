@@ -19,15 +19,23 @@ namespace {
 struct Contact {
     uint64_t orderA, orderB;
     uint64_t liveA, liveB;
-    bool SamePair(const Contact& o) const { return orderA == o.orderA && orderB == o.orderB; }
+    bool operator==(const Contact&) const = default;
     bool Before(const Contact& o) const {
-        return orderA != o.orderA ? orderA < o.orderA : orderB < o.orderB;
+        return orderA < o.orderA || (orderA == o.orderA && orderB < o.orderB);
     }
 };
 
-std::vector<Contact>& Touching() {
-    static std::vector<Contact> contacts;  // sorted by creation orders
-    return contacts;
+// What the last pass found: its contacts, and the same as the cache's pairs for as
+// long as the cache is not rebuilt, which a pass compares more cheaply.
+struct LastPass {
+    std::vector<Contact> contacts;              // sorted by creation orders
+    uint64_t build = 0;                         // of the cache, when `pairs` were found
+    std::vector<uint64_t> pairs{~uint64_t{0}};  // sorted, then one above every pair
+};
+
+LastPass& Last() {
+    static LastPass last;
+    return last;
 }
 
 struct Side {
@@ -119,12 +127,15 @@ void TouchingPairs(const detail::PhysicsWorld& w, std::vector<uint64_t>& pairs) 
     // never meet.
     const auto& shapes = w.shapes();
     const auto& objects = w.objects();
-    pairs.clear();
-    for (uint64_t p : finder.Find({w.boxes(), {w.layerBits(), n}, triggers, meets})) {
+    const auto found = finder.Find({w.boxes(), {w.layerBits(), n}, triggers, meets});
+    pairs.resize(found.size());
+    size_t kept = 0;
+    for (uint64_t p : found) {
         const uint32_t i = static_cast<uint32_t>(p >> 32), j = static_cast<uint32_t>(p);
-        if (objects[i] != objects[j] && detail::ShapesOverlap(shapes[i], shapes[j]))
-            pairs.push_back(p);
+        pairs[kept] = p;
+        kept += objects[i] != objects[j] && detail::ShapesOverlap(shapes[i], shapes[j]);
     }
+    pairs.resize(kept);
     SortPairs(pairs, n);
 }
 
@@ -139,25 +150,47 @@ void Physics::RunTriggerPass() {
 
     // Everything is settled before the first call: handlers may move, make and
     // destroy colliders, which rebuilds the cache, and may even run a pass.
-    auto& touching = Touching();
-    static std::vector<Contact> now;
-    now.clear();
+    auto& last = Last();
     // Reused from pass to pass; a pass run by a handler finds it taken and makes its own.
     static std::vector<std::pair<Side, Side>> spare;
     std::vector<std::pair<Side, Side>> started = std::move(spare);
     started.clear();
-    size_t before = 0;
-    for (uint64_t p : pairs) {
-        Collider* a = live[p >> 32];
-        Collider* b = live[p & 0xffffffffu];
-        Contact c{a->creationOrder(), b->creationOrder(), a->liveId(), b->liveId()};
-        while (before < touching.size() && touching[before].Before(c)) ++before;
-        bool known = before < touching.size() && touching[before].SamePair(c) &&
-                     touching[before].liveA == c.liveA && touching[before].liveB == c.liveB;
-        if (!known) started.push_back({{a, c.liveA}, {b, c.liveB}});
-        now.push_back(c);
+    const auto& ids = w.identities();
+    static std::vector<Contact> now;
+    now.resize(pairs.size());
+    auto contact = [&](uint64_t p) {
+        const uint32_t i = static_cast<uint32_t>(p >> 32), j = static_cast<uint32_t>(p);
+        return Contact{ids[i].order, ids[j].order, ids[i].liveId, ids[j].liveId};
+    };
+    auto start = [&](uint64_t p, const Contact& c) {
+        started.push_back({{live[p >> 32], c.liveA}, {live[p & 0xffffffffu], c.liveB}});
+    };
+    if (last.build == w.builds()) {
+        // The same entries as last pass, with the same live ids: a pair is new when
+        // it was not found then. Both lists are sorted; the last one ends above all.
+        const uint64_t* was = last.pairs.data();
+        for (size_t k = 0; k < pairs.size(); ++k) {
+            const uint64_t p = pairs[k];
+            now[k] = contact(p);
+            while (*was < p) ++was;
+            if (*was != p) start(p, now[k]);
+        }
+    } else {
+        // Both lists are sorted by creation orders (the cache's entries are in
+        // creation order): one walk finds the contacts that were not there before.
+        const Contact* was = last.contacts.data();
+        const size_t wasCount = last.contacts.size();
+        size_t before = 0;
+        for (size_t k = 0; k < pairs.size(); ++k) {
+            const Contact c = now[k] = contact(pairs[k]);
+            while (before < wasCount && was[before].Before(c)) ++before;
+            if (before == wasCount || !(was[before] == c)) start(pairs[k], c);
+        }
     }
-    touching.swap(now);
+    last.contacts.swap(now);
+    last.build = w.builds();
+    pairs.push_back(~uint64_t{0});
+    last.pairs.swap(pairs);
 
     for (auto& [a, b] : started) {
         Deliver(a, b);

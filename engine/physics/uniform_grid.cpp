@@ -82,6 +82,12 @@ void UniformGrid::FileAll(bool refit) {
     ny_ = std::clamp(static_cast<int>(std::ceil((h + 2 * pad) / cell_)), 1, kMaxCellsPerAxis);
     x1_ = x0_ + cell_ * nx_;
     y1_ = y0_ + cell_ * ny_;
+    const float lastX = static_cast<float>(nx_ - 1), lastY = static_cast<float>(ny_ - 1);
+    lanes_ = {{-pad, pad, -pad, pad},
+              {x0_, -INFINITY, y0_, -INFINITY},
+              {INFINITY, x1_, INFINITY, y1_},
+              {x0_, x0_, y0_, y0_},
+              {lastX, lastX, lastY, lastY}};
 
     // Counting sort of the entries into the cells, in index order.
     const size_t cells = static_cast<size_t>(nx_) * ny_;

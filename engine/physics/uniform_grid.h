@@ -5,6 +5,8 @@
 // boxes sit in one flat array and the cells list entry indices, with a little room
 // to spare: an entry that moves within its cells changes only its box, and one that
 // crosses into other cells is re-filed there without filing everything again.
+#include <immintrin.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -34,11 +36,29 @@ class UniformGrid {
     bool Move(uint32_t i, const Aabb& box) {
         if (i >= boxes_.size()) return false;
         boxes_[i] = box;
+        if ((nx_ == 0) | isWide_[i]) return false;
+        // The padded ends of the box as a Range lists its cells (min.x, max.x,
+        // min.y, max.y), one per lane, each with the operations it would have
+        // alone. SSE2 is part of x86-64's base instruction set.
+        const __m128 ends = _mm_add_ps(_mm_setr_ps(box.min.x, box.max.x, box.min.y, box.max.y),
+                                       _mm_load_ps(lanes_.pad));
         // Inside the rectangle (which no NaN or infinity is) a box has cells.
-        if (!((nx_ != 0) & !isWide_[i] && Inside(box))) return false;
+        const __m128 inside = _mm_and_ps(_mm_cmpge_ps(ends, _mm_load_ps(lanes_.low)),
+                                         _mm_cmple_ps(ends, _mm_load_ps(lanes_.high)));
+        if (_mm_movemask_ps(inside) != 0xF) return false;
+        // Clamp's, lane by lane; at the ends (or a zero's sign) they differ only
+        // where the cells do not.
+        const __m128 c =
+            _mm_mul_ps(_mm_sub_ps(ends, _mm_load_ps(lanes_.origin)), _mm_set1_ps(inv_));
+        const __m128i cells =
+            _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(c, _mm_setzero_ps()), _mm_load_ps(lanes_.last)));
+        static_assert(sizeof(Range) == 16);
+        const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&ranges_[i]));
         // Most moves stay within the entry's cells: the box was all that changed.
-        const Range r = RangeOf(box);
-        return r == ranges_[i] || MoveAcross(i, r);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(cells, was)) == 0xFFFF) return true;
+        Range r;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&r), cells);
+        return MoveAcross(i, r);
     }
     // Files every entry anew from its present box, keeping the cell size.
     void Refile();
@@ -63,10 +83,12 @@ class UniformGrid {
         // grid) no cell. A point that rounding puts on the far edges lies outside
         // every entry filed: boxes end a pad inside them.
         const float cx = (x - x0_) * inv_, cy = (y - y0_) * inv_;
-        if (!((cx >= 0) & (cx < static_cast<float>(nx_)) & (cy >= 0) &
-              (cy < static_cast<float>(ny_))))
-            return {};
-        return Cell(static_cast<int>(cx), static_cast<int>(cy));
+        if (!((cx >= 0) & (cy >= 0))) return {};
+        // Capped below the int range (no grid has 2^30 cells a side), then counted.
+        const int ix = static_cast<int>(std::min(cx, 0x1p30f)),
+                  iy = static_cast<int>(std::min(cy, 0x1p30f));
+        if ((ix >= nx_) | (iy >= ny_)) return {};
+        return Cell(ix, iy);
     }
 
     // Calls visit(i) for every entry whose cells meet the box; an entry may repeat.
@@ -117,6 +139,11 @@ class UniformGrid {
     void Leave(uint32_t i, int ix, int iy);
     void Enter(uint32_t i, int ix, int iy);
 
+    // Move's constants, per lane of a Range: the pad to add, the rectangle's low and
+    // high edges (or no limit), the cells' origin and the last cell.
+    struct alignas(16) Lanes {
+        float pad[4], low[4], high[4], origin[4], last[4];
+    } lanes_{};
     float x0_ = 0, y0_ = 0, cell_ = 1, inv_ = 1;
     float pad_ = 0;           // around every box filed
     int maxCells_ = 0;        // an entry over more cells is wide
@@ -159,9 +186,12 @@ void UniformGrid::VisitRay(Vec3 origin, Vec3 dir, Vec3 inv, float maxDistance,
         if (d == 0) return o >= lo && o <= hi;
         const float a = (lo - o) * id, b = (hi - o) * id;
         // The lesser and the greater as an exchange when a > b would give them, NaN
-        // included, without a branch.
-        t0 = std::max(t0, std::min(a, b));
-        t1 = std::min(t1, std::max(b, a));
+        // included: t0 = max(t0, min(a, b)) and t1 = min(t1, max(b, a)) as std::min
+        // and std::max have them (std::min(x, y) is minss(y, x)), without a branch:
+        // where a ray enters the grid is as good as random.
+        const __m128 va = _mm_set_ss(a), vb = _mm_set_ss(b);
+        t0 = _mm_cvtss_f32(_mm_max_ss(_mm_min_ss(vb, va), _mm_set_ss(t0)));
+        t1 = _mm_cvtss_f32(_mm_min_ss(_mm_max_ss(va, vb), _mm_set_ss(t1)));
         return t0 <= t1;
     };
     if (!clip(origin.x, dir.x, inv.x, x0, x1) || !clip(origin.y, dir.y, inv.y, y0, y1)) return;

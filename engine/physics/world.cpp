@@ -1,5 +1,7 @@
 #include "engine/physics/world.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,12 +15,21 @@ PhysicsWorld* PhysicsWorld::instance_ = nullptr;
 
 namespace {
 
-// Boxes used to rule pairs and rays out before the exact tests: a hair larger, so
-// that rounding never rules out a shape that touches.
-Aabb Loosened(Aabb b) {
-    auto pad = [](float lo, float hi) { return 1e-5f * (std::fabs(lo) + std::fabs(hi)) + 1e-6f; };
-    Vec3 p{pad(b.min.x, b.max.x), pad(b.min.y, b.max.y), pad(b.min.z, b.max.z)};
-    return {b.min - p, b.max + p};
+// The box around a shape (its centre and extent), used to rule pairs and rays out
+// before the exact tests: a hair larger, so that rounding never rules out a shape
+// that touches. The three axes in lanes, each with the operations it would have
+// alone. SSE2 is part of x86-64's base instruction set.
+Aabb LooseBox(Vec3 centre, Vec3 extent) {
+    const __m128 c = _mm_setr_ps(centre.x, centre.y, centre.z, 0);
+    const __m128 e = _mm_setr_ps(extent.x, extent.y, extent.z, 0);
+    const __m128 lo = _mm_sub_ps(c, e), hi = _mm_add_ps(c, e);
+    const __m128 sign = _mm_set1_ps(-0.f);
+    const __m128 sum = _mm_add_ps(_mm_andnot_ps(sign, lo), _mm_andnot_ps(sign, hi));
+    const __m128 pad = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(1e-5f), sum), _mm_set1_ps(1e-6f));
+    alignas(16) float out[8];
+    _mm_store_ps(out, _mm_sub_ps(lo, pad));
+    _mm_store_ps(out + 4, _mm_add_ps(hi, pad));
+    return {{out[0], out[1], out[2]}, {out[4], out[5], out[6]}};
 }
 
 }  // namespace
@@ -116,17 +127,20 @@ inline Aabb PhysicsWorld::Place(size_t i, const Pose& up, bool fresh) {
     was.version = t.version();
     was.parentSerial = up.serial;
     was.localPosition = localPosition;
-    return Loosened(shapes_[i].BoundsAt(was.extent));
+    return LooseBox(shapes_[i].centre, was.extent);
 }
 
 void PhysicsWorld::Rebuild() {
     if (holes_ > all_.size() / 2) Compact();
     live_.clear();
     objects_.clear();
+    identities_.clear();
+    ++builds_;
     for (Collider* c : all_) {
         if (!c || !c->live()) continue;
         live_.push_back(c);
         objects_.push_back(c->gameObject());
+        identities_.push_back({c->creationOrder(), c->liveId()});
     }
     shapes_.resize(live_.size());
     placed_.resize(live_.size());

@@ -27,18 +27,32 @@ class PhysicsWorld {
     void Remove(Collider* c);
     void Changed() { ++version_; }
 
+    // The world if it was made already, for paths that must not make it.
+    static PhysicsWorld* IfMade() { return instance_; }
+
     // Brings the cache up to date (always, when forced).
     void Sync(bool force = false) {
-        // One branch for the four: every query asks, and the answer is nearly always no.
-        if (force | (builtVersion_ != version_) | (builtTransforms_ != Transform::changeCount()) |
-            (builtStates_ != detail::objectStateChanges)) [[unlikely]]
+        if (force || !InSync()) [[unlikely]]
             Update(force);
+    }
+    bool InSync() const {
+        // One branch for the three: every query asks, and the answer is nearly always yes.
+        return !((builtVersion_ != version_) | (builtTransforms_ != Transform::changeCount()) |
+                 (builtStates_ != detail::objectStateChanges));
     }
 
     // The cache: live colliders in creation order, their shapes and (slightly
     // loosened) world boxes.
     const std::vector<Collider*>& live() const { return live_; }
     const std::vector<GameObject*>& objects() const { return objects_; }
+    // Per entry, its collider's creation order and live id: a new live id rebuilds
+    // the cache, so these hold until the next rebuild.
+    struct Identity {
+        uint64_t order, liveId;
+    };
+    const std::vector<Identity>& identities() const { return identities_; }
+    // Counts the rebuilds: while it stands, entry i is the same collider, as live.
+    uint64_t builds() const { return builds_; }
     const std::vector<WorldShape>& shapes() const { return shapes_; }
     const std::vector<Aabb>& boxes() const { return grid_.boxes(); }
     // Per entry, the bit of its object's layer, or 0 while the object is inactive in
@@ -123,6 +137,8 @@ class PhysicsWorld {
 
     std::vector<Collider*> live_;
     std::vector<GameObject*> objects_;  // of live_
+    std::vector<Identity> identities_;  // of live_
+    uint64_t builds_ = 0;
     std::vector<WorldShape> shapes_;
     std::vector<Placed> placed_;  // of live_
     std::vector<Aabb> scratch_;

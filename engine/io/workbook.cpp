@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/io/number_text.h"
@@ -29,7 +30,7 @@ Result<N> Convert(const WorkbookCell& cell, const WorkbookSheet& sheet,
     if (kind == CellKind::Empty) return R::Fail(cell.Where() + ": empty, expected " + what);
     N out{};
     if (kind == CellKind::Number || kind == CellKind::Bool) {
-        if (fromNumber(stored->number, out)) return out;
+        if (fromNumber(sheet.NumberOf(*stored), out)) return out;
         // The text only for the message: converting never needs it.
         return R::Fail(cell.Where() + ": " + Quoted(*cell.Text()) + " is not " + what);
     }
@@ -51,11 +52,24 @@ std::string CellReference(size_t row, size_t column) {
     return std::string(letters + n, sizeof letters - n) + std::to_string(row + 1);
 }
 
-bool WorkbookTexts::Own(std::string_view text, Piece& out) {
-    if (text.size() > kMaxOwn - own.size()) return false;
-    out = {static_cast<uint32_t>(own.size()) | kOwn, static_cast<uint32_t>(text.size())};
-    own.append(text);
-    return true;
+void WorkbookTexts::Grow(size_t more) {
+    const size_t capacity = std::max({ownCapacity_ * 2, ownSize_ + more, size_t{256}});
+    auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+    if (ownSize_) std::memcpy(grown.get(), own_.get(), ownSize_);
+    own_ = std::move(grown);
+    ownCapacity_ = capacity;
+}
+
+double WorkbookSheet::NumberOf(const StoredCell& cell) const {
+    if (cell.kind == CellKind::Bool) return cell.text.offset != 0 ? 1 : 0;
+    if (cell.kind != CellKind::Number) return 0;
+    if (cell.flags & kNegativeZero) return -0.0;
+    // The text is the number's shortest decimal, which reads back as that number.
+    const std::string_view text = TextOf(cell);
+    double value = 0;
+    if (!ReadShortestDecimal(text, value))
+        std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
 }
 
 bool WorkbookRow::exists() const {

@@ -10,6 +10,7 @@
 //   engine::Result<int32_t> n = s->Int(0, 1);
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,23 +61,24 @@ class WorkbookRow {
 };
 
 // Texts of a workbook part: most stand where they are in the part's inflated bytes,
-// which are kept; those that had to be decoded, joined or formatted have characters
-// of their own.
+// which are kept; those that had to be copied, decoded, joined or formatted stand
+// in characters of their own.
 struct WorkbookTexts {
-    // A text's place; the top bit of the offset says it is in `own`.
+    // A text's place; the top bit of the offset says it is in the own characters.
     struct Piece {
         uint32_t offset = 0, size = 0;
     };
     static constexpr uint32_t kOwn = 0x80000000u;
     // What own characters may hold at the most, so that an offset keeps its top bit.
     static constexpr size_t kMaxOwn = kOwn - 1;
+    // The longest text OwnShort copies.
+    static constexpr size_t kShort = 16;
 
     std::unique_ptr<char[]> part;  // the part's bytes, null until kept
-    std::string own;
-    std::vector<Piece> pieces;  // of the shared strings, by index
+    std::vector<Piece> pieces;     // of the shared strings, by index
 
     std::string_view Get(Piece p) const {
-        const char* base = p.offset & kOwn ? own.data() : part.get();
+        const char* base = p.offset & kOwn ? own_.get() : part.get();
         return {base + (p.offset & ~kOwn), p.size};
     }
     std::string_view Get(uint32_t i) const { return Get(pieces[i]); }
@@ -85,20 +87,49 @@ struct WorkbookTexts {
         return {static_cast<uint32_t>(at.data() - base), static_cast<uint32_t>(at.size())};
     }
     // A copy in own characters; false once they would hold more than kMaxOwn.
-    bool Own(std::string_view text, Piece& out);
+    bool Own(std::string_view text, Piece& out) {
+        if (!Room(text.size())) return false;
+        if (!text.empty()) std::memcpy(own_.get() + ownSize_, text.data(), text.size());
+        return Took(text.size(), out);
+    }
+    // The same for a text of at most kShort characters of which kShort bytes may be
+    // read (as in a part, which its padding follows): one copy of a fixed size.
+    bool OwnShort(std::string_view text, Piece& out) {
+        if (!Room(kShort)) return false;
+        std::memcpy(own_.get() + ownSize_, text.data(), kShort);
+        return Took(text.size(), out);
+    }
+
+  private:
+    bool Room(size_t size) {
+        if (size > kMaxOwn - ownSize_) return false;
+        if (size > ownCapacity_ - ownSize_) Grow(size);
+        return true;
+    }
+    bool Took(size_t size, Piece& out) {
+        out = {static_cast<uint32_t>(ownSize_) | kOwn, static_cast<uint32_t>(size)};
+        ownSize_ += size;
+        return true;
+    }
+    void Grow(size_t more);
+
+    std::unique_ptr<char[]> own_;
+    size_t ownSize_ = 0, ownCapacity_ = 0;
 };
 
 class WorkbookSheet {
   public:
-    // A stored cell: its kind, its text (a number's too), and a number's value. A
-    // shared text's piece holds the shared string's index as its offset.
+    // A stored cell: its kind and its text, a number's shortest decimal, from which
+    // its value reads back exactly. A shared text's piece holds the shared string's
+    // index as its offset, a truth value's its value.
     struct StoredCell {
-        uint32_t column = 0;
+        uint16_t column = 0;  // below the 16,384 columns a sheet may have
         CellKind kind = CellKind::Empty;
-        bool sharedText = false;  // in the workbook's shared strings, else in this sheet's texts
+        uint8_t flags = 0;
         WorkbookTexts::Piece text;
-        double number = 0;
     };
+    static constexpr uint8_t kSharedText = 1;    // in the workbook's shared strings
+    static constexpr uint8_t kNegativeZero = 2;  // a number -0, whose text is "0"
     struct StoredRow {
         uint32_t index;
         uint32_t firstCell;  // into the sheet's cells; the row's run ends at the next row's
@@ -124,14 +155,16 @@ class WorkbookSheet {
             case CellKind::Empty:
                 return {};
             case CellKind::Bool:
-                return cell.number != 0 ? "TRUE" : "FALSE";
+                return cell.text.offset != 0 ? "TRUE" : "FALSE";
             case CellKind::Number:
             case CellKind::Text:
             case CellKind::Error:
                 break;
         }
-        return cell.sharedText ? shared_->Get(cell.text.offset) : texts_.Get(cell.text);
+        return cell.flags & kSharedText ? shared_->Get(cell.text.offset) : texts_.Get(cell.text);
     }
+    // The value of a stored number (or truth value, 1 or 0).
+    double NumberOf(const StoredCell& cell) const;
 
   private:
     friend class WorkbookParser;
@@ -140,7 +173,9 @@ class WorkbookSheet {
     size_t columnCount_ = 0;
     std::vector<StoredRow> rows_;    // by index, ascending; rows with cells only
     std::vector<StoredCell> cells_;  // row after row, by column within a row
-    WorkbookTexts texts_;            // of the sheet's part
+    // Every row and every cell of the range stored: a cell stands at its own place.
+    bool dense_ = false;
+    WorkbookTexts texts_;  // of the sheet's part
     std::shared_ptr<const WorkbookTexts> shared_;
 };
 
@@ -161,8 +196,11 @@ class Workbook {
 };
 
 inline const WorkbookSheet::StoredCell* WorkbookSheet::Find(size_t row, size_t column) const {
-    // Most sheets store every row and every cell up to the last: then a row or a
-    // cell stands at its own index, and no search is needed.
+    if (dense_)
+        return row < rowCount_ && column < columnCount_ ? &cells_[row * columnCount_ + column]
+                                                        : nullptr;
+    // Most other sheets store most rows and cells up to the last: then a row or a
+    // cell mostly stands at its own index, and no search is needed.
     auto r = rows_.begin() + std::min(row, rows_.size());
     if (r == rows_.end() || r->index != row)
         r = std::lower_bound(rows_.begin(), rows_.end(), row,

@@ -1,6 +1,8 @@
 // Reading the parts of an .xlsx file: the package relations, the workbook's sheet
 // list, the shared strings and each worksheet's cells.
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -181,6 +183,137 @@ struct PlainCell {
     return p + 8;
 }
 
+// Fixed-width reads of a part's bytes: its padding (ZipArchive::kPadding) makes a
+// word at any place up to its end safe to read.
+inline uint64_t Word(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// Up to eight bytes to compare with a word of the part, and the mask that keeps them.
+struct WordLiteral {
+    uint64_t bytes = 0, mask = 0;
+    size_t size = 0;
+};
+
+constexpr WordLiteral MakeWordLiteral(std::string_view text) {
+    std::array<char, 8> bytes{}, mask{};
+    for (size_t i = 0; i < text.size() && i < 8; ++i) {
+        bytes[i] = text[i];
+        mask[i] = static_cast<char>(0xFF);
+    }
+    return {std::bit_cast<uint64_t>(bytes), std::bit_cast<uint64_t>(mask), text.size()};
+}
+
+[[gnu::always_inline]] inline bool Starts(const char* p, const WordLiteral& literal) {
+    return (Word(p) & literal.mask) == literal.bytes;
+}
+
+constexpr WordLiteral kStringStart = MakeWordLiteral("<si><t>"),
+                      kStringEnd = MakeWordLiteral("</t></si"),  // and its '>'
+    kRowEnd = MakeWordLiteral("</row>");
+constexpr WordLiteral kCellWithReference = MakeWordLiteral("<c r=\""),
+                      kStyle = MakeWordLiteral(" s=\""), kSharedType = MakeWordLiteral(" t=\"s\""),
+                      kNumberType = MakeWordLiteral(" t=\"n\""),
+                      kSelfClosed = MakeWordLiteral("/>"), kNoValue = MakeWordLiteral("></c>"),
+                      kValue = MakeWordLiteral("><v>"), kValueEnd = MakeWordLiteral("</v></c>");
+
+// A row's number as its cells' references end it: its digits and the closing quote.
+WordLiteral RowKey(uint32_t rowIndex) {
+    char text[12];
+    auto [end, ec] = std::to_chars(text, text + sizeof text - 1, rowIndex + 1);
+    *end++ = '"';
+    return MakeWordLiteral({text, static_cast<size_t>(end - text)});
+}
+
+// The plainest cell of all, as most writers write nearly every one: `<c r="B7"` in
+// the row of `rowKey`, then ` s="digits"` and ` t="s"` or ` t="n"` if any, then
+// `/>`, `></c>`, or `><v>` a number in its shortest form or a shared string's
+// index, and `</v></c>`. Read in one pass, the number's text copied to `texts`.
+// The byte after the cell, or null, with nothing changed, for a cell of any other
+// form, one out of order, or one that is wrong: ReadPlainCell and the general
+// steps then read it.
+[[gnu::always_inline]] inline const char* ReadPlainestCell(
+    const char* p, const WordLiteral& rowKey, uint32_t& nextColumn, size_t sharedCount,
+    WorkbookTexts& texts, std::vector<WorkbookSheet::StoredCell>& cells) {
+    auto digit = [](char c) { return static_cast<unsigned>(static_cast<unsigned char>(c) - '0'); };
+    auto letter = [](char c) { return static_cast<unsigned>(static_cast<unsigned char>(c) - 'A'); };
+    if (!Starts(p, kCellWithReference)) return nullptr;
+    p += kCellWithReference.size;
+    uint32_t column = letter(*p) + 1;  // 1-based while read
+    if (column > 26) return nullptr;
+    ++p;
+    for (int more = 0; more < 2 && letter(*p) < 26; ++more) column = column * 26 + letter(*p++) + 1;
+    if (column > kMaxColumns || column <= nextColumn) return nullptr;
+    if (!Starts(p, rowKey)) return nullptr;
+    p += rowKey.size;
+    if (Starts(p, kStyle)) {
+        p += kStyle.size;
+        while (digit(*p) < 10) ++p;
+        if (*p++ != '"') return nullptr;
+    }
+    bool shared = false;
+    if (Starts(p, kSharedType)) {
+        shared = true;
+        p += kSharedType.size;
+    } else if (Starts(p, kNumberType)) {
+        p += kNumberType.size;
+    }
+    WorkbookSheet::StoredCell cell;
+    cell.column = static_cast<uint16_t>(column - 1);
+    if (Starts(p, kSelfClosed)) {
+        p += kSelfClosed.size;
+    } else if (Starts(p, kNoValue)) {
+        p += kNoValue.size;
+    } else if (Starts(p, kValue)) {
+        p += kValue.size;
+        const char* const value = p;
+        if (shared) {
+            uint32_t index = 0;
+            for (; digit(*p) < 10; ++p) index = index * 10 + digit(*p);
+            if (p == value || p - value > 9 || index >= sharedCount) return nullptr;
+            cell.kind = CellKind::Text;
+            cell.flags = WorkbookSheet::kSharedText;
+            cell.text.offset = index;
+        } else {
+            // A number in its shortest form, as ReadShortestDecimal takes it: "0", or
+            // an optional "-", digits not starting with 0 and an optional fraction
+            // not ending with one, at most 15 digits in all, and not "-0".
+            const bool negative = *p == '-';
+            p += negative;
+            const char* const whole = p;
+            while (digit(*p) < 10) ++p;
+            const size_t wholeSize = static_cast<size_t>(p - whole);
+            if (wholeSize == 0 || (*whole == '0' && wholeSize > 1)) return nullptr;
+            size_t fraction = 0;
+            if (*p == '.') {
+                const char* const point = ++p;
+                while (digit(*p) < 10) ++p;
+                fraction = static_cast<size_t>(p - point);
+                if (fraction == 0 || p[-1] == '0') return nullptr;
+            }
+            if (wholeSize + fraction > 15 || (negative && *whole == '0' && fraction == 0))
+                return nullptr;
+            cell.kind = CellKind::Number;
+        }
+        const char* const end = p;
+        if (!Starts(p, kValueEnd)) return nullptr;
+        p += kValueEnd.size;
+        if (!shared) {
+            const std::string_view text(value, static_cast<size_t>(end - value));
+            if (!(text.size() <= WorkbookTexts::kShort ? texts.OwnShort(text, cell.text)
+                                                       : texts.Own(text, cell.text)))
+                return nullptr;
+        }
+    } else {
+        return nullptr;
+    }
+    cells.push_back(cell);
+    nextColumn = column;
+    return p;
+}
+
 std::string Directory(const std::string& part) {
     size_t slash = part.rfind('/');
     return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
@@ -321,32 +454,39 @@ class WorkbookParser {
             const char* p = xml.Here();
             if (!p || xml.openCount() != 1) return;
             auto ignore = [](std::string_view, std::string_view) {};
-            for (;;) {
+            for (;; p += kStringEnd.size + 1) {
                 const char* q = p;
                 while (IsSpace(*q)) ++q;
-                bool selfClosing = false;
-                q = XmlScanner::PlainStartTag(q, "si", selfClosing, ignore);
-                if (!q || selfClosing) return;
-                q = XmlScanner::PlainStartTag(q, "t", selfClosing, ignore);
-                if (!q || selfClosing) return;
+                if (Starts(q, kStringStart)) {
+                    q += kStringStart.size;
+                } else {
+                    bool selfClosing = false;
+                    q = XmlScanner::PlainStartTag(q, "si", selfClosing, ignore);
+                    if (!q || selfClosing) break;
+                    q = XmlScanner::PlainStartTag(q, "t", selfClosing, ignore);
+                    if (!q || selfClosing) break;
+                }
                 const char* start = q;
                 bool escaped = false;  // holds "_x", which may start an escape
                 for (;; ++q) {
                     while (!kTextStops(*q)) ++q;
                     if (*q == '<') break;
-                    if (*q != '_') return;  // a reference, a carriage return or the end
+                    if (*q != '_') break;  // a reference, a carriage return or the end
                     escaped |= q[1] == 'x';
                 }
-                if (!XmlScanner::At(q, "</t></si>")) return;
+                if (!Starts(q, kStringEnd) || q[kStringEnd.size] != '>') break;
                 size_t size = static_cast<size_t>(q - start);
                 // Only this piece of the part changes, which the scanner is past.
                 if (escaped) size = DecodeEscapes(base + (start - base), size);
-                add({start, size});
-                if (tooMuch) return;
-                q += 9;
-                xml.Skip(q);
+                if (keep) {
+                    out.pieces.push_back(WorkbookTexts::InPart(base, {start, size}));
+                } else {
+                    add({start, size});
+                    if (tooMuch) break;
+                }
                 p = q;
             }
+            xml.Skip(p);
         };
         for (;;) {
             if (inSst && !inSi) quickStrings();
@@ -361,6 +501,14 @@ class WorkbookParser {
                 std::string_view n = xml.name();
                 if (d == 1) {
                     inSst = !sstDone && n == "sst";
+                    // Room for the strings at once: a guess bounded by the part's size.
+                    uint32_t count = 0;
+                    std::string_view raw;
+                    if (inSst && xml.Attribute("uniqueCount", raw) &&
+                        std::from_chars(raw.data(), raw.data() + raw.size(), count).ec ==
+                            std::errc())
+                        out.pieces.reserve(out.pieces.size() +
+                                           std::min<size_t>(count, text->size / 16));
                 } else if (inSst && d == 2 && n == "si") {
                     inSi = true;
                     scratch_.clear();
@@ -393,7 +541,7 @@ class WorkbookParser {
     // <sheetData> of <row r> of <c r t>, each with a value <v> or an inline <is>.
     std::string ReadSheet(const std::string& part, WorkbookSheet& sheet) {
         // One buffer for every sheet's part in turn: the cells copy the few texts
-        // they keep of it.
+        // they keep of it, and the workbook takes only the memory it keeps.
         auto read = zip_.ReadInto(part, kMaxPartSize, sheetPart_);
         if (!read) return read.error();
         std::string where = part + " (sheet \"" + sheet.name_ + "\")";
@@ -411,6 +559,7 @@ class WorkbookParser {
         bool valueSeen = false, inlineSeen = false, inInline = false, runTextSeen = false;
         size_t textDepth = 0;  // of the <v> or <t> being read, or 0
         std::string_view raw;
+        WordLiteral rowKey;
 
         // A cell's start: its column from its reference, or the one after the last.
         auto openCell = [&](const std::string_view* ref) {
@@ -428,7 +577,7 @@ class WorkbookParser {
             nextColumn = column + 1;
             columnCount = std::max<size_t>(columnCount, nextColumn);
             cell = {};
-            cell.column = column;
+            cell.column = static_cast<uint16_t>(column);
             scratch_.clear();
             return true;
         };
@@ -439,13 +588,64 @@ class WorkbookParser {
             sheet.cells_.push_back(cell);
             return true;
         };
-        // Plain cells (see ReadPlainCell) straight from the part, a row's run of them
-        // at once, leaving any other form to the scanner, which then reads it as it
-        // reads everything else. A number in its shortest form, a shared string's
-        // index and an empty cell are taken on the spot; any other plain cell, or
-        // one that is wrong, goes through the general steps above, which give the
-        // same cells and errors. False when a cell read so is wrong, as failure_ says.
+        auto startRow = [&](uint32_t index) {
+            rowIndex = index;
+            nextRow = rowIndex + 1;
+            rowCount = std::max<size_t>(rowCount, nextRow);
+            firstCell = sheet.cells_.size();
+            nextColumn = 0;
+            rowKey = RowKey(rowIndex);
+        };
+        auto endRow = [&] {
+            if (sheet.cells_.size() > firstCell)
+                sheet.rows_.push_back({rowIndex, static_cast<uint32_t>(firstCell)});
+        };
+        // A row's `</row>` and the next row's plain start tag (see
+        // XmlScanner::PlainStartTag), its number in order: the byte after them, or
+        // null, with nothing changed, for any other form, which the scanner reads.
+        auto quickNextRow = [&](const char* p) -> const char* {
+            if (!Starts(p, kRowEnd) || xml.openName() != "row") return nullptr;
+            p += kRowEnd.size;
+            while (IsSpace(*p)) ++p;
+            std::string_view number;
+            bool numbered = false, selfClosing = false;
+            p = XmlScanner::PlainStartTag(p, "row", selfClosing,
+                                          [&](std::string_view name, std::string_view value) {
+                                              if (numbered || name != "r") return;
+                                              numbered = true;
+                                              number = value;
+                                          });
+            if (!p || selfClosing) return nullptr;
+            uint32_t index = nextRow;
+            if (numbered) {
+                if (number.empty() || number.size() > 7) return nullptr;
+                uint32_t n = 0;
+                for (char c : number) {
+                    const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+                    if (digit > 9) return nullptr;
+                    n = n * 10 + digit;
+                }
+                if (n == 0 || n > kMaxRows) return nullptr;
+                index = n - 1;
+            }
+            if (index >= kMaxRows) return nullptr;
+            const bool stored = sheet.cells_.size() > firstCell;
+            if ((stored && index <= rowIndex) ||
+                (!stored && !sheet.rows_.empty() && index <= sheet.rows_.back().index))
+                return nullptr;
+            endRow();
+            startRow(index);
+            return p;
+        };
+        // Plain cells (see ReadPlainestCell and ReadPlainCell) straight from the part,
+        // a run of them at once, from row to row, leaving any other form to the
+        // scanner, which then reads it as it reads everything else. A number in its
+        // shortest form, a shared string's index and an empty cell are taken on the
+        // spot; any other plain cell, or one that is wrong, goes through the general
+        // steps above, which give the same cells and errors. False when a cell read
+        // so is wrong, as failure_ says.
         PlainCell plain;
+        const size_t sharedCount = shared.pieces.size();
         auto quickCells = [&] {
             const char* p = xml.Here();
             if (!p || xml.openCount() != 3) return true;
@@ -454,9 +654,18 @@ class WorkbookParser {
             size_t widest = columnCount;
             for (;;) {
                 while (IsSpace(*p)) ++p;
+                if (const char* q = ReadPlainestCell(p, rowKey, next, sharedCount, sheet.texts_,
+                                                     sheet.cells_)) {
+                    p = q;
+                    continue;
+                }
+                widest = std::max<size_t>(widest, next);
                 const char* q = ReadPlainCell(p, plain);
-                if (!q) break;
-                if (QuickCell(plain, sheet, shared, rowIndex, firstCell, next)) {
+                if (!q) {
+                    q = quickNextRow(p);
+                    if (!q) break;
+                    next = 0;
+                } else if (QuickCell(plain, sheet, shared, rowIndex, firstCell, next)) {
                     widest = std::max<size_t>(widest, next);
                 } else {
                     nextColumn = next;
@@ -504,8 +713,7 @@ class WorkbookParser {
                     if (!closeCell(valueSeen, value)) return failure_;
                 } else if (inRow && d == 3) {
                     inRow = false;
-                    if (sheet.cells_.size() > firstCell)
-                        sheet.rows_.push_back({rowIndex, static_cast<uint32_t>(firstCell)});
+                    endRow();
                 } else if (inSheetData && d == 2) {
                     inSheetData = false;
                 } else if (inRoot && d == 1) {
@@ -538,7 +746,7 @@ class WorkbookParser {
                 }
             } else if (inSheetData && d == 3 && n == "row") {
                 inRow = true;
-                rowIndex = nextRow;
+                uint32_t index = nextRow;
                 if (xml.Attribute("r", raw)) {
                     std::string_view r = Decoded(raw);
                     uint32_t number = 0;
@@ -546,15 +754,12 @@ class WorkbookParser {
                     if (ec != std::errc() || end != r.data() + r.size() || number == 0 ||
                         number > kMaxRows)
                         return where + ": bad row number \"" + std::string(r) + "\"";
-                    rowIndex = number - 1;
+                    index = number - 1;
                 }
-                if (rowIndex >= kMaxRows) return where + ": too many rows";
-                if (!sheet.rows_.empty() && rowIndex <= sheet.rows_.back().index)
-                    return where + ": row " + std::to_string(rowIndex + 1) + " is out of order";
-                nextRow = rowIndex + 1;
-                rowCount = std::max<size_t>(rowCount, nextRow);
-                firstCell = sheet.cells_.size();
-                nextColumn = 0;
+                if (index >= kMaxRows) return where + ": too many rows";
+                if (!sheet.rows_.empty() && index <= sheet.rows_.back().index)
+                    return where + ": row " + std::to_string(index + 1) + " is out of order";
+                startRow(index);
             } else if (inRow && d == 4 && n == "c") {
                 inCell = true;
                 std::string_view ref;
@@ -586,6 +791,10 @@ class WorkbookParser {
         }
         sheet.rowCount_ = rowCount;
         sheet.columnCount_ = columnCount;
+        // Rows ascend below rowCount and cells ascend below columnCount within a row,
+        // so as many as the range holds are all of them.
+        sheet.dense_ =
+            sheet.rows_.size() == rowCount && sheet.cells_.size() == rowCount * columnCount;
         return {};
     }
 
@@ -617,12 +826,12 @@ class WorkbookParser {
                     return Failed("bad number \"" + std::string(value.substr(0, 40)) + "\"");
                 if (!Place(ShortestDecimal(number), sheet.texts_, cell.text)) return false;
             }
-            cell.number = number;
+            if (number == 0 && std::signbit(number)) cell.flags = WorkbookSheet::kNegativeZero;
         } else if (t == "s") {
             if (!SharedIndex(value, shared, cell.text.offset))
                 return Failed("no shared string \"" + std::string(value) + "\"");
             cell.kind = CellKind::Text;
-            cell.sharedText = true;
+            cell.flags = WorkbookSheet::kSharedText;
         } else if (t == "str" || t == "d") {
             value_.assign(value);
             DecodeEscapes(value_);
@@ -633,7 +842,7 @@ class WorkbookParser {
             if (value != "0" && value != "1")
                 return Failed("bad truth value \"" + std::string(value) + "\"");
             cell.kind = CellKind::Bool;
-            cell.number = value == "1" ? 1 : 0;
+            cell.text.offset = value == "1" ? 1 : 0;
         } else {
             return Failed("unknown cell type \"" + std::string(t) + "\"");
         }
@@ -673,11 +882,10 @@ class WorkbookParser {
         // Written where it stays, field by field: a copy of a cell just made would
         // read back bytes that are still on their way.
         WorkbookSheet::StoredCell& cell = cells.emplace_back();
-        cell.column = column;
+        cell.column = static_cast<uint16_t>(column);
         cell.kind = kind;
-        cell.sharedText = kind == CellKind::Text;
+        cell.flags = kind == CellKind::Text ? WorkbookSheet::kSharedText : 0;
         cell.text = text;
-        cell.number = number;
         return true;
     }
 

@@ -70,6 +70,10 @@ class XmlScanner {
     // which must be whole elements and white space inside the current element.
     const char* Here() const { return closePending_ ? nullptr : doc_.data() + at_; }
     size_t openCount() const { return open_.size(); }
+    // The innermost open element's qualified name, or "" outside the root.
+    std::string_view openName() const {
+        return open_.empty() ? std::string_view() : open_.back().first;
+    }
     void Skip(const char* to) { at_ = static_cast<size_t>(to - doc_.data()); }
     // Whether the NUL-ended bytes at `p` start with `literal` (read no further
     // than the first difference, so never past the NUL).

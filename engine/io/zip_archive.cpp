@@ -185,11 +185,11 @@ Result<bool> ZipArchive::ReadInto(const std::string& name, size_t maxSize, Conte
                              : e->size > e->packedSize * kMaxInflateRatio + 64)
         return R::Fail(name + " is damaged");
     const size_t size = static_cast<size_t>(e->size);
-    if (!out.data || out.capacity < size + 1) {
-        out.data.reset(new char[size + 1]);  // written whole, then its NUL
-        out.capacity = size + 1;
+    if (!out.data || out.capacity < size + kPadding) {
+        out.data.reset(new char[size + kPadding]);  // written whole, then its NULs
+        out.capacity = size + kPadding;
     }
-    out.data[size] = '\0';
+    std::memset(out.data.get() + size, 0, kPadding);
     if (e->method == kStored) {
         std::memcpy(out.data.get(), packed, size);
     } else if (libdeflate_deflate_decompress(impl_->inflater, packed,

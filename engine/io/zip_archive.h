@@ -18,11 +18,13 @@ class ZipArchive {
     ~ZipArchive();
 
     // An entry's content, in a buffer of its own that a parser may change in place,
-    // followed by a NUL that a scanner may stop on.
+    // followed by kPadding NULs: a scanner may stop on the first, and may read a
+    // word of up to kPadding bytes at any place up to it.
+    static constexpr size_t kPadding = 16;
     struct Content {
         std::unique_ptr<char[]> data;
         size_t size = 0;
-        size_t capacity = 0;  // of data, its NUL included
+        size_t capacity = 0;  // of data, its NULs included
         std::string_view view() const { return {data.get(), size}; }
     };
 

@@ -4,6 +4,8 @@
 #include <minizip/zip.h>
 #include <xlsxwriter.h>
 
+#include <cmath>
+#include <iterator>
 #include <map>
 
 #include "io_test_support.h"
@@ -223,8 +225,8 @@ TEST_F(WorkbookTest, ReferencesCharacterDataAndLineEndsAreDecoded) {
     for (auto& c : cases) EXPECT_EQ(*s->Text(0, c.column), c.text) << c.column;
 }
 
-// Plain cells and strings are read by a quicker path than the rest; a tab after
-// the tag name takes the general one. Both must give the same cells and errors.
+// Plain cells, rows and strings are read by quicker paths than the rest; a tab
+// after the tag name takes the general one. Both must give the same cells and errors.
 TEST_F(WorkbookTest, PlainAndGeneralCellFormsReadAlike) {
     const std::string shared =
         R"(<si><t>a</t></si><si><t xml:space="preserve"> b_x000D_</t></si><si/>)"
@@ -236,7 +238,10 @@ TEST_F(WorkbookTest, PlainAndGeneralCellFormsReadAlike) {
         R"(<c s="1"><v>1E+21</v></c><c s="1"><v>007</v></c><c s="1" t="s"><v>4</v></c></row>)"
         "\n<row r=\"3\">\n <c r=\"B3\" t=\"s\"><v>3</v></c>\n <c x:r=\"D3\" "
         "r=\"Z3\"><v>2.50</v></c>"
-        R"(<c r="E3" t="n"><v>123456789012345678</v></c><c r="F3" t="s"><v>2</v></c></row>)",
+        R"(<c r="E3" t="n"><v>123456789012345678</v></c><c r="F3" t="s"><v>2</v></c>)"
+        R"(<c r="G3"><v>-1234567.1234567</v></c><c r="H3"><v>-12345678.1234567</v></c>)"
+        R"(<c r="I3"><v>-0</v></c><c r="J3"><v>-0.5</v></c><c r="K3"><v>00</v></c></row>)"
+        R"(<row r="4" spans="1:2"><c r="A4" s="2" t="s"><v>0</v></c></row><row><c r="B5"/></row>)",
         R"(<row r="1"><c r="A1"><v></v></c></row>)",
         R"(<row r="1"><c r="A1"><v>1,5</v></c></row>)",
         R"(<row r="1"><c r="A1" t="s"><v>5</v></c></row>)",
@@ -248,6 +253,10 @@ TEST_F(WorkbookTest, PlainAndGeneralCellFormsReadAlike) {
         R"(<row r="1"><c r="XFD1"/><c s="1"/></row>)",
         R"(<row r="1"><c r="XFE1"/></row>)",
         R"(<row r="1"><c r="A1"><v>1</v></x></row>)",
+        R"(<row r="3"><c r="A3"><v>1</v></c></row><row r="2"><c r="A2"><v>1</v></c></row>)",
+        R"(<row r="1"><c r="A1"><v>1</v></c></row><row r="0"><c r="A1"><v>1</v></c></row>)",
+        R"(<row r="1"><c r="A1"><v>1</v></c></row><row r="2"><c r="A3"><v>1</v></c></row>)",
+        R"(<x:row r="1"><c r="A1"><v>1</v></c></row><row r="2"></row>)",
     };
     auto general = [](std::string text, const std::string& from, const std::string& to) {
         for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
@@ -258,7 +267,8 @@ TEST_F(WorkbookTest, PlainAndGeneralCellFormsReadAlike) {
         SCOPED_TRACE(sheet);
         auto quick = Workbook::Open(Zipped(HandParts(sheet, shared)));
         auto slow = Workbook::Open(
-            Zipped(HandParts(general(sheet, "<c ", "<c\t"), general(shared, "<si>", "<si\t>"))));
+            Zipped(HandParts(general(general(sheet, "<c ", "<c\t"), "<row ", "<row\t"),
+                             general(shared, "<si>", "<si\t>"))));
         ASSERT_EQ(quick.ok(), slow.ok());
         if (!quick) {
             EXPECT_EQ(quick.error(), slow.error());
@@ -276,6 +286,31 @@ TEST_F(WorkbookTest, PlainAndGeneralCellFormsReadAlike) {
                 EXPECT_EQ(a->Int(r, c).error(), b->Int(r, c).error());
                 EXPECT_EQ(a->Float(r, c).value_or(-1), b->Float(r, c).value_or(-1));
             }
+    }
+}
+
+// A number keeps only its shortest text, from which its value is read back.
+TEST_F(WorkbookTest, NumbersReadBackFromTheirShortestText) {
+    struct Case {
+        const char* stored;
+        const char* text;
+        float value;
+    } cases[] = {
+        {"-0", "0", -0.f},     {"1E-7", "0.0000001", 1e-7f},
+        {"2.50", "2.5", 2.5f}, {"-16777217", "-16777217", -16777216.f},
+        {"0.1", "0.1", 0.1f},
+    };
+    std::string row = R"(<row r="1">)";
+    for (auto& c : cases) row += std::string("<c><v>") + c.stored + "</v></c>";
+    auto book = Workbook::Open(Zipped(HandParts(row + "</row>")));
+    ASSERT_TRUE(book) << book.error();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto* s = book->Sheet("hand");
+        EXPECT_EQ(*s->Text(0, i), cases[i].text) << cases[i].stored;
+        auto value = s->Float(0, i);
+        ASSERT_TRUE(value) << value.error();
+        EXPECT_EQ(*value, cases[i].value) << cases[i].stored;
+        EXPECT_EQ(std::signbit(*value), std::signbit(cases[i].value)) << cases[i].stored;
     }
 }
 

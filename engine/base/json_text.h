@@ -6,6 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
+
+#include "engine/base/ordered_json_builder.h"
 
 namespace engine {
 
@@ -22,7 +25,10 @@ bool ParseJsonText(std::string_view text, Json& out, std::string& error) {
         return false;
     }
     try {
-        out = Json::parse(text.begin(), text.end());
+        if constexpr (std::is_same_v<Json, nlohmann::ordered_json>)
+            BuildOrderedJson(text, out);
+        else
+            out = Json::parse(text.begin(), text.end());
         return true;
     } catch (const std::exception& e) {
         error = std::string("malformed JSON: ") + e.what();

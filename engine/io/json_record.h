@@ -182,17 +182,25 @@ class RecordFields {
     void RefuseNonFinite() { refuseNonFinite_ = true; }
     bool refusesNonFinite() const { return refuseNonFinite_; }
     const Field* Find(std::string_view key) const {
-        for (const Field& f : fields_)
-            if (f.key == key) return &f;
-        return nullptr;
+        auto it = places_.find(key);
+        return it == places_.end() ? nullptr : &fields_[it->second];
     }
+    // The place in fields() of the first field under the key, if any.
+    const size_t* PlaceOf(std::string_view key) const {
+        auto it = places_.find(key);
+        return it == places_.end() ? nullptr : &it->second;
+    }
+    // Whether two fields share a key (each then reads the same value).
+    bool repeatsKey() const { return repeatsKey_; }
 
   private:
     // `get` gives the field of a record, const or not.
     template <class F, class Get>
     RecordFields& Add(const char* key, FieldRule rule, Get get);
     std::vector<Field> fields_;
+    OrderedMap<std::string, size_t> places_;  // each key's first field
     bool refuseNonFinite_ = false;
+    bool repeatsKey_ = false;
 };
 
 template <class T>
@@ -413,9 +421,25 @@ struct JsonCodec<R> {
         if (j.is_null()) return;
         if (!j.is_object()) json_detail::Expected("an object", j);
         const RecordFields<R>& table = RecordFieldsOf<R>();
-        for (const auto& field : table.fields()) {
-            auto it = j.find(field.key);
-            if (it == j.end()) continue;
+        const auto& fields = table.fields();
+        const auto& members = j.get_ref<const OrderedJson::object_t&>();
+        // Each field's value, found in one pass over the object: a search of the
+        // object for every field would make reading a large record quadratic. The
+        // fields are still read in the order of their list.
+        std::vector<const OrderedJson*> found(fields.size(), nullptr);
+        if (table.repeatsKey()) {
+            for (size_t i = 0; i < fields.size(); ++i) {
+                auto it = j.find(fields[i].key);
+                if (it != j.end()) found[i] = &*it;
+            }
+        } else {
+            for (const auto& [key, value] : members)
+                if (const size_t* at = table.PlaceOf(key); at && !found[*at]) found[*at] = &value;
+        }
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const auto& field = fields[i];
+            const OrderedJson* it = found[i];
+            if (!it) continue;
             try {
                 field.read(v, *it);
             } catch (RecordError& err) {
@@ -492,6 +516,7 @@ RecordFields<T>& RecordFields<T>::Add(const char* key, FieldRule rule, Get get) 
     };
     auto write = [get](const T& r) { return JsonCodec<F>::Write(get(r)); };
     auto finite = [get](const T& r) { return json_detail::AllFinite(get(r)); };
+    if (!places_.insert(key, fields_.size())) repeatsKey_ = true;
     fields_.push_back({key, rule, read, write, finite, reset});
     return *this;
 }

@@ -100,6 +100,11 @@ struct WorkbookTexts {
         return Took(text.size(), out);
     }
 
+    // Room for `size` own characters at least.
+    void Reserve(size_t size) {
+        if (size > ownCapacity_ - ownSize_) Grow(size);
+    }
+
   private:
     bool Room(size_t size) {
         if (size > kMaxOwn - ownSize_) return false;

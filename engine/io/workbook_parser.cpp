@@ -574,6 +574,8 @@ class WorkbookParser {
         if (!read) return read.error();
         std::string where = part + " (sheet \"" + sheet.name_ + "\")";
         XmlScanner xml(sheetPart_.data.get(), sheetPart_.size);
+        // Room for the numbers' texts at once: a guess from the part's size.
+        sheet.texts_.Reserve(std::min<size_t>(sheetPart_.size / 16, size_t{1} << 16));
         const auto& shared = *sheet.shared_;
 
         size_t rowCount = 0, columnCount = 0;
@@ -772,6 +774,7 @@ class WorkbookParser {
                             // Room for the stored range at once: a guess, not a limit.
                             sheet.cells_.reserve(std::min<size_t>(
                                 (lastRow + size_t{1}) * (lastColumn + size_t{1}), size_t{1} << 16));
+                            sheet.rows_.reserve(std::min<size_t>(lastRow + size_t{1}, 1 << 16));
                         }
                     }
                 }

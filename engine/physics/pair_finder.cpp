@@ -75,21 +75,32 @@ inline int Exponent(float x) {
 std::span<const uint64_t> PairFinder::Find(const PairFinderInput& in) {
     const uint32_t n = static_cast<uint32_t>(in.boxes.size());
     const uint32_t* bits = in.layerBits.data();
-    auto meetsOf = [&](uint32_t i) { return in.meetsByLayer[std::countr_zero(bits[i])]; };
 
     // The primaries that meet anything, and every layer that one of them meets:
     // only entries on those layers can be in a pair.
-    primaries_.clear();
+    // Both lists are kept without a branch: each entry is written, and counted when
+    // it belongs.
+    primaries_.resize(n);
+    size_t primaries = 0;
     uint32_t wanted = 0;
     for (uint32_t i = 0; i < n; ++i) {
-        if (!in.primary[i] || !bits[i] || !meetsOf(i)) continue;
-        primaries_.push_back(i);
-        wanted |= meetsOf(i);
+        // Bit 31 stands in for no layer, whose entry meets nothing.
+        const uint32_t meets =
+            in.meetsByLayer[std::countr_zero(bits[i] | 0x80000000u)] & -uint32_t{bits[i] != 0};
+        const uint32_t own = in.primary[i] ? meets : 0;
+        primaries_[primaries] = i;
+        primaries += own != 0;
+        wanted |= own;
     }
-    if (primaries_.empty()) return {};
-    candidates_.clear();
-    for (uint32_t i = 0; i < n; ++i)
-        if (bits[i] & wanted) candidates_.push_back(i);
+    primaries_.resize(primaries);
+    if (primaries == 0) return {};
+    candidates_.resize(n);
+    size_t candidates = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        candidates_[candidates] = i;
+        candidates += (bits[i] & wanted) != 0;
+    }
+    candidates_.resize(candidates);
 
     // Every pair holds a primary and a candidate, so either side may query the
     // other; a query costs more than filing, so the smaller side asks. An entry on
@@ -113,14 +124,28 @@ void PairFinder::File(const PairFinderInput& in, const std::vector<uint32_t>& en
     // than a typical one go to the list that every query tests. Typical is the
     // widths' geometric mean, down to a power of two: one entry far wider than the
     // rest moves it little.
+    // The same pass gathers what the next needs, for when no entry is wide.
     int64_t exponents = 0;
     uint32_t finite = 0;
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    float widestX = 0, widestY = 0;
+    // Stays 0 while every width is finite (and no two add up past the floats),
+    // NaN after: then the widths are looked at again one by one.
+    float nonFinite = 0;
     for (uint32_t i : entries) {
         const Aabb& b = in.boxes[i];
-        const float w = std::max(b.max.x - b.min.x, b.max.y - b.min.y);
+        const float wx = b.max.x - b.min.x, wy = b.max.y - b.min.y;
+        const float w = std::max(wx, wy);
         const bool counted = (w > 0) & Finite(w);
         exponents += counted ? Exponent(w) : 0;
         finite += counted;
+        nonFinite += (wx + wy) * 0;
+        minX = std::min(minX, b.min.x);
+        minY = std::min(minY, b.min.y);
+        maxX = std::max(maxX, b.min.x);
+        maxY = std::max(maxY, b.min.y);
+        widestX = std::max(widestX, wx);
+        widestY = std::max(widestY, wy);
     }
     float wideLimit = 0;
     if (finite != 0) {
@@ -129,31 +154,35 @@ void PairFinder::File(const PairFinderInput& in, const std::vector<uint32_t>& en
     }
     // The ordinary entries' low corners span the grid; the widest of them sets the
     // cell size and how far a query reaches to the left and below.
-    ordinary_.resize(entries.size());
-    size_t ordinary = 0;
-    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    float widestX = 0, widestY = 0;
-    for (uint32_t i : entries) {
-        const Aabb& b = in.boxes[i];
-        const float wx = b.max.x - b.min.x, wy = b.max.y - b.min.y;
-        if (!((wx <= wideLimit) & (wy <= wideLimit))) {  // NaN and infinity included
-            wide_.push_back(filed(i));
-            continue;
+    const bool noneWide = (nonFinite == 0) & (widestX <= wideLimit) & (widestY <= wideLimit);
+    const std::vector<uint32_t>& ordinaries = noneWide ? entries : ordinary_;
+    if (!noneWide) {
+        ordinary_.clear();
+        minX = minY = INFINITY;
+        maxX = maxY = -INFINITY;
+        widestX = widestY = 0;
+        for (uint32_t i : entries) {
+            const Aabb& b = in.boxes[i];
+            const float wx = b.max.x - b.min.x, wy = b.max.y - b.min.y;
+            if (!((wx <= wideLimit) & (wy <= wideLimit))) {  // NaN and infinity included
+                wide_.push_back(filed(i));
+                continue;
+            }
+            ordinary_.push_back(i);
+            minX = std::min(minX, b.min.x);
+            minY = std::min(minY, b.min.y);
+            maxX = std::max(maxX, b.min.x);
+            maxY = std::max(maxY, b.min.y);
+            widestX = std::max(widestX, wx);
+            widestY = std::max(widestY, wy);
         }
-        ordinary_[ordinary++] = i;
-        minX = std::min(minX, b.min.x);
-        minY = std::min(minY, b.min.y);
-        maxX = std::max(maxX, b.min.x);
-        maxY = std::max(maxY, b.min.y);
-        widestX = std::max(widestX, wx);
-        widestY = std::max(widestY, wy);
     }
-    ordinary_.resize(ordinary);
+    const size_t ordinary = ordinaries.size();
     if (ordinary == 0) return;
     const float w = maxX - minX, h = maxY - minY;
     if (!std::isfinite(w) || !std::isfinite(h)) {
         // Corners too far apart to measure in floats: every query tests them all.
-        for (uint32_t i : ordinary_) wide_.push_back(filed(i));
+        for (uint32_t i : ordinaries) wide_.push_back(filed(i));
         return;
     }
 
@@ -192,7 +221,7 @@ void PairFinder::File(const PairFinderInput& in, const std::vector<uint32_t>& en
     cellStart_.assign(cells + 2, 0);
     cellOf_.resize(ordinary);
     for (size_t k = 0; k < ordinary; ++k) {
-        const Aabb& b = in.boxes[ordinary_[k]];
+        const Aabb& b = in.boxes[ordinaries[k]];
         const int ix = static_cast<int>((b.min.x - x0_) * invX_);
         const int iy = static_cast<int>((b.min.y - y0_) * invY_);
         const uint32_t c = static_cast<uint32_t>(iy * nx_ + ix);
@@ -202,7 +231,7 @@ void PairFinder::File(const PairFinderInput& in, const std::vector<uint32_t>& en
     for (size_t c = 2; c < cells + 2; ++c) cellStart_[c] += cellStart_[c - 1];
     filed_.resize(ordinary);
     for (size_t k = 0; k < ordinary; ++k)
-        filed_[cellStart_[cellOf_[k] + 1]++] = filed(ordinary_[k]);
+        filed_[cellStart_[cellOf_[k] + 1]++] = filed(ordinaries[k]);
     // Now cell c runs from cellStart_[c] to cellStart_[c + 1].
 }
 

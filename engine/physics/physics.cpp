@@ -307,10 +307,11 @@ template <bool kUp, bool kAlignedOnly>
 }
 
 // The nearest usable collider on a ray that PlaneFilter fits, the battle's bouncing
-// rays: TraceCells' walk with the boxes turned about z tested in place, and the
-// normal made once, for the nearest. Returns its index, or UINT32_MAX.
-[[gnu::noinline]] uint32_t NearestOnPlane(Vec3 origin, Vec3 dir, float maxDistance, int mask,
-                                          detail::RayEntry& found) {
+// rays: TraceCells' walk with the spheres and the boxes turned about z tested in
+// place, and the normal made once, for the nearest. A box turned off the plane
+// sends the ray to the general walk. Returns its index, or UINT32_MAX.
+[[gnu::always_inline]] inline uint32_t NearestOnPlane(Vec3 origin, Vec3 dir, float maxDistance,
+                                                      int mask, detail::RayEntry& found) {
     auto& w = PhysicsWorld::Get();
     w.Sync();
     w.NewQuery();
@@ -387,8 +388,6 @@ Transform* RaycastHit::transform() const {
 
 namespace {
 
-// A ray straight along z whose direction is already unit, the bag's occupancy rays,
-// cast by the thousand each frame: only the origin needs checking.
 // The general scan of a ray along z, and the cache's upkeep before it.
 template <bool kUp>
 [[gnu::noinline]] bool CastColumnFully(Vec3 origin, float maxDistance, int mask, RaycastHit& hit) {

@@ -94,7 +94,8 @@ bool BoxesOverlap(const WorldShape& a, const WorldShape& b) {
 // BoxesOverlap for two boxes turned about z only, to the bit, as the battle's
 // projectiles, monsters and walls are: r[i][2] and r[2][j] are exactly 0 and r[2][2]
 // exactly 1, so the products and sums with them are left out, which changes no
-// other operation; the crossing of the two z axes, exactly zero, never separates.
+// other operation; the crossing of the two z axes, exactly zero, never separates
+// (half sizes are never below 0).
 // The axes in the x-y plane, which part such boxes most often, go first: the
 // answer is the same in any order. Left out is exact only for finite values (0
 // times infinity is NaN), so the general test takes the rest.

@@ -201,22 +201,34 @@ TEST_F(RandomScene, TriggerPassAgreesWithEveryPairTested) {
     Build(300);
     Physics::IgnoreLayerCollision(0, 1);
     Physics::IgnoreLayerCollision(3, 3);
-    for (int frame = 0; frame < 3; ++frame) {
+    Contacts before;
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
         Told().clear();
         // After the first frame only contacts that start are told.
-        const Contacts expect = TouchingPairs();
+        const Contacts now = TouchingPairs();
+        Contacts expect;
+        std::set_difference(now.begin(), now.end(), before.begin(), before.end(),
+                            std::inserter(expect, expect.end()));
         Frame();
         std::set<std::pair<uint64_t, uint64_t>> told(Told().begin(), Told().end());
         EXPECT_EQ(told.size(), Told().size());  // none twice
-        if (frame == 0) {
-            EXPECT_EQ(told, expect);
-            EXPECT_GT(told.size(), 20u);
-        } else {
-            EXPECT_TRUE(std::includes(expect.begin(), expect.end(), told.begin(), told.end()));
-        }
-        // Shake everything a little for the next frame.
+        EXPECT_EQ(told, expect);
+        EXPECT_GT(told.size(), frame == 0 ? 20u : 2u);
+        before = now;
+        // Shake everything a little for the next frame; before the third, one of the
+        // first colliders leaves, which renumbers the cache's entries after it.
         for (Collider* c : colliders)
             c->transform().SetLocalPosition(c->transform().localPosition() + RandomPoint(0.3f));
+        if (frame == 1) {
+            auto first = std::find_if(colliders.begin(), colliders.end(),
+                                      [](Collider* c) { return c->live(); });
+            (*first)->SetEnabled(false);
+            std::erase_if(before, [&](const auto& pair) {
+                return pair.first == (*first)->creationOrder() ||
+                       pair.second == (*first)->creationOrder();
+            });
+        }
     }
 }
 

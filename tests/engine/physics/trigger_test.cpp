@@ -2,6 +2,8 @@
 // destruction still reached, removal taking effect at once, the layer-pair table.
 #include <nlohmann/json.hpp>
 
+#include <limits>
+
 #include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/scene/scene_loader.h"
@@ -187,6 +189,20 @@ TEST_F(TriggerTest, ColliderMadeDuringThePassJoinsTheNextOne) {
     // quietly.
     EXPECT_EQ(Contacts(), (Names{"m1<copy", "copy<m1", "m2<copy", "copy<m2", "m3<copy", "copy<m3",
                                  "ball<copy", "copy<ball"}));
+}
+
+TEST_F(TriggerTest, CollidersOfNoSizeOrPlaceMeetNothingAndHideNothing) {
+    Box("monster", {0, 0, 0}, {1, 1, 1})->gameObject()->AddComponent<Toucher>();
+    Sphere("ball", {0.5f, 0, 0}, 0.5f, 0, true)->gameObject()->AddComponent<Toucher>();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int i = 0; i < 3; ++i) {
+        Box("no size", {0.2f * i, 0, 0}, {nan, 1, 1}, 0, true)
+            ->gameObject()
+            ->AddComponent<Toucher>();
+        Box("no place", {nan, 0, 0}, {1, 1, 1}, 0, true)->gameObject()->AddComponent<Toucher>();
+    }
+    Frame();
+    EXPECT_EQ(Contacts(), (Names{"monster<ball", "ball<monster"}));
 }
 
 TEST_F(TriggerTest, LayerPairTableFromCodeAndSceneData) {

@@ -1,6 +1,9 @@
 #include "engine/physics/shapes.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace engine::detail {
@@ -91,54 +94,93 @@ bool BoxesOverlap(const WorldShape& a, const WorldShape& b) {
     return true;
 }
 
-// BoxesOverlap for two boxes turned about z only, to the bit, as the battle's
-// projectiles, monsters and walls are: r[i][2] and r[2][j] are exactly 0 and r[2][2]
-// exactly 1, so the products and sums with them are left out, which changes no
-// other operation; the crossing of the two z axes, exactly zero, never separates
-// (half sizes are never below 0).
-// The axes in the x-y plane, which part such boxes most often, go first: the
-// answer is the same in any order. Left out is exact only for finite values (0
-// times infinity is NaN), so the general test takes the rest.
-bool ZTurnedBoxesOverlap(const WorldShape& a, const WorldShape& b) {
-    const Vec3 a0 = a.axis[0], a1 = a.axis[1], b0 = b.axis[0], b1 = b.axis[1];
-    const float r00 = a0.x * b0.x + a0.y * b0.y, r01 = a0.x * b1.x + a0.y * b1.y;
-    const float r10 = a1.x * b0.x + a1.y * b0.y, r11 = a1.x * b1.x + a1.y * b1.y;
-    const Vec3 d = b.centre - a.centre;
-    const float t0 = d.x * a0.x + d.y * a0.y, t1 = d.x * a1.x + d.y * a1.y, t2 = d.z;
+}  // namespace
+
+// BoxesOverlap for pairs of boxes turned about z only, to the bit, four pairs at a
+// time, one per lane, as the battle's projectiles, monsters and walls are: r[i][2]
+// and r[2][j] are exactly 0 and r[2][2] exactly 1, so the products and sums with
+// them are left out, which changes no other operation; the crossing of the two z
+// axes, exactly zero, never separates (half sizes are never below 0). Every lane
+// does what one pair alone would, in the same order. Left out is exact only for
+// finite values (0 times infinity is NaN), so the general test takes the lanes
+// that have others. Bit k of the result: pair k overlaps. SSE2 is part of x86-64's
+// base instruction set.
+unsigned TurnedBoxesOverlap4(const WorldShape* const a[4], const WorldShape* const b[4]) {
+    auto lanes = [](const WorldShape* const s[4], auto&& field) {
+        return _mm_setr_ps(field(*s[0]), field(*s[1]), field(*s[2]), field(*s[3]));
+    };
+    auto mul = [](__m128 x, __m128 y) { return _mm_mul_ps(x, y); };
+    auto add = [](__m128 x, __m128 y) { return _mm_add_ps(x, y); };
+    auto sub = [](__m128 x, __m128 y) { return _mm_sub_ps(x, y); };
+    const __m128 sign = _mm_set1_ps(-0.f);
+    auto abs = [&](__m128 x) { return _mm_andnot_ps(sign, x); };
+    const __m128 a0x = lanes(a, [](const WorldShape& s) { return s.axis[0].x; });
+    const __m128 a0y = lanes(a, [](const WorldShape& s) { return s.axis[0].y; });
+    const __m128 a1x = lanes(a, [](const WorldShape& s) { return s.axis[1].x; });
+    const __m128 a1y = lanes(a, [](const WorldShape& s) { return s.axis[1].y; });
+    const __m128 b0x = lanes(b, [](const WorldShape& s) { return s.axis[0].x; });
+    const __m128 b0y = lanes(b, [](const WorldShape& s) { return s.axis[0].y; });
+    const __m128 b1x = lanes(b, [](const WorldShape& s) { return s.axis[1].x; });
+    const __m128 b1y = lanes(b, [](const WorldShape& s) { return s.axis[1].y; });
+    const __m128 r00 = add(mul(a0x, b0x), mul(a0y, b0y)), r01 = add(mul(a0x, b1x), mul(a0y, b1y));
+    const __m128 r10 = add(mul(a1x, b0x), mul(a1y, b0y)), r11 = add(mul(a1x, b1x), mul(a1y, b1y));
+    const __m128 dx = sub(lanes(b, [](const WorldShape& s) { return s.centre.x; }),
+                          lanes(a, [](const WorldShape& s) { return s.centre.x; }));
+    const __m128 dy = sub(lanes(b, [](const WorldShape& s) { return s.centre.y; }),
+                          lanes(a, [](const WorldShape& s) { return s.centre.y; }));
+    const __m128 t2 = sub(lanes(b, [](const WorldShape& s) { return s.centre.z; }),
+                          lanes(a, [](const WorldShape& s) { return s.centre.z; }));
+    const __m128 t0 = add(mul(dx, a0x), mul(dy, a0y)), t1 = add(mul(dx, a1x), mul(dy, a1y));
     // A finite sum has finite parts, and finite products and projections finite
     // axes and coordinates.
-    if (!Finite(r00 + r01 + r10 + r11 + t0 + t1 + t2)) return BoxesOverlap(a, b);
-    const float ar00 = std::fabs(r00) + kSlack, ar01 = std::fabs(r01) + kSlack;
-    const float ar10 = std::fabs(r10) + kSlack, ar11 = std::fabs(r11) + kSlack;
-    const float ea0 = a.half.x, ea1 = a.half.y, ea2 = a.half.z;
-    const float eb0 = b.half.x, eb1 = b.half.y, eb2 = b.half.z;
+    const __m128 sum = add(add(add(add(add(add(r00, r01), r10), r11), t0), t1), t2);
+    const unsigned finite =
+        static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(sub(sum, sum), _mm_setzero_ps())));
+    const __m128 slack = _mm_set1_ps(kSlack), one = _mm_set1_ps(kOne);
+    const __m128 ar00 = add(abs(r00), slack), ar01 = add(abs(r01), slack);
+    const __m128 ar10 = add(abs(r10), slack), ar11 = add(abs(r11), slack);
+    const __m128 ea0 = lanes(a, [](const WorldShape& s) { return s.half.x; });
+    const __m128 ea1 = lanes(a, [](const WorldShape& s) { return s.half.y; });
+    const __m128 ea2 = lanes(a, [](const WorldShape& s) { return s.half.z; });
+    const __m128 eb0 = lanes(b, [](const WorldShape& s) { return s.half.x; });
+    const __m128 eb1 = lanes(b, [](const WorldShape& s) { return s.half.y; });
+    const __m128 eb2 = lanes(b, [](const WorldShape& s) { return s.half.z; });
+    __m128 apart = _mm_setzero_ps();
+    auto axis = [&](__m128 projection, __m128 reach) {
+        apart = _mm_or_ps(apart, _mm_cmpgt_ps(abs(projection), reach));
+    };
     // In the plane: a's faces, b's faces, a's z axis across b's edges.
-    if (std::fabs(t0) > ea0 + (eb0 * ar00 + eb1 * ar01 + eb2 * kSlack)) return false;
-    if (std::fabs(t1) > ea1 + (eb0 * ar10 + eb1 * ar11 + eb2 * kSlack)) return false;
-    if (std::fabs(t0 * r00 + t1 * r10) > ea0 * ar00 + ea1 * ar10 + ea2 * kSlack + eb0) return false;
-    if (std::fabs(t0 * r01 + t1 * r11) > ea0 * ar01 + ea1 * ar11 + ea2 * kSlack + eb1) return false;
-    if (std::fabs(t1 * r00 - t0 * r10) > (ea0 * ar10 + ea1 * ar00) + (eb1 * kOne + eb2 * kSlack))
-        return false;
-    if (std::fabs(t1 * r01 - t0 * r11) > (ea0 * ar11 + ea1 * ar01) + (eb2 * kSlack + eb0 * kOne))
-        return false;
+    axis(t0, add(ea0, add(add(mul(eb0, ar00), mul(eb1, ar01)), mul(eb2, slack))));
+    axis(t1, add(ea1, add(add(mul(eb0, ar10), mul(eb1, ar11)), mul(eb2, slack))));
+    axis(add(mul(t0, r00), mul(t1, r10)),
+         add(add(add(mul(ea0, ar00), mul(ea1, ar10)), mul(ea2, slack)), eb0));
+    axis(add(mul(t0, r01), mul(t1, r11)),
+         add(add(add(mul(ea0, ar01), mul(ea1, ar11)), mul(ea2, slack)), eb1));
+    axis(sub(mul(t1, r00), mul(t0, r10)),
+         add(add(mul(ea0, ar10), mul(ea1, ar00)), add(mul(eb1, one), mul(eb2, slack))));
+    axis(sub(mul(t1, r01), mul(t0, r11)),
+         add(add(mul(ea0, ar11), mul(ea1, ar01)), add(mul(eb2, slack), mul(eb0, one))));
     // a's edges in the plane across b's z axis.
-    if (std::fabs(t1) > (ea1 * kOne + ea2 * kSlack) + (eb0 * ar01 + eb1 * ar00)) return false;
-    if (std::fabs(t0) > (ea2 * kSlack + ea0 * kOne) + (eb0 * ar11 + eb1 * ar10)) return false;
+    axis(t1, add(add(mul(ea1, one), mul(ea2, slack)), add(mul(eb0, ar01), mul(eb1, ar00))));
+    axis(t0, add(add(mul(ea2, slack), mul(ea0, one)), add(mul(eb0, ar11), mul(eb1, ar10))));
     // In depth: the z faces, and the edges in the plane across each other.
-    if (std::fabs(t2) > ea2 + (eb0 * kSlack + eb1 * kSlack + eb2 * kOne)) return false;
-    if (std::fabs(t2) > ea0 * kSlack + ea1 * kSlack + ea2 * kOne + eb2) return false;
-    if (std::fabs(t2 * r10) > (ea1 * kSlack + ea2 * ar10) + (eb1 * kSlack + eb2 * ar01))
-        return false;
-    if (std::fabs(t2 * r11) > (ea1 * kSlack + ea2 * ar11) + (eb2 * ar00 + eb0 * kSlack))
-        return false;
-    if (std::fabs(t2 * r00) > (ea2 * ar00 + ea0 * kSlack) + (eb1 * kSlack + eb2 * ar11))
-        return false;
-    if (std::fabs(t2 * r01) > (ea2 * ar01 + ea0 * kSlack) + (eb2 * ar10 + eb0 * kSlack))
-        return false;
-    return true;
+    axis(t2, add(ea2, add(add(mul(eb0, slack), mul(eb1, slack)), mul(eb2, one))));
+    axis(t2, add(add(add(mul(ea0, slack), mul(ea1, slack)), mul(ea2, one)), eb2));
+    axis(mul(t2, r10),
+         add(add(mul(ea1, slack), mul(ea2, ar10)), add(mul(eb1, slack), mul(eb2, ar01))));
+    axis(mul(t2, r11),
+         add(add(mul(ea1, slack), mul(ea2, ar11)), add(mul(eb2, ar00), mul(eb0, slack))));
+    axis(mul(t2, r00),
+         add(add(mul(ea2, ar00), mul(ea0, slack)), add(mul(eb1, slack), mul(eb2, ar11))));
+    axis(mul(t2, r01),
+         add(add(mul(ea2, ar01), mul(ea0, slack)), add(mul(eb2, ar10), mul(eb0, slack))));
+    unsigned met = ~static_cast<unsigned>(_mm_movemask_ps(apart)) & finite & 0xFu;
+    for (unsigned rest = ~finite & 0xFu; rest; rest &= rest - 1) {
+        const int k = std::countr_zero(rest);
+        met |= static_cast<unsigned>(BoxesOverlap(*a[k], *b[k])) << k;
+    }
+    return met;
 }
-
-}  // namespace
 
 Vec3 WorldShape::Extent() const {
     if (sphere) return {radius(), radius(), radius()};
@@ -193,7 +235,11 @@ bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
     }
     if (a.sphere) return SphereTouches(b, a.centre, a.radius());
     if (b.sphere) return SphereTouches(a, b.centre, b.radius());
-    return a.zTurned & b.zTurned ? ZTurnedBoxesOverlap(a, b) : BoxesOverlap(a, b);
+    if (!(a.zTurned & b.zTurned)) return BoxesOverlap(a, b);
+    // The one pair in every lane.
+    const WorldShape* const as[4] = {&a, &a, &a, &a};
+    const WorldShape* const bs[4] = {&b, &b, &b, &b};
+    return TurnedBoxesOverlap4(as, bs) & 1;
 }
 
 bool SphereTouches(const WorldShape& s, Vec3 centre, float radius) {

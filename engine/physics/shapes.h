@@ -232,6 +232,9 @@ inline Vec3 PlaneTurnedBoxNormal(const WorldShape& s, Vec3 dir, int axis) {
 }
 
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b);
+// ShapesOverlap(*a[k], *b[k]) in bit k, for four pairs of boxes turned about z only
+// (zTurned, neither a sphere), tested together.
+unsigned TurnedBoxesOverlap4(const WorldShape* const a[4], const WorldShape* const b[4]);
 bool SphereTouches(const WorldShape& s, Vec3 centre, float radius);
 
 }  // namespace engine::detail

@@ -50,7 +50,8 @@ struct Side {
 
 void Deliver(const Side& self, const Side& other) {
     Collider* me = self.Present();
-    if (!me || !other.Present()) return;
+    Collider* them = other.Present();
+    if (!me || !them) return;
     // The receivers are fixed before the first call, as handlers may add or remove
     // components; an object's few fit on the stack, more go to the heap.
     const auto& components = me->gameObject()->components();
@@ -65,10 +66,16 @@ void Deliver(const Side& self, const Side& other) {
         for (auto& c : components) onHeap.emplace_back(c.get());
         receivers = onHeap;
     }
+    // Both sides are looked at again after each handler: it may have removed either.
+    bool handled = false;
     for (auto& r : receivers) {
         Component* c = r.get();
-        Collider* them = other.Present();
-        if (!c || !self.Present() || !them) continue;
+        if (!c) continue;
+        if (handled) {
+            them = other.Present();
+            if (!self.Present() || !them) continue;
+        }
+        handled = true;
         c->OnTriggerEnter(*them);
     }
 }
@@ -128,12 +135,42 @@ void TouchingPairs(const detail::PhysicsWorld& w, std::vector<uint64_t>& pairs) 
     const auto& shapes = w.shapes();
     const auto& objects = w.objects();
     const auto found = finder.Find({w.boxes(), {w.layerBits(), n}, triggers, meets});
+    // Pairs of boxes turned about z only are tested four at a time, the rest one
+    // by one; then the pairs that meet are kept, in order.
+    static std::vector<uint8_t> meet;
+    meet.resize(found.size());
+    const detail::WorldShape* a[4];
+    const detail::WorldShape* b[4];
+    size_t waiting[4];
+    size_t queued = 0;
+    auto flush = [&] {
+        for (size_t m = queued; m < 4; ++m) a[m] = a[0], b[m] = b[0];
+        const unsigned met = detail::TurnedBoxesOverlap4(a, b);
+        for (size_t m = 0; m < queued; ++m) meet[waiting[m]] = (met >> m) & 1;
+        queued = 0;
+    };
+    for (size_t k = 0; k < found.size(); ++k) {
+        const uint32_t i = static_cast<uint32_t>(found[k] >> 32);
+        const uint32_t j = static_cast<uint32_t>(found[k]);
+        const detail::WorldShape& si = shapes[i];
+        const detail::WorldShape& sj = shapes[j];
+        if (objects[i] == objects[j]) {
+            meet[k] = 0;
+        } else if (!si.sphere & !sj.sphere & si.zTurned & sj.zTurned) {
+            a[queued] = &si;
+            b[queued] = &sj;
+            waiting[queued] = k;
+            if (++queued == 4) flush();
+        } else {
+            meet[k] = detail::ShapesOverlap(si, sj);
+        }
+    }
+    if (queued != 0) flush();
     pairs.resize(found.size());
     size_t kept = 0;
-    for (uint64_t p : found) {
-        const uint32_t i = static_cast<uint32_t>(p >> 32), j = static_cast<uint32_t>(p);
-        pairs[kept] = p;
-        kept += objects[i] != objects[j] && detail::ShapesOverlap(shapes[i], shapes[j]);
+    for (size_t k = 0; k < found.size(); ++k) {
+        pairs[kept] = found[k];
+        kept += meet[k];
     }
     pairs.resize(kept);
     SortPairs(pairs, n);

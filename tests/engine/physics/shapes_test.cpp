@@ -84,15 +84,31 @@ WorldShape General(WorldShape s) {
 TEST(ShapeTests, BoxesTurnedAboutZAnswerAsTheGeneralTests) {
     ShapeMaker make;
     int boxesMet = 0, spheresMet = 0;
-    for (int k = 0; k < 200000; ++k) {
-        const WorldShape a = make.ZTurnedBox(), b = make.ZTurnedBox(), s = make.Sphere();
-        const bool boxes = detail::ShapesOverlap(a, b);
-        ASSERT_EQ(boxes, detail::ShapesOverlap(General(a), General(b))) << "case " << k;
-        const bool sphere = detail::ShapesOverlap(s, a);
-        ASSERT_EQ(sphere, detail::ShapesOverlap(s, General(a))) << "case " << k;
-        ASSERT_EQ(sphere, detail::SphereTouches(a, s.centre, s.radius())) << "case " << k;
-        boxesMet += boxes;
-        spheresMet += sphere;
+    for (int k = 0; k < 50000; ++k) {
+        // Four pairs together, each also alone, against the general tests.
+        WorldShape a[4], b[4];
+        const WorldShape* as[4];
+        const WorldShape* bs[4];
+        for (int m = 0; m < 4; ++m) {
+            a[m] = make.ZTurnedBox();
+            b[m] = make.ZTurnedBox();
+            as[m] = &a[m];
+            bs[m] = &b[m];
+        }
+        const unsigned together = detail::TurnedBoxesOverlap4(as, bs);
+        for (int m = 0; m < 4; ++m) {
+            const bool general = detail::ShapesOverlap(General(a[m]), General(b[m]));
+            ASSERT_EQ((together >> m) & 1, general) << "case " << k << " pair " << m;
+            ASSERT_EQ(detail::ShapesOverlap(a[m], b[m]), general) << "case " << k << " pair " << m;
+            boxesMet += general;
+        }
+        for (const WorldShape& box : a) {
+            const WorldShape s = make.Sphere();
+            const bool sphere = detail::ShapesOverlap(s, box);
+            ASSERT_EQ(sphere, detail::ShapesOverlap(s, General(box))) << "case " << k;
+            ASSERT_EQ(sphere, detail::SphereTouches(box, s.centre, s.radius())) << "case " << k;
+            spheresMet += sphere;
+        }
     }
     // Both answers common: the table decides near the boundaries.
     EXPECT_GT(boxesMet, 20000);

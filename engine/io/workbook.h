@@ -60,9 +60,9 @@ class WorkbookRow {
     size_t row_;
 };
 
-// Texts of a workbook part: most stand where they are in the part's inflated bytes,
-// which are kept; those that had to be copied, decoded, joined or formatted stand
-// in characters of their own.
+// Texts of a workbook part: where the part's inflated bytes are kept (the shared
+// strings'), most stand where they are in them; the rest (a sheet's numbers, and
+// texts that had to be decoded, joined or formatted) stand in characters of their own.
 struct WorkbookTexts {
     // A text's place; the top bit of the offset says it is in the own characters.
     struct Piece {
@@ -98,6 +98,11 @@ struct WorkbookTexts {
         if (!Room(kShort)) return false;
         std::memcpy(own_.get() + ownSize_, text.data(), kShort);
         return Took(text.size(), out);
+    }
+
+    // Room for `size` own characters at least.
+    void Reserve(size_t size) {
+        if (size > ownCapacity_ - ownSize_) Grow(size);
     }
 
   private:

@@ -4,6 +4,9 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -86,9 +89,39 @@ bool Within(std::string_view inner, std::string_view outer) {
            le(inner.data() + inner.size(), outer.data() + outer.size());
 }
 
-// The bytes a plain text's scan stops at: its end, what needs decoding, and "_",
-// which may start an escape.
-constexpr xml_detail::ByteSet kTextStops("<&\r_", true);
+// The first byte from `q` that ends a plain text or needs decoding ('<', '&', a
+// carriage return or the NUL after the part), and whether a "_x", which may start
+// an escape, stands before it. Sixteen bytes at a time where the processor can, as
+// the part's padding allows.
+[[gnu::always_inline]] inline const char* ScanText(const char* q, bool& escaped) {
+#ifdef __SSE2__
+    const __m128i lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&'), cr = _mm_set1_epi8('\r'),
+                  nul = _mm_setzero_si128(), underscore = _mm_set1_epi8('_'),
+                  x = _mm_set1_epi8('x');
+    for (;; q += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
+        const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)),
+                         _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, nul)))));
+        const unsigned escapes = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(v, underscore), _mm_cmpeq_epi8(next, x))));
+        if (stops) {
+            const unsigned at = static_cast<unsigned>(__builtin_ctz(stops));
+            escaped |= (escapes & ((1u << at) - 1)) != 0;
+            return q + at;
+        }
+        escaped |= escapes != 0;
+    }
+#else
+    static constexpr xml_detail::ByteSet kStops("<&\r_", true);
+    for (;; ++q) {
+        while (!kStops(*q)) ++q;
+        if (*q != '_') return q;
+        escaped |= q[1] == 'x';
+    }
+#endif
+}
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\n' || c == '\t' || c == '\r';
@@ -468,12 +501,7 @@ class WorkbookParser {
                 }
                 const char* start = q;
                 bool escaped = false;  // holds "_x", which may start an escape
-                for (;; ++q) {
-                    while (!kTextStops(*q)) ++q;
-                    if (*q == '<') break;
-                    if (*q != '_') break;  // a reference, a carriage return or the end
-                    escaped |= q[1] == 'x';
-                }
+                q = ScanText(q, escaped);
                 if (!Starts(q, kStringEnd) || q[kStringEnd.size] != '>') break;
                 size_t size = static_cast<size_t>(q - start);
                 // Only this piece of the part changes, which the scanner is past.
@@ -546,6 +574,8 @@ class WorkbookParser {
         if (!read) return read.error();
         std::string where = part + " (sheet \"" + sheet.name_ + "\")";
         XmlScanner xml(sheetPart_.data.get(), sheetPart_.size);
+        // Room for the numbers' texts at once: a guess from the part's size.
+        sheet.texts_.Reserve(std::min<size_t>(sheetPart_.size / 16, size_t{1} << 16));
         const auto& shared = *sheet.shared_;
 
         size_t rowCount = 0, columnCount = 0;
@@ -653,11 +683,14 @@ class WorkbookParser {
             uint32_t next = nextColumn;
             size_t widest = columnCount;
             for (;;) {
-                while (IsSpace(*p)) ++p;
-                if (const char* q = ReadPlainestCell(p, rowKey, next, sharedCount, sheet.texts_,
-                                                     sheet.cells_)) {
+                // The row's key copied, so that no store to the cells makes it read again.
+                const WordLiteral key = rowKey;
+                for (;;) {
+                    while (IsSpace(*p)) ++p;
+                    const char* q =
+                        ReadPlainestCell(p, key, next, sharedCount, sheet.texts_, sheet.cells_);
+                    if (!q) break;
                     p = q;
-                    continue;
                 }
                 widest = std::max<size_t>(widest, next);
                 const char* q = ReadPlainCell(p, plain);
@@ -741,6 +774,7 @@ class WorkbookParser {
                             // Room for the stored range at once: a guess, not a limit.
                             sheet.cells_.reserve(std::min<size_t>(
                                 (lastRow + size_t{1}) * (lastColumn + size_t{1}), size_t{1} << 16));
+                            sheet.rows_.reserve(std::min<size_t>(lastRow + size_t{1}, 1 << 16));
                         }
                     }
                 }

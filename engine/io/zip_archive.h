@@ -18,9 +18,9 @@ class ZipArchive {
     ~ZipArchive();
 
     // An entry's content, in a buffer of its own that a parser may change in place,
-    // followed by kPadding NULs: a scanner may stop on the first, and may read a
-    // word of up to kPadding bytes at any place up to it.
-    static constexpr size_t kPadding = 16;
+    // followed by kPadding NULs: a scanner may stop on the first, and may read
+    // kPadding - 1 bytes from any place up to it.
+    static constexpr size_t kPadding = 32;
     struct Content {
         std::unique_ptr<char[]> data;
         size_t size = 0;

@@ -230,7 +230,8 @@ TEST_F(WorkbookTest, ReferencesCharacterDataAndLineEndsAreDecoded) {
 TEST_F(WorkbookTest, PlainAndGeneralCellFormsReadAlike) {
     const std::string shared =
         R"(<si><t>a</t></si><si><t xml:space="preserve"> b_x000D_</t></si><si/>)"
-        R"(<si><t>c&amp;d</t></si><si><r><t>e</t></r></si>)";
+        R"(<si><t>c&amp;d</t></si><si><r><t>e</t></r></si>)"
+        R"(<si><t>0123456789abcde_x0041_, and a text of more than 32 bytes_x0042_</t></si>)";
     const std::vector<std::string> sheets = {
         R"(<row r="1"><c r="A1"><v>0.1</v></c><c r="B1" t="s"><v>1</v></c><c r="C1"/>)"
         R"(<c s="1"><v>-0</v></c><c s="1" t="b"><v>1</v></c><c s="1" t="e"><v>#N/A</v></c>)"
@@ -240,7 +241,7 @@ TEST_F(WorkbookTest, PlainAndGeneralCellFormsReadAlike) {
         "r=\"Z3\"><v>2.50</v></c>"
         R"(<c r="E3" t="n"><v>123456789012345678</v></c><c r="F3" t="s"><v>2</v></c>)"
         R"(<c r="G3"><v>-1234567.1234567</v></c><c r="H3"><v>-12345678.1234567</v></c>)"
-        R"(<c r="I3"><v>-0</v></c><c r="J3"><v>-0.5</v></c><c r="K3"><v>00</v></c></row>)"
+        R"(<c r="I3"><v>-0</v></c><c r="J3"><v>-0.5</v></c><c r="K3"><v>00</v></c><c r="L3" t="s"><v>5</v></c></row>)"
         R"(<row r="4" spans="1:2"><c r="A4" s="2" t="s"><v>0</v></c></row><row><c r="B5"/></row>)",
         R"(<row r="1"><c r="A1"><v></v></c></row>)",
         R"(<row r="1"><c r="A1"><v>1,5</v></c></row>)",

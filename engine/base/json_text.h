@@ -20,19 +20,31 @@ bool JsonNestsTooDeep(std::string_view text);
 // Fills out, or returns false with a message that says where the text went wrong.
 template <class Json>
 bool ParseJsonText(std::string_view text, Json& out, std::string& error) {
-    if (JsonNestsTooDeep(text)) {
-        error = "malformed JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    auto tooDeep = [] {
+        return "malformed JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    };
+    if constexpr (std::is_same_v<Json, nlohmann::ordered_json>) {
+        // The builder stops at the depth limit itself; the scan for it is needed only
+        // to tell which fault of a malformed text to report, as below.
+        try {
+            if (BuildOrderedJson(text, out, kMaxJsonDepth)) return true;
+            error = tooDeep();
+        } catch (const std::exception& e) {
+            error = JsonNestsTooDeep(text) ? tooDeep() : std::string("malformed JSON: ") + e.what();
+        }
         return false;
-    }
-    try {
-        if constexpr (std::is_same_v<Json, nlohmann::ordered_json>)
-            BuildOrderedJson(text, out);
-        else
+    } else {
+        if (JsonNestsTooDeep(text)) {
+            error = tooDeep();
+            return false;
+        }
+        try {
             out = Json::parse(text.begin(), text.end());
-        return true;
-    } catch (const std::exception& e) {
-        error = std::string("malformed JSON: ") + e.what();
-        return false;
+            return true;
+        } catch (const std::exception& e) {
+            error = std::string("malformed JSON: ") + e.what();
+            return false;
+        }
     }
 }
 

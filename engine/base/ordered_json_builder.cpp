@@ -18,23 +18,26 @@ using Members = std::vector<std::pair<std::string, Json>>;
 class ObjectKeys {
   public:
     // The value of the key, added as null when the object lacks it.
-    Json* Slot(Members& members, std::string& key) {
+    Json* Slot(Members& members, const std::string& key) {
+        size_t hash = 0;
         if (members.size() < kScanLimit) {
             for (auto& [k, v] : members)
                 if (k == key) return &v;
         } else {
             if (places_.empty()) Rebuild(members);
+            hash = Hash(key);
             const size_t mask = places_.size() - 1;
-            size_t s = Hash(key) & mask;
-            for (; places_[s] != 0; s = (s + 1) & mask)
-                if (members[places_[s] - 1].first == key) return &members[places_[s] - 1].second;
+            for (size_t s = hash & mask; places_[s].place != 0; s = (s + 1) & mask) {
+                auto& [k, v] = members[places_[s].place - 1];
+                if (places_[s].hash == hash && k == key) return &v;
+            }
         }
-        members.emplace_back(std::move(key), nullptr);
+        members.emplace_back(key, nullptr);
         if (!places_.empty()) {
             if (members.size() * 2 > places_.size())
                 Rebuild(members);
             else
-                Take(members.back().first, members.size());
+                Take(hash, members.size());
         }
         return &members.back().second;
     }
@@ -44,18 +47,33 @@ class ObjectKeys {
     static constexpr size_t kScanLimit = 16;
     static size_t Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
     void Rebuild(const Members& members) {
+        std::vector<Place> old;
+        old.swap(places_);
         size_t size = 64;
         while (size < members.size() * 4) size *= 2;
-        places_.assign(size, 0);
-        for (size_t i = 0; i < members.size(); ++i) Take(members[i].first, i + 1);
+        places_.assign(size, Place{});
+        // The keys indexed before keep their hashes; the others are hashed once.
+        std::vector<bool> indexed(members.size(), false);
+        for (const Place& p : old)
+            if (p.place != 0) {
+                Take(p.hash, p.place);
+                indexed[p.place - 1] = true;
+            }
+        for (size_t i = 0; i < members.size(); ++i)
+            if (!indexed[i]) Take(Hash(members[i].first), i + 1);
     }
-    void Take(std::string_view key, size_t place) {
+    void Take(size_t hash, size_t place) {
         const size_t mask = places_.size() - 1;
-        size_t s = Hash(key) & mask;
-        while (places_[s] != 0) s = (s + 1) & mask;
-        places_[s] = static_cast<uint32_t>(place);
+        size_t s = hash & mask;
+        while (places_[s].place != 0) s = (s + 1) & mask;
+        places_[s] = {hash, static_cast<uint32_t>(place)};
     }
-    std::vector<uint32_t> places_;  // an entry's place plus one; 0 is free
+    // A taken slot holds its key's hash and its entry's place plus one; 0 is free.
+    struct Place {
+        size_t hash = 0;
+        uint32_t place = 0;
+    };
+    std::vector<Place> places_;
 };
 
 // The library's document builder, with each open object's keys indexed.
@@ -67,19 +85,16 @@ class Builder {
     using string_t = Json::string_t;
     using binary_t = Json::binary_t;
 
-    explicit Builder(Json& root) : root_(root) {}
+    Builder(Json& root, size_t maxDepth) : root_(root), maxDepth_(maxDepth) {}
 
     bool null() { return Put(nullptr) != nullptr; }
     bool boolean(bool v) { return Put(v) != nullptr; }
     bool number_integer(number_integer_t v) { return Put(v) != nullptr; }
     bool number_unsigned(number_unsigned_t v) { return Put(v) != nullptr; }
     bool number_float(number_float_t v, const string_t&) { return Put(v) != nullptr; }
-    bool string(string_t& v) { return Put(std::move(v)) != nullptr; }
+    bool string(string_t& v) { return Put(v) != nullptr; }
     bool binary(binary_t& v) { return Put(std::move(v)) != nullptr; }
-    bool start_object(std::size_t) {
-        Open(Put(Json::value_t::object));
-        return true;
-    }
+    bool start_object(std::size_t) { return Open(Put(Json::value_t::object)); }
     bool key(string_t& k) {
         element_ = keys_[depth_ - 1].Slot(members_[depth_ - 1], k);
         return true;
@@ -93,10 +108,7 @@ class Builder {
         members.clear();
         return true;
     }
-    bool start_array(std::size_t) {
-        Open(Put(Json::value_t::array));
-        return true;
-    }
+    bool start_array(std::size_t) { return Open(Put(Json::value_t::array)); }
     bool end_array() {
         --depth_;
         return true;
@@ -122,7 +134,9 @@ class Builder {
         *element_ = Json(std::forward<V>(v));
         return element_;
     }
-    void Open(Json* container) {
+    // False, which stops the parse, past the deepest level allowed.
+    bool Open(Json* container) {
+        if (depth_ == maxDepth_) return false;
         if (depth_ == open_.size()) {
             open_.push_back(nullptr);
             keys_.emplace_back();
@@ -131,9 +145,11 @@ class Builder {
         open_[depth_] = container;
         keys_[depth_].Clear();
         ++depth_;
+        return true;
     }
 
     Json& root_;
+    const size_t maxDepth_;
     // The open containers, outermost first; the stacks keep their room between
     // objects so that a document reuses a few tables.
     std::vector<Json*> open_;
@@ -145,11 +161,12 @@ class Builder {
 
 }  // namespace
 
-void BuildOrderedJson(std::string_view text, Json& out) {
+bool BuildOrderedJson(std::string_view text, Json& out, size_t maxDepth) {
     Json doc;
-    Builder builder(doc);
-    Json::sax_parse(text.begin(), text.end(), &builder);
+    Builder builder(doc, maxDepth);
+    if (!Json::sax_parse(text.begin(), text.end(), &builder)) return false;
     out = std::move(doc);
+    return true;
 }
 
 }  // namespace engine

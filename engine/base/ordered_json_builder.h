@@ -4,12 +4,15 @@
 // takes quadratic time; this one indexes the keys of an object once it grows. The
 // document, the errors and the handling of a repeated key (the last value wins, in
 // the place of the first) are those of nlohmann::ordered_json::parse.
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
 namespace engine {
 
-// Fills out, or throws the library's parse error (out is left as it was).
-void BuildOrderedJson(std::string_view text, nlohmann::ordered_json& out);
+// Fills out and returns true; returns false when the text opens more than maxDepth
+// lists and objects inside each other, and throws the library's parse error for
+// malformed text (out is left as it was either way).
+bool BuildOrderedJson(std::string_view text, nlohmann::ordered_json& out, size_t maxDepth);
 
 }  // namespace engine

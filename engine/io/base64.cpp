@@ -24,7 +24,9 @@ std::string Decode(std::string_view text, std::string* out) {
     size_t padding = 0;
     if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
     size_t dataChars = text.size() - padding;
-    if (out) out->reserve(text.size() / 4 * 3);
+    // Every 6 bits of data characters add up to whole bytes, the rest being zero.
+    if (out) out->resize(dataChars * 6 / 8);
+    char* written = out ? out->data() : nullptr;
     uint32_t bits = 0;
     int bitCount = 0;
     for (size_t i = 0; i < dataChars; ++i) {
@@ -37,7 +39,7 @@ std::string Decode(std::string_view text, std::string* out) {
         bitCount += 6;
         if (bitCount >= 8) {
             bitCount -= 8;
-            if (out) out->push_back(static_cast<char>((bits >> bitCount) & 0xFF));
+            if (written) *written++ = static_cast<char>((bits >> bitCount) & 0xFF);
         }
     }
     if ((bits & ((1u << bitCount) - 1)) != 0) return "base64: nonzero bits after the last byte";

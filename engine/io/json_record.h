@@ -378,6 +378,7 @@ struct JsonCodec<OrderedMap<K, V>> {
         if (j.is_null()) return;
         if (!j.is_object()) json_detail::Expected("an object", j);
         OrderedMap<K, V> out;
+        out.reserve(j.size());
         for (auto it = j.begin(); it != j.end(); ++it) {
             V value{};
             try {

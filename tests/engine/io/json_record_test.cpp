@@ -330,4 +330,30 @@ TEST_F(JsonRecordTest, InvalidUtf8InATextFieldIsWrittenReplacedNotThrown) {
     EXPECT_EQ(back->userName, "ab\xEF\xBF\xBD");
 }
 
+// Two fields under one key, as a record may keep an old key for a moved value.
+struct Aliased {
+    int level = 0;
+    int shownLevel = 0;
+    static void Fields(engine::RecordFields<Aliased>& f) {
+        f("level", &Aliased::level)("level", &Aliased::shownLevel);
+    }
+};
+
+TEST_F(JsonRecordTest, FieldsAreReadInTableOrderWhateverTheOrderOfTheText) {
+    // Both fields are bad: the first of the table is the one named.
+    auto bad = engine::ReadRecord<Sample>(R"({"tiliCount": "x", "goldCount": "abc"})");
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.error().rfind("goldCount:", 0), 0u) << bad.error();
+    // A repeated key in the text: the last value counts.
+    auto repeated =
+        engine::ReadRecord<Sample>(R"({"tiliCount": 1, "userName": "a", "tiliCount": 7})");
+    ASSERT_TRUE(repeated) << repeated.error();
+    EXPECT_EQ(repeated->tiliCount, 7);
+    // A key that two fields share fills both.
+    auto aliased = engine::ReadRecord<Aliased>(R"({"other": 1, "level": 4})");
+    ASSERT_TRUE(aliased) << aliased.error();
+    EXPECT_EQ(aliased->level, 4);
+    EXPECT_EQ(aliased->shownLevel, 4);
+}
+
 }  // namespace

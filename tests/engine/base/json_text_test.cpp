@@ -84,6 +84,9 @@ TEST(OrderedJsonTextTest, RefusesTextNestedTooDeep) {
     std::string error;
     EXPECT_FALSE(engine::ParseJsonText(text, built, error));
     EXPECT_EQ(error, "malformed JSON: nested deeper than 512 levels");
+    // Too deep is the fault told even where the text goes wrong before that depth.
+    EXPECT_FALSE(engine::ParseJsonText("[1 2 " + text, built, error));
+    EXPECT_EQ(error, "malformed JSON: nested deeper than 512 levels");
     const std::string deepest =
         std::string(engine::kMaxJsonDepth, '[') + std::string(engine::kMaxJsonDepth, ']');
     EXPECT_TRUE(engine::ParseJsonText(deepest, built, error)) << error;

@@ -127,8 +127,19 @@ void PairFinder::File(const PairFinderInput& in, const std::vector<uint32_t>& en
     // The same pass gathers what the next needs, for when no entry is wide.
     int64_t exponents = 0;
     uint32_t finite = 0;
-    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    float widestX = 0, widestY = 0;
+    // The filed entries' low corners and their widest widths.
+    struct Extent {
+        float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+        float widestX = 0, widestY = 0;
+        void Add(const Aabb& b, float wx, float wy) {
+            minX = std::min(minX, b.min.x);
+            minY = std::min(minY, b.min.y);
+            maxX = std::max(maxX, b.min.x);
+            maxY = std::max(maxY, b.min.y);
+            widestX = std::max(widestX, wx);
+            widestY = std::max(widestY, wy);
+        }
+    } extent;
     // Stays 0 while every width is finite (and no two add up past the floats),
     // NaN after: then the widths are looked at again one by one.
     float nonFinite = 0;
@@ -140,12 +151,7 @@ void PairFinder::File(const PairFinderInput& in, const std::vector<uint32_t>& en
         exponents += counted ? Exponent(w) : 0;
         finite += counted;
         nonFinite += (wx + wy) * 0;
-        minX = std::min(minX, b.min.x);
-        minY = std::min(minY, b.min.y);
-        maxX = std::max(maxX, b.min.x);
-        maxY = std::max(maxY, b.min.y);
-        widestX = std::max(widestX, wx);
-        widestY = std::max(widestY, wy);
+        extent.Add(b, wx, wy);
     }
     float wideLimit = 0;
     if (finite != 0) {
@@ -154,13 +160,12 @@ void PairFinder::File(const PairFinderInput& in, const std::vector<uint32_t>& en
     }
     // The ordinary entries' low corners span the grid; the widest of them sets the
     // cell size and how far a query reaches to the left and below.
-    const bool noneWide = (nonFinite == 0) & (widestX <= wideLimit) & (widestY <= wideLimit);
+    const bool noneWide =
+        (nonFinite == 0) & (extent.widestX <= wideLimit) & (extent.widestY <= wideLimit);
     const std::vector<uint32_t>& ordinaries = noneWide ? entries : ordinary_;
     if (!noneWide) {
         ordinary_.clear();
-        minX = minY = INFINITY;
-        maxX = maxY = -INFINITY;
-        widestX = widestY = 0;
+        extent = {};
         for (uint32_t i : entries) {
             const Aabb& b = in.boxes[i];
             const float wx = b.max.x - b.min.x, wy = b.max.y - b.min.y;
@@ -169,14 +174,10 @@ void PairFinder::File(const PairFinderInput& in, const std::vector<uint32_t>& en
                 continue;
             }
             ordinary_.push_back(i);
-            minX = std::min(minX, b.min.x);
-            minY = std::min(minY, b.min.y);
-            maxX = std::max(maxX, b.min.x);
-            maxY = std::max(maxY, b.min.y);
-            widestX = std::max(widestX, wx);
-            widestY = std::max(widestY, wy);
+            extent.Add(b, wx, wy);
         }
     }
+    const auto [minX, minY, maxX, maxY, widestX, widestY] = extent;
     const size_t ordinary = ordinaries.size();
     if (ordinary == 0) return;
     const float w = maxX - minX, h = maxY - minY;
